@@ -1,0 +1,203 @@
+#include "platform/host/process.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/host/injection.h"
+#include "platform/runtime/nsobject.h"
+
+namespace platform {
+
+namespace {
+thread_local Process* g_current = nullptr;
+
+std::vector<ClassPack>& packs() {
+    static auto* list = new std::vector<ClassPack>;
+    return *list;
+}
+
+constexpr std::string_view kSpringBoard = "com.apple.springboard";
+}  // namespace
+
+std::size_t allocateExtensionKey() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+void registerClassPack(ClassPack pack) {
+    auto& list = packs();
+    auto at = std::upper_bound(list.begin(), list.end(), pack.order,
+                               [](int order, const ClassPack& p) { return order < p.order; });
+    list.insert(at, std::move(pack));
+}
+
+// --- run loop -----------------------------------------------------------------
+
+std::size_t RunLoop::runPending() {
+    std::size_t ran = 0;
+    Process::Scope scope(*owner_);
+    while (!queue_.empty()) {
+        auto work = std::move(queue_.front());
+        queue_.pop_front();
+        work();
+        ++ran;
+    }
+    return ran;
+}
+
+// --- process ------------------------------------------------------------------
+
+Process::Process(Device& device, ProcessSpec spec, std::uint64_t pid)
+    : device_(device), spec_(std::move(spec)), pid_(pid) {
+    runtime_.setOwner(this);
+    runLoop_.owner_ = this;
+}
+
+Process::~Process() {
+    Scope scope(*this);
+    // Objects go before the classes they belong to.
+    runLoop_.queue_.clear();
+    singletons_.clear();
+    extensions_.clear();
+}
+
+void Process::start(bool inject) {
+    Scope scope(*this);
+    rt::registerNSObject(runtime_);
+    frameworks_ = {"com.apple.Foundation"};
+    if (spec_.uikit) frameworks_.push_back("com.apple.UIKit");
+    for (const ClassPack& pack : packs())
+        if (!pack.appliesTo || pack.appliesTo(spec_)) pack.install(runtime_);
+    if (inject) injectInto(*this);
+}
+
+bool Process::hasFramework(std::string_view bundleId) const {
+    return std::find(frameworks_.begin(), frameworks_.end(), bundleId) != frameworks_.end();
+}
+
+Process& Process::current() {
+    if (!g_current) throw rt::ProgrammingError("no simulated process is running on this thread");
+    return *g_current;
+}
+
+Process* Process::currentOrNull() { return g_current; }
+
+Process::Scope::Scope(Process& p) : previous_(g_current) { g_current = &p; }
+Process::Scope::~Scope() { g_current = previous_; }
+
+void Process::setExtension(std::size_t key, std::unique_ptr<Extension> ext) {
+    if (extensions_.size() <= key) extensions_.resize(key + 1);
+    extensions_[key] = std::move(ext);
+}
+
+// --- device -------------------------------------------------------------------
+
+Device::Device(std::filesystem::path root) : root_(std::filesystem::absolute(std::move(root))) {
+    std::error_code ec;
+    std::filesystem::create_directories(root_, ec);
+}
+
+Device::~Device() {
+    // Later processes first, so that nothing refers to an ended one.
+    while (!processes_.empty()) processes_.pop_back();
+}
+
+std::filesystem::path Device::hostPath(std::string_view devicePath) const {
+    std::filesystem::path rel(devicePath);
+    return rel.is_absolute() ? root_ / rel.relative_path() : root_ / rel;
+}
+
+Process& Device::launch(ProcessSpec spec, bool inject) {
+    bool springBoard = spec.bundleIdentifier && *spec.bundleIdentifier == kSpringBoard;
+    processes_.push_back(std::unique_ptr<Process>(new Process(*this, std::move(spec), nextPid_++)));
+    Process& p = *processes_.back();
+    if (springBoard) ++springBoardLaunches_;
+    p.start(inject);
+    return p;
+}
+
+Process& Device::launch(std::optional<std::string> bundleIdentifier, bool inject) {
+    return launch(ProcessSpec{std::move(bundleIdentifier), true}, inject);
+}
+
+void Device::terminate(Process& p) {
+    std::uint64_t pid = p.pid();
+    std::erase_if(observers_, [pid](const Observer& o) { return o.pid == pid; });
+    std::erase_if(processes_, [&](const std::unique_ptr<Process>& q) { return q.get() == &p; });
+}
+
+std::vector<Process*> Device::processes() const {
+    std::vector<Process*> out;
+    for (auto& p : processes_) out.push_back(p.get());
+    return out;
+}
+
+Process* Device::findProcess(std::string_view bundleIdentifier) const {
+    for (auto& p : processes_)
+        if (p->bundleIdentifier() && *p->bundleIdentifier() == bundleIdentifier) return p.get();
+    return nullptr;
+}
+
+void Device::addObserver(Process& p, const std::string& name, NotifyCallback cb) {
+    observers_.push_back(Observer{p.pid(), name, std::move(cb)});
+}
+
+void Device::post(const std::string& name) {
+    posted_.push_back(name);
+    for (const Observer& o : observers_) {
+        if (o.name != name) continue;
+        auto it = std::find_if(processes_.begin(), processes_.end(),
+                               [&](const std::unique_ptr<Process>& p) { return p->pid() == o.pid; });
+        if (it == processes_.end()) continue;
+        Process* target = it->get();
+        std::uint64_t pid = o.pid;
+        NotifyCallback cb = o.cb;
+        // Delivered later, on the observer's own run loop; a process that has
+        // ended by then receives nothing.
+        target->runLoop().post([this, pid, cb, name] {
+            for (auto& p : processes_)
+                if (p->pid() == pid) return cb(*p, name);
+        });
+    }
+}
+
+void Device::runUntilIdle() {
+    for (bool again = true; again;) {
+        again = false;
+        if (springBoardRestartPending_) {
+            springBoardRestartPending_ = false;
+            restartSpringBoard();
+            again = true;
+        }
+        for (std::size_t i = 0; i < processes_.size(); ++i)
+            if (processes_[i]->runLoop().pending()) {
+                processes_[i]->runLoop().runPending();
+                again = true;
+            }
+    }
+}
+
+int Device::system(const std::string& command) {
+    commands_.push_back(command);
+    if (command != "killall -9 SpringBoard") return 127;
+    Process* sb = findProcess(kSpringBoard);
+    if (sb && Process::currentOrNull() == sb) {
+        // A process cannot end itself from inside its own call; it ends as soon
+        // as control returns to the device.
+        springBoardRestartPending_ = true;
+        return 0;
+    }
+    restartSpringBoard();
+    return 0;
+}
+
+void Device::restartSpringBoard() {
+    if (Process* sb = findProcess(kSpringBoard)) terminate(*sb);
+    launch(std::string(kSpringBoard));
+}
+
+}  // namespace platform
+
+namespace rt {
+Runtime& currentRuntime() { return platform::Process::current().runtime(); }
+}  // namespace rt

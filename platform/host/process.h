@@ -1,0 +1,174 @@
+// Simulated devices and the processes that run on them. A device has a root
+// folder holding its file system, a Darwin notify center shared by its
+// processes, and a command stand-in; a process has its own runtime, bundle
+// identifier and main run loop.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/runtime.h"
+
+namespace platform {
+
+class Device;
+class Process;
+
+// Pending work of one process, run when its run loop runs.
+class RunLoop {
+public:
+    void post(std::function<void()> work) { queue_.push_back(std::move(work)); }
+    std::size_t pending() const { return queue_.size(); }
+    // Runs everything queued so far (and anything queued meanwhile); answers how many ran.
+    std::size_t runPending();
+
+private:
+    friend class Process;
+    Process* owner_ = nullptr;
+    std::deque<std::function<void()>> queue_;
+};
+
+// State that a loaded library keeps per process; freed when the process ends.
+class Extension {
+public:
+    virtual ~Extension() = default;
+};
+std::size_t allocateExtensionKey();
+
+struct ProcessSpec {
+    std::optional<std::string> bundleIdentifier;
+    bool uikit = true;  // a UI process: has the toolkit's classes
+};
+
+// A set of stand-in classes, registered into the runtime of every process it
+// applies to, in ascending order.
+struct ClassPack {
+    std::string name;
+    int order;
+    std::function<bool(const ProcessSpec&)> appliesTo;
+    std::function<void(rt::Runtime&)> install;
+};
+void registerClassPack(ClassPack pack);
+// Self-registration from a stand-in's source file.
+struct ClassPackRegistration {
+    explicit ClassPackRegistration(ClassPack pack) { registerClassPack(std::move(pack)); }
+};
+
+class Process {
+public:
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    Device& device() const { return device_; }
+    const std::optional<std::string>& bundleIdentifier() const { return spec_.bundleIdentifier; }
+    const ProcessSpec& spec() const { return spec_; }
+    rt::Runtime& runtime() { return runtime_; }
+    RunLoop& runLoop() { return runLoop_; }
+    std::uint64_t pid() const { return pid_; }
+    bool hasFramework(std::string_view bundleId) const;
+
+    // The process whose code is running; throws when none is.
+    static Process& current();
+    static Process* currentOrNull();
+    static Process& of(rt::id obj) { return *static_cast<Process*>(rt::runtimeOf(obj).owner()); }
+
+    // Makes a process current for a scope.
+    class Scope {
+    public:
+        explicit Scope(Process& p);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Process* previous_;
+    };
+
+    template <class T>
+    T* extension(std::size_t key) const {
+        return key < extensions_.size() ? static_cast<T*>(extensions_[key].get()) : nullptr;
+    }
+    void setExtension(std::size_t key, std::unique_ptr<Extension> ext);
+
+    // Objects kept alive for the life of the process (shared singletons).
+    rt::Id& singleton(const std::string& key) { return singletons_[key]; }
+
+private:
+    friend class Device;
+    Process(Device& device, ProcessSpec spec, std::uint64_t pid);
+    void start(bool inject);
+
+    Device& device_;
+    ProcessSpec spec_;
+    std::uint64_t pid_;
+    std::vector<std::string> frameworks_;
+    rt::Runtime runtime_;
+    RunLoop runLoop_;
+    std::map<std::string, rt::Id> singletons_;
+    std::vector<std::unique_ptr<Extension>> extensions_;
+};
+
+class Device {
+public:
+    // A device rooted at an existing or new folder of the host machine.
+    explicit Device(std::filesystem::path root);
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    // Where a device path such as "/var/mobile/Library/x.plist" lives on the host.
+    std::filesystem::path hostPath(std::string_view devicePath) const;
+
+    // Starts a process: its classes are registered, then the injection host
+    // loads the matching dynamic libraries (unless inject is false), then the
+    // process's own code would run. The device owns the process.
+    Process& launch(ProcessSpec spec, bool inject = true);
+    Process& launch(std::optional<std::string> bundleIdentifier, bool inject = true);
+    void terminate(Process& p);
+    std::vector<Process*> processes() const;
+    Process* findProcess(std::string_view bundleIdentifier) const;
+    std::uint64_t springBoardLaunches() const { return springBoardLaunches_; }
+
+    // Darwin notify center: one per device. Observers are called on their own
+    // process's main run loop, so a post is delivered when that loop runs.
+    using NotifyCallback = std::function<void(Process&, const std::string& name)>;
+    void addObserver(Process& p, const std::string& name, NotifyCallback cb);
+    void post(const std::string& name);
+    std::vector<std::string> postedNames() const { return posted_; }
+
+    // Runs every process's run loop until nothing is pending; performs deferred restarts.
+    void runUntilIdle();
+
+    // The shell command stand-in: never runs anything on the host machine.
+    // "killall -9 SpringBoard" ends SpringBoard and starts a fresh one. Answers
+    // the exit status, 127 for a command the device does not know.
+    int system(const std::string& command);
+    std::vector<std::string> commandsRun() const { return commands_; }
+
+private:
+    void restartSpringBoard();
+    std::filesystem::path root_;
+    std::vector<std::unique_ptr<Process>> processes_;
+    struct Observer {
+        std::uint64_t pid;
+        std::string name;
+        NotifyCallback cb;
+    };
+    std::vector<Observer> observers_;
+    std::vector<std::string> posted_;
+    std::vector<std::string> commands_;
+    std::uint64_t nextPid_ = 100;
+    std::uint64_t springBoardLaunches_ = 0;
+    bool springBoardRestartPending_ = false;
+};
+
+}  // namespace platform

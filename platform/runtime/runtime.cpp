@@ -1,0 +1,246 @@
+#include "platform/runtime/runtime.h"
+
+#include <cxxabi.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+namespace rt {
+
+Object::~Object() { delete[] ivars_; }
+
+// --- selectors --------------------------------------------------------------
+
+namespace {
+struct SelectorTable {
+    std::mutex lock;
+    std::unordered_map<std::string, std::unique_ptr<SelectorInfo>> byName;
+};
+SelectorTable& selectorTable() {
+    static SelectorTable* table = new SelectorTable;  // lives for the program
+    return *table;
+}
+
+std::string demangle(const char* name) {
+    int status = 0;
+    char* out = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    std::string result = status == 0 && out ? out : name;
+    std::free(out);
+    return result;
+}
+}  // namespace
+
+SEL sel_registerName(std::string_view name) {
+    auto& t = selectorTable();
+    std::lock_guard guard(t.lock);
+    auto [it, inserted] = t.byName.try_emplace(std::string(name));
+    if (inserted) it->second.reset(new SelectorInfo{std::string(name), t.byName.size() - 1});
+    return it->second.get();
+}
+
+const char* sel_getName(SEL sel) { return sel ? sel->name.c_str() : "<null selector>"; }
+
+std::string Signature::describe() const { return demangle(type.name()); }
+
+std::size_t allocateSlotIndex() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+// --- errors -----------------------------------------------------------------
+
+void failUnrecognised(id recv, SEL sel) {
+    Class cls = recv->isa();
+    std::string kind = cls->isMetaclass() ? "+[" : "-[";
+    throw ProgrammingError(kind + cls->name() + " " + sel_getName(sel) + "]: unrecognized selector sent to " +
+                           (cls->isMetaclass() ? "class" : "instance"));
+}
+
+void failSignature(Class cls, SEL sel, const Signature& expected, const Signature& actual) {
+    throw ProgrammingError(std::string(cls->isMetaclass() ? "+[" : "-[") + cls->name() + " " + sel_getName(sel) +
+                           "]: signature mismatch: the method is " + expected.describe() + ", used as " +
+                           actual.describe());
+}
+
+void failEmptySlot(id recv, SEL sel) {
+    throw ProgrammingError(std::string("-[") + recv->isa()->name() + " " + sel_getName(sel) +
+                           "]: saved implementation called but the slot is empty");
+}
+
+// --- classes ----------------------------------------------------------------
+
+const Method ClassObject::kAbsent{nullptr, nullptr, nullptr, {}};
+
+const Method* ClassObject::ownMethod(SEL sel) const {
+    auto it = methods_.find(sel);
+    return it == methods_.end() ? nullptr : it->second.get();
+}
+
+const Method* ClassObject::findMethodSlow(SEL sel) const {
+    const Method* found = nullptr;
+    for (const ClassObject* c = this; c && !found; c = c->super_) found = c->ownMethod(sel);
+    if (cache_.size() <= sel->index) cache_.resize(sel->index + 64, nullptr);
+    cache_[sel->index] = found ? found : &kAbsent;
+    return found;
+}
+
+bool ClassObject::isSubclassOf(Class other) const {
+    for (const ClassObject* c = this; c; c = c->super_)
+        if (c == other) return true;
+    return false;
+}
+
+const Ivar* ClassObject::findIvar(std::string_view name) const {
+    for (const ClassObject* c = this; c; c = c->super_)
+        for (const Ivar& v : c->ivars_)
+            if (v.name == name) return &v;
+    return nullptr;
+}
+
+Id ClassObject::createInstance() {
+    Allocator make = nullptr;
+    for (const ClassObject* c = this; c && !make; c = c->super_) make = c->allocator_;
+    Object* obj = make ? make() : new Object;
+    obj->isa_ = this;
+    if (ivarCount_) obj->ivars_ = new IvarSlot[ivarCount_];
+    return Id::adopt(obj);
+}
+
+// --- runtime ----------------------------------------------------------------
+
+Runtime::Runtime() = default;
+Runtime::~Runtime() = default;
+
+Class Runtime::lookUpClass(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+Class Runtime::defineClass(std::string_view name, Class superclass, Allocator allocator) {
+    if (lookUpClass(name)) throw ProgrammingError("class " + std::string(name) + " is already defined");
+    auto cls = std::unique_ptr<ClassObject>(new ClassObject);
+    auto meta = std::unique_ptr<ClassObject>(new ClassObject);
+    meta->name_ = cls->name_ = std::string(name);
+    meta->isMeta_ = true;
+    meta->runtime_ = cls->runtime_ = this;
+    cls->super_ = superclass;
+    cls->allocator_ = allocator;
+    cls->ivarCount_ = superclass ? superclass->ivarCount_ : 0;
+    // The root metaclass's superclass is the root class, so classes answer the
+    // root's instance methods (class, respondsToSelector:, ...).
+    meta->super_ = superclass ? superclass->meta_ : cls.get();
+    meta->isa_ = superclass ? superclass->meta_->isa_ : meta.get();
+    cls->isa_ = meta.get();
+    cls->meta_ = meta.get();
+    // Classes and metaclasses live as long as the runtime.
+    cls->refs_ = meta->refs_ = 1u << 30;
+    Class result = cls.get();
+    byName_.emplace(result->name_, result);
+    classes_.push_back(std::move(cls));
+    classes_.push_back(std::move(meta));
+    return result;
+}
+
+std::vector<Class> Runtime::allClasses() const {
+    std::vector<Class> out;
+    for (auto& c : classes_)
+        if (!c->isMeta_) out.push_back(c.get());
+    return out;
+}
+
+void Runtime::flushCaches() {
+    for (auto& c : classes_) c->flushCache();
+}
+
+void Runtime::addMethodRaw(Class cls, SEL sel, VoidFn imp, const Signature& sig, std::string types) {
+    if (const Method* inherited = cls->findMethod(sel); inherited && !inherited->sig->same(sig))
+        failSignature(cls, sel, *inherited->sig, sig);
+    auto& slot = cls->methods_[sel];
+    if (slot && !slot->sig->same(sig)) failSignature(cls, sel, *slot->sig, sig);
+    slot = std::make_unique<Method>(Method{sel, imp, &sig, std::move(types)});
+    flushCaches();
+}
+
+const Method* Runtime::hookRaw(Class cls, SEL sel, VoidFn imp, const Signature& sig, std::size_t slot) {
+    const Method* before = cls->findMethod(sel);
+    if (before && !before->sig->same(sig)) failSignature(cls, sel, *before->sig, sig);
+    setSavedSlot(slot, before ? before->imp : nullptr);
+    if (auto it = cls->methods_.find(sel); it != cls->methods_.end()) {
+        it->second->imp = imp;
+    } else {
+        // The class only inherits the method: give it its own, as Substrate does,
+        // so the superclass and its other subclasses keep their behaviour.
+        cls->methods_[sel] = std::make_unique<Method>(Method{sel, imp, &sig, {}});
+    }
+    flushCaches();
+    return before;
+}
+
+void Runtime::setSavedSlot(std::size_t index, VoidFn imp) {
+    if (slots_.size() <= index) slots_.resize(index + 1, nullptr);
+    slots_[index] = imp;
+}
+
+void Runtime::addIvar(Class cls, std::string_view name, IvarType type) {
+    if (cls->findIvar(name)) throw ProgrammingError("ivar " + std::string(name) + " already exists on " + cls->name());
+    // Variables are laid out after those of the superclass; subclasses defined
+    // later start past this class's variables.
+    for (auto& c : classes_)
+        if (c.get() != cls && !c->isMeta_ && c->isSubclassOf(cls))
+            throw ProgrammingError("ivars of " + cls->name() + " must be declared before its subclasses");
+    cls->ivars_.push_back(Ivar{std::string(name), type, static_cast<std::ptrdiff_t>(cls->ivarCount_)});
+    ++cls->ivarCount_;
+}
+
+// --- runtime functions -------------------------------------------------------
+
+Class objc_getClass(std::string_view name) { return currentRuntime().lookUpClass(name); }
+
+Class object_getClass(id obj) { return obj ? obj->isa() : nullptr; }
+
+std::string NSStringFromClass(Class cls) { return cls ? cls->name() : std::string(); }
+
+const Ivar* class_getInstanceVariable(Class cls, std::string_view name) {
+    return cls ? cls->findIvar(name) : nullptr;
+}
+
+std::ptrdiff_t ivar_getOffset(const Ivar* ivar) { return ivar ? ivar->offset : 0; }
+
+struct IvarAccess {
+    static IvarSlot* slot(id obj, std::string_view name, IvarType type) {
+        if (!obj) return nullptr;
+        const Ivar* v = class_getInstanceVariable(object_getClass(obj), name);
+        if (!v || v->type != type) return nullptr;
+        return &obj->ivars_[ivar_getOffset(v)];
+    }
+};
+
+Id ivarObject(id obj, std::string_view name) {
+    IvarSlot* s = IvarAccess::slot(obj, name, IvarType::Object);
+    return s ? s->object : Id();
+}
+
+bool setIvarObject(id obj, std::string_view name, id value) {
+    IvarSlot* s = IvarAccess::slot(obj, name, IvarType::Object);
+    if (!s) return false;
+    s->object = value;
+    return true;
+}
+
+std::optional<Rect4> ivarValue(id obj, std::string_view name) {
+    IvarSlot* s = IvarAccess::slot(obj, name, IvarType::Rect);
+    if (!s) s = IvarAccess::slot(obj, name, IvarType::Point);
+    if (!s) return std::nullopt;
+    return s->value;
+}
+
+bool setIvarValue(id obj, std::string_view name, const Rect4& value) {
+    IvarSlot* s = IvarAccess::slot(obj, name, IvarType::Rect);
+    if (!s) s = IvarAccess::slot(obj, name, IvarType::Point);
+    if (!s) return false;
+    s->value = value;
+    return true;
+}
+
+}  // namespace rt

@@ -1,0 +1,374 @@
+// Object runtime stand-in: classes, metaclasses, interned selectors, typed message
+// sends, method replacement with saved implementations, and named instance variables.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace rt {
+
+class Object;
+class ClassObject;
+class Runtime;
+struct SelectorInfo;
+
+using id = Object*;
+using Class = ClassObject*;
+using SEL = const SelectorInfo*;
+
+// Raised for misuse that the device would punish with a crash or an exception:
+// a message nobody implements, a signature mismatch, a call of an empty slot.
+class ProgrammingError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// ---------------------------------------------------------------------------
+// Reference counting. Objects start with one reference owned by the Ref that
+// receives them from alloc; results of messages are owning Refs, which play the
+// part of the device's autoreleased returns and free the object as soon as the
+// last holder drops it.
+
+class Object {
+public:
+    Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    Class isa() const { return isa_; }
+    void retain() { ++refs_; }
+    void release() {
+        if (--refs_ == 0) delete this;
+    }
+    std::uint32_t retainCount() const { return refs_; }
+
+private:
+    friend class ClassObject;
+    friend class Runtime;
+    friend struct IvarAccess;
+    Class isa_ = nullptr;
+    std::uint32_t refs_ = 1;
+    struct IvarSlot* ivars_ = nullptr;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    // Takes a new reference to p.
+    Ref(T* p) : p_(p) {
+        if (p_) p_->retain();
+    }
+    Ref(const Ref& o) : Ref(o.p_) {}
+    Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(Ref<U>&& o) noexcept : p_(o.leak()) {}
+    ~Ref() {
+        if (p_) p_->release();
+    }
+    Ref& operator=(Ref o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
+    // Wraps a pointer whose initial reference the caller hands over.
+    static Ref adopt(T* p) {
+        Ref r;
+        r.p_ = p;
+        return r;
+    }
+    T* leak() { return std::exchange(p_, nullptr); }
+    T* get() const { return p_; }
+    T* operator->() const { return p_; }
+    T& operator*() const { return *p_; }
+    operator T*() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+
+private:
+    T* p_ = nullptr;
+};
+
+using Id = Ref<Object>;
+
+// ---------------------------------------------------------------------------
+// Selectors are interned once for the whole program and compared by address.
+
+struct SelectorInfo {
+    std::string name;
+    std::size_t index;  // dense index into the per-class dispatch caches
+};
+
+SEL sel_registerName(std::string_view name);
+const char* sel_getName(SEL sel);
+
+// A C++ function type identified by address; used to check that a send, a hook
+// or an added method agrees with the method's recorded signature.
+struct Signature {
+    const std::type_info& type;
+    std::string describe() const;
+    bool same(const Signature& other) const { return this == &other || type == other.type; }
+};
+
+template <class F>
+const Signature& signatureOf() {
+    static const Signature s{typeid(F)};
+    return s;
+}
+
+using VoidFn = void (*)();
+
+struct Method {
+    SEL sel;
+    VoidFn imp;
+    const Signature* sig;
+    std::string types;  // type encoding given to class_addMethod, informational
+};
+
+// ---------------------------------------------------------------------------
+// Instance variables: declared per class by name, found up the class chain.
+
+enum class IvarType { Object, Rect, Point };
+
+struct Ivar {
+    std::string name;
+    IvarType type;
+    std::ptrdiff_t offset;  // index into the object's variable storage
+};
+
+struct Rect4 {
+    double v[4] = {0, 0, 0, 0};
+};
+
+struct IvarSlot {
+    Id object;
+    Rect4 value;  // rectangles use four doubles, points the first two
+};
+
+// ---------------------------------------------------------------------------
+// Classes. A class is itself an object whose isa is its metaclass.
+
+using Allocator = Object* (*)();
+
+class ClassObject final : public Object {
+public:
+    const std::string& name() const { return name_; }
+    Class superclass() const { return super_; }
+    Class metaclass() const { return meta_; }
+    bool isMetaclass() const { return isMeta_; }
+    Runtime& runtime() const { return *runtime_; }
+
+    // The method this class answers for sel, its own or inherited; null when none.
+    const Method* findMethod(SEL sel) const {
+        const std::size_t i = sel->index;
+        if (i < cache_.size() && cache_[i]) return cache_[i] == &kAbsent ? nullptr : cache_[i];
+        return findMethodSlow(sel);
+    }
+    // Only the methods defined on this class itself.
+    const Method* ownMethod(SEL sel) const;
+    bool isSubclassOf(Class other) const;
+
+    const Ivar* findIvar(std::string_view name) const;
+    std::size_t ivarCount() const { return ivarCount_; }
+
+    // Creates an instance with its variables, one reference owned by the result.
+    Id createInstance();
+
+private:
+    friend class Runtime;
+    friend class ClassBuilderBase;
+    ClassObject() = default;
+    const Method* findMethodSlow(SEL sel) const;
+    void flushCache() const { cache_.clear(); }
+
+    static const Method kAbsent;
+    std::string name_;
+    Class super_ = nullptr;
+    Class meta_ = nullptr;
+    bool isMeta_ = false;
+    Runtime* runtime_ = nullptr;
+    Allocator allocator_ = nullptr;
+    std::unordered_map<SEL, std::unique_ptr<Method>> methods_;
+    std::vector<Ivar> ivars_;
+    std::size_t ivarCount_ = 0;
+    mutable std::vector<const Method*> cache_;
+};
+
+// ---------------------------------------------------------------------------
+// Per-process runtime: the class registry and the saved-implementation slots.
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The class of that name, or null.
+    Class lookUpClass(std::string_view name) const;
+    // Registers a new class; the superclass must exist (null for a root class).
+    Class defineClass(std::string_view name, Class superclass, Allocator allocator);
+    std::vector<Class> allClasses() const;
+
+    void addMethodRaw(Class cls, SEL sel, VoidFn imp, const Signature& sig, std::string types = {});
+    // Replacement as Cydia Substrate does it; returns the implementation in effect before.
+    const Method* hookRaw(Class cls, SEL sel, VoidFn imp, const Signature& sig, std::size_t slot);
+    void addIvar(Class cls, std::string_view name, IvarType type);
+
+    VoidFn savedSlot(std::size_t index) const { return index < slots_.size() ? slots_[index] : nullptr; }
+    void setSavedSlot(std::size_t index, VoidFn imp);
+
+    // Opaque per-runtime storage for the owner of the runtime (its process).
+    void* owner() const { return owner_; }
+    void setOwner(void* owner) { owner_ = owner; }
+
+private:
+    void flushCaches();
+    std::vector<std::unique_ptr<ClassObject>> classes_;
+    std::unordered_map<std::string, Class> byName_;
+    std::vector<VoidFn> slots_;
+    void* owner_ = nullptr;
+};
+
+inline Runtime& runtimeOf(id obj) { return obj->isa()->runtime(); }
+
+[[noreturn]] void failUnrecognised(id recv, SEL sel);
+[[noreturn]] void failSignature(Class cls, SEL sel, const Signature& expected, const Signature& actual);
+[[noreturn]] void failEmptySlot(id recv, SEL sel);
+std::size_t allocateSlotIndex();
+
+// ---------------------------------------------------------------------------
+// Typed messages. A Message names a selector together with the C++ signature
+// of its implementations, so that sends convert their arguments once, at the
+// call site, and the runtime can check that the method agrees.
+
+template <class R>
+R nilResult() {
+    if constexpr (std::is_void_v<R>) {
+        return;
+    } else {
+        return R{};
+    }
+}
+
+template <class Sig>
+class Message;
+
+template <class R, class... A>
+class Message<R(A...)> {
+public:
+    using Imp = R (*)(id, SEL, A...);
+    using Sig = R(A...);
+
+    explicit Message(std::string_view name) : sel_(sel_registerName(name)) {}
+    SEL sel() const { return sel_; }
+    const char* name() const { return sel_getName(sel_); }
+
+    // Sends the message: ordinary dispatch through the receiver's class chain.
+    // A null receiver does nothing and answers the zero of R.
+    R operator()(id recv, std::type_identity_t<A>... args) const {
+        if (!recv) return nilResult<R>();
+        const Method* m = recv->isa()->findMethod(sel_);
+        if (!m) [[unlikely]]
+            failUnrecognised(recv, sel_);
+        if (!m->sig->same(signatureOf<Sig>())) [[unlikely]]
+            failSignature(recv->isa(), sel_, *m->sig, signatureOf<Sig>());
+        return reinterpret_cast<Imp>(m->imp)(recv, sel_, std::forward<A>(args)...);
+    }
+
+private:
+    SEL sel_;
+};
+
+// A SavedImplementation slot. Its value belongs to the runtime of the receiver,
+// so each simulated process has its own, empty until a hook fills it.
+template <class Sig>
+class Saved;
+
+template <class R, class... A>
+class Saved<R(A...)> {
+public:
+    using Imp = R (*)(id, SEL, A...);
+    Saved() : index_(allocateSlotIndex()) {}
+    Saved(const Saved&) = delete;
+    Saved& operator=(const Saved&) = delete;
+
+    std::size_t index() const { return index_; }
+    bool filledIn(const Runtime& rt) const { return rt.savedSlot(index_) != nullptr; }
+
+    // Calls the implementation that was in effect before the replacement.
+    R operator()(id self, SEL cmd, std::type_identity_t<A>... args) const {
+        if (!self) return nilResult<R>();
+        VoidFn imp = self->isa()->runtime().savedSlot(index_);
+        if (!imp) [[unlikely]]
+            failEmptySlot(self, cmd);
+        return reinterpret_cast<Imp>(imp)(self, cmd, std::forward<A>(args)...);
+    }
+
+private:
+    std::size_t index_;
+};
+
+// ---------------------------------------------------------------------------
+// The platform's runtime functions, under their device names. Those that need a
+// registry use the runtime of the current process (platform/host).
+
+Runtime& currentRuntime();
+
+Class objc_getClass(std::string_view name);
+// For a class, its metaclass; for an object, its class; null for null.
+Class object_getClass(id obj);
+std::string NSStringFromClass(Class cls);
+const Ivar* class_getInstanceVariable(Class cls, std::string_view name);
+std::ptrdiff_t ivar_getOffset(const Ivar* ivar);
+
+// Installs imp for sel on cls; the slot receives the implementation in effect
+// before (own or inherited). A null class does nothing and leaves the slot empty.
+template <class Sig>
+void MSHookMessageEx(Class cls, const Message<Sig>& msg, typename Message<Sig>::Imp imp, const Saved<Sig>& slot) {
+    if (!cls) return;
+    cls->runtime().hookRaw(cls, msg.sel(), reinterpret_cast<VoidFn>(imp), signatureOf<Sig>(), slot.index());
+}
+
+// Adds the method only when the class has none of that name of its own.
+template <class Sig>
+bool class_addMethod(Class cls, const Message<Sig>& msg, typename Message<Sig>::Imp imp, const char* types) {
+    if (!cls || cls->ownMethod(msg.sel())) return false;
+    cls->runtime().addMethodRaw(cls, msg.sel(), reinterpret_cast<VoidFn>(imp), signatureOf<Sig>(), types);
+    return true;
+}
+
+// Instance variable access by name, as replacements do it: a class without the
+// variable, or a null object, gives nothing.
+Id ivarObject(id obj, std::string_view name);
+bool setIvarObject(id obj, std::string_view name, id value);
+std::optional<Rect4> ivarValue(id obj, std::string_view name);
+bool setIvarValue(id obj, std::string_view name, const Rect4& value);
+
+// Checked downcast to the C++ storage of a stand-in class; throws when obj is
+// not of that storage type.
+template <class T>
+T& as(id obj) {
+    auto* p = dynamic_cast<T*>(obj);
+    if (!p) throw ProgrammingError(std::string("object is not of the expected storage type ") + typeid(T).name());
+    return *p;
+}
+// Answers null instead of throwing.
+template <class T>
+T* asOrNull(id obj) {
+    return dynamic_cast<T*>(obj);
+}
+
+}  // namespace rt

@@ -1,0 +1,193 @@
+// The object runtime: classes and metaclasses, dispatch, nil receivers, loud
+// misuse, method replacement order, added methods, instance variables, lifetime.
+#include <gtest/gtest.h>
+
+#include "platform/runtime/class_builder.h"
+#include "platform/runtime/nsobject.h"
+#include "tests/support/fixtures.h"
+
+using namespace rt;
+
+namespace {
+
+namespace m {
+inline const Message<int()> speak{"speak"};
+inline const Message<double(double, int)> scale{"scale:by:"};
+inline const Message<Id()> friendObject{"friendObject"};
+inline const Message<int()> legs{"legs"};
+inline const Message<int()> created{"created"};
+}  // namespace m
+
+int g_live = 0;
+struct Counted : Object {
+    Counted() { ++g_live; }
+    ~Counted() override { --g_live; }
+};
+
+// Animal <- Dog <- Puppy, and Cat beside Dog.
+class RuntimeTest : public testing_support::DeviceTest {
+protected:
+    void SetUp() override {
+        startBare();
+        Runtime& rt = currentRuntime();
+        ClassBuilder::withStorage<Counted>(rt, "Animal", "NSObject")
+            .ivar("_friend")
+            .ivar("_frame", IvarType::Rect)
+            .method(m::speak, [](id, SEL) { return 1; })
+            .method(m::scale, [](id, SEL, double x, int k) { return x * k; })
+            .method(m::legs, [](id, SEL) { return 4; })
+            .classMethod(m::created, [](id, SEL) { return 7; });
+        ClassBuilder(rt, "Dog", "Animal").method(m::speak, [](id, SEL) { return 2; });
+        ClassBuilder(rt, "Puppy", "Dog").ivar("_toy");
+        ClassBuilder(rt, "Cat", "Animal");
+    }
+};
+
+Saved<int()> savedDog;
+Saved<int()> savedPuppy;
+int dogReplacement(id self, SEL cmd) { return 100 + savedDog(self, cmd); }
+int puppyReplacement(id self, SEL cmd) { return 1000 + savedPuppy(self, cmd); }
+
+TEST_F(RuntimeTest, ClassesMetaclassesAndIntrospection) {
+    Class dog = objc_getClass("Dog");
+    ASSERT_NE(dog, nullptr);
+    EXPECT_EQ(objc_getClass("Wolf"), nullptr);
+    EXPECT_EQ(NSStringFromClass(dog), "Dog");
+    EXPECT_EQ(NSStringFromClass(nullptr), "");
+
+    Id puppy = make("Puppy");
+    EXPECT_EQ(object_getClass(puppy), objc_getClass("Puppy"));
+    EXPECT_TRUE(object_getClass(dog)->isMetaclass());
+    EXPECT_EQ(object_getClass(dog), dog->metaclass());
+    EXPECT_EQ(msg::class_(puppy), objc_getClass("Puppy"));
+    EXPECT_EQ(msg::class_(dog), dog);
+    EXPECT_EQ(msg::superclass(puppy), dog);
+    EXPECT_TRUE(msg::isKindOfClass(puppy, objc_getClass("Animal")));
+    EXPECT_FALSE(msg::isKindOfClass(puppy, objc_getClass("Cat")));
+    EXPECT_FALSE(msg::isKindOfClass(puppy, nullptr));
+    EXPECT_TRUE(msg::respondsToSelector(puppy, m::legs.sel()));
+    EXPECT_FALSE(msg::respondsToSelector(puppy, m::created.sel()));
+    // Class methods live on the metaclass and are inherited by subclasses' classes.
+    EXPECT_EQ(m::created(objc_getClass("Puppy")), 7);
+    EXPECT_TRUE(msg::respondsToSelector(dog, m::created.sel()));
+}
+
+TEST_F(RuntimeTest, SelectorsAreInternedAndDispatchFollowsTheChain) {
+    EXPECT_EQ(sel_registerName("speak"), m::speak.sel());
+    EXPECT_EQ(m::speak(make("Animal")), 1);
+    EXPECT_EQ(m::speak(make("Puppy")), 2);
+    EXPECT_EQ(m::speak(make("Cat")), 1);
+    EXPECT_DOUBLE_EQ(m::scale(make("Cat"), 1.5, 3), 4.5);
+}
+
+TEST_F(RuntimeTest, NilReceiverAnswersZeroOfTheResultType) {
+    EXPECT_EQ(m::speak(nullptr), 0);
+    EXPECT_EQ(m::scale(nullptr, 2.0, 2), 0.0);
+    EXPECT_EQ(m::friendObject(nullptr), nullptr);
+    EXPECT_FALSE(msg::isKindOfClass(nullptr, objc_getClass("Dog")));
+}
+
+TEST_F(RuntimeTest, MisuseFailsLoudlyNamingClassAndSelector) {
+    Id cat = make("Cat");
+    try {
+        m::friendObject(cat);
+        FAIL() << "an unimplemented message must raise";
+    } catch (const ProgrammingError& e) {
+        EXPECT_NE(std::string(e.what()).find("-[Cat friendObject]"), std::string::npos) << e.what();
+    }
+    const Message<double()> wrongSpeak{"speak"};
+    try {
+        wrongSpeak(cat);
+        FAIL() << "a send with the wrong signature must raise";
+    } catch (const ProgrammingError& e) {
+        EXPECT_NE(std::string(e.what()).find("-[Cat speak]"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("signature"), std::string::npos) << e.what();
+    }
+    Saved<double()> wrongSlot;
+    EXPECT_THROW(MSHookMessageEx(objc_getClass("Dog"), wrongSpeak, [](id, SEL) { return 0.0; }, wrongSlot),
+                 ProgrammingError);
+    EXPECT_THROW(class_addMethod(objc_getClass("Cat"), wrongSpeak, [](id, SEL) { return 0.0; }, "d@:"),
+                 ProgrammingError);
+}
+
+TEST_F(RuntimeTest, SubclassHookedAfterSuperclassSavesTheSuperclassReplacement) {
+    Class dog = objc_getClass("Dog"), puppy = objc_getClass("Puppy");
+    MSHookMessageEx(dog, m::speak, dogReplacement, savedDog);
+    MSHookMessageEx(puppy, m::speak, puppyReplacement, savedPuppy);
+    EXPECT_EQ(m::speak(make("Dog")), 102);
+    // Puppy only inherited speak, so its slot holds Dog's replacement.
+    EXPECT_EQ(m::speak(make("Puppy")), 1102);
+    EXPECT_EQ(m::speak(make("Cat")), 1) << "a sibling keeps its behaviour";
+}
+
+TEST_F(RuntimeTest, SubclassHookedBeforeSuperclassSavesTheOriginal) {
+    Class dog = objc_getClass("Dog"), puppy = objc_getClass("Puppy");
+    MSHookMessageEx(puppy, m::speak, puppyReplacement, savedPuppy);
+    MSHookMessageEx(dog, m::speak, dogReplacement, savedDog);
+    EXPECT_EQ(m::speak(make("Dog")), 102);
+    EXPECT_EQ(m::speak(make("Puppy")), 1002) << "Puppy's own method now bypasses Dog's replacement";
+}
+
+TEST_F(RuntimeTest, HookOfNullClassLeavesSlotEmptyAndSlotsBelongToTheProcess) {
+    Saved<int()> slot;
+    MSHookMessageEx(nullptr, m::speak, dogReplacement, slot);
+    EXPECT_FALSE(slot.filledIn(currentRuntime()));
+    MSHookMessageEx(objc_getClass("Dog"), m::speak, dogReplacement, savedDog);
+    EXPECT_TRUE(savedDog.filledIn(currentRuntime()));
+
+    // A fresh process starts with none of this one's classes, hooks or slots.
+    platform::Process& other = device().launch(std::string("com.example.other"), false);
+    platform::Process::Scope scope(other);
+    EXPECT_FALSE(savedDog.filledIn(currentRuntime()));
+    EXPECT_EQ(objc_getClass("Dog"), nullptr);
+}
+
+TEST_F(RuntimeTest, CallingAnEmptySlotRaises) {
+    Saved<int()> never;
+    EXPECT_THROW(never(make("Dog"), m::speak.sel()), ProgrammingError);
+}
+
+TEST_F(RuntimeTest, ClassAddMethodAddsOnlyWhereAbsent) {
+    Class cat = objc_getClass("Cat"), dog = objc_getClass("Dog");
+    EXPECT_TRUE(class_addMethod(cat, m::speak, [](id, SEL) { return 3; }, "i@:"));
+    EXPECT_EQ(m::speak(make("Cat")), 3);
+    EXPECT_FALSE(class_addMethod(dog, m::speak, [](id, SEL) { return 9; }, "i@:"));
+    EXPECT_EQ(m::speak(make("Dog")), 2);
+    EXPECT_FALSE(class_addMethod(nullptr, m::speak, [](id, SEL) { return 9; }, "i@:"));
+    EXPECT_EQ(cat->ownMethod(m::speak.sel())->types, "i@:");
+}
+
+TEST_F(RuntimeTest, InstanceVariablesAreFoundByNameUpTheChain) {
+    Id puppy = make("Puppy");
+    Id cat = make("Cat");
+    const Ivar* v = class_getInstanceVariable(object_getClass(puppy), "_friend");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(ivar_getOffset(v), 0);
+    EXPECT_NE(ivar_getOffset(class_getInstanceVariable(object_getClass(puppy), "_toy")), ivar_getOffset(v));
+    EXPECT_EQ(class_getInstanceVariable(object_getClass(cat), "_toy"), nullptr);
+
+    EXPECT_TRUE(setIvarObject(puppy, "_friend", cat));
+    EXPECT_EQ(ivarObject(puppy, "_friend"), cat.get());
+    EXPECT_FALSE(setIvarObject(cat, "_toy", puppy)) << "a class without the variable gives nothing";
+    EXPECT_EQ(ivarObject(cat, "_toy"), nullptr);
+    EXPECT_EQ(ivarObject(nullptr, "_friend"), nullptr);
+
+    EXPECT_TRUE(setIvarValue(cat, "_frame", Rect4{{1, 2, 3, 4}}));
+    EXPECT_EQ(ivarValue(cat, "_frame")->v[3], 4);
+    EXPECT_FALSE(ivarValue(cat, "_friend").has_value()) << "an object variable is not a rectangle";
+}
+
+TEST_F(RuntimeTest, ObjectsAreFreedWhenTheLastReferenceGoes) {
+    int before = g_live;
+    {
+        Id a = make("Animal");
+        Id b = make("Dog");
+        setIvarObject(a, "_friend", b);
+        EXPECT_EQ(g_live, before + 2);
+    }
+    EXPECT_EQ(g_live, before);
+    for (int i = 0; i < 100000; ++i) make("Cat");
+    EXPECT_EQ(g_live, before) << "temporaries made in a loop do not accumulate";
+}
+
+}  // namespace
