@@ -18,6 +18,8 @@ std::filesystem::path hostPath(std::string_view devicePath);
 
 // A dictionary read from a property-list file, XML or binary; nothing when the
 // file is missing, unreadable, malformed, or its root is not a dictionary.
+// Lists nested more than 512 containers deep, binary lists whose shared objects
+// expand past a million, and files over 64 MiB are refused as malformed.
 std::optional<Dict> dictionaryWithContentsOfFile(std::string_view devicePath);
 // Writes an XML property list atomically (temporary file beside it, flush,
 // rename); answers NO on failure, leaving any previous file intact.

@@ -18,10 +18,13 @@ namespace ns {
 // Strings that may be absent (nil), as message arguments and results.
 using Str = std::optional<std::string>;
 
-// NSScanner with setScanLocation: then scanHexInt:. Reads hexadecimal digits
-// (an optional "0x"/"0X" prefix is accepted as the platform does) up to the
-// first non-digit; 0 when none. Locations count UTF-16 units as the platform's
-// do; a location past the end scans nothing.
+// NSScanner with setScanLocation: then scanHexInt:. Skips whitespace and
+// newlines at the location, then reads hexadecimal digits (an optional
+// "0x"/"0X" prefix is accepted as the platform does) up to the first non-digit;
+// found is NO and the value 0 when there is none. More digits than 32 bits hold
+// are all consumed and give UINT32_MAX. Locations count UTF-16 units as the
+// platform's do; a location past the end scans nothing (where the platform
+// would raise).
 struct HexScan {
     bool found;       // scanHexInt: answer
     std::uint32_t value;
@@ -59,13 +62,16 @@ public:
     const std::string& string() const { return text_; }
     std::size_t length() const { return text_.size(); }
 
-    // addAttribute:value:range: — replaces any value of that name within range.
+    // addAttribute:value:range: — replaces any value of that name within range,
+    // cutting runs that reach outside it. The range is clipped to the text (the
+    // platform would raise); a null object removes the attribute over it.
     void addAttribute(const std::string& name, AttributeValue value, NSRange range);
     // The value of name at index, or nothing.
     std::optional<AttributeValue> attribute(const std::string& name, std::size_t index) const;
     // Object value of name at index, or null.
     rt::Id objectAttribute(const std::string& name, std::size_t index) const;
 
+    // Sorted by location; the runs of one name never overlap.
     struct Run {
         NSRange range;
         std::string name;

@@ -57,7 +57,10 @@ struct Value {
 
 // The platform's conversions of numbers, Booleans and strings. A string's
 // boolValue is YES for a leading "Y", "y", "T", "t" or digit 1-9 after optional
-// whitespace; its intValue and floatValue read the leading number, 0 when none.
+// whitespace, one optional sign and any zeros; its intValue and floatValue read
+// the leading decimal number, 0 when none, saturating at the type's limits.
+// Reals convert to integers by truncation toward zero, saturating at the
+// integer type's limits (NaN gives 0).
 // Values with no such conversion (arrays, dictionaries, data, dates) read as NO
 // or 0 instead of raising as the platform would. A null value reads as NO or 0,
 // as a message to nil answers.

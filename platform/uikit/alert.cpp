@@ -1,0 +1,85 @@
+#include "platform/uikit/alert.h"
+
+#include <algorithm>
+
+#include "platform/host/process.h"
+#include "platform/runtime/class_builder.h"
+#include "platform/runtime/nsobject.h"
+#include "platform/uikit/view.h"
+
+namespace ui {
+
+namespace {
+
+struct UIAlertViewStorage : UIViewStorage {
+    ns::Str title;
+    ns::Str message;
+    std::vector<std::string> buttons;
+    rt::id delegate = nullptr;
+};
+
+// The alerts on screen in one process; the screen keeps them alive.
+struct ShownAlerts : platform::Extension {
+    std::vector<rt::Id> alerts;
+};
+const std::size_t kShownKey = platform::allocateExtensionKey();
+
+ShownAlerts& shown(platform::Process& p) {
+    if (auto* s = p.extension<ShownAlerts>(kShownKey)) return *s;
+    p.setExtension(kShownKey, std::make_unique<ShownAlerts>());
+    return *p.extension<ShownAlerts>(kShownKey);
+}
+
+rt::Id initAlert(rt::id self, rt::SEL, ns::Str title, ns::Str message, rt::id delegate, ns::Str cancel,
+                 std::vector<std::string> others) {
+    rt::Id view = msg::initWithFrame(self, cg::CGRectZero);
+    auto& s = rt::as<UIAlertViewStorage>(view);
+    s.title = std::move(title);
+    s.message = std::move(message);
+    s.delegate = delegate;
+    if (cancel) s.buttons.push_back(*cancel);
+    s.buttons.insert(s.buttons.end(), others.begin(), others.end());
+    return view;
+}
+
+void showAlert(rt::id self, rt::SEL) {
+    auto& list = shown(platform::Process::of(self)).alerts;
+    if (std::find(list.begin(), list.end(), self) == list.end()) list.push_back(self);
+}
+
+void registerUIAlertView(rt::Runtime& rt) {
+    rt::ClassBuilder::withStorage<UIAlertViewStorage>(rt, "UIAlertView", "UIView")
+        .method(msg::initWithTitle_message_delegate_cancelButtonTitle_otherButtonTitles, initAlert)
+        .method(msg::show, showAlert);
+}
+
+const platform::ClassPackRegistration kAlerts{
+    {"UIAlertView", 30, [](const platform::ProcessSpec& s) { return s.uikit; }, registerUIAlertView}};
+
+}  // namespace
+
+std::vector<rt::Id> visibleAlerts() { return shown(platform::Process::current()).alerts; }
+
+AlertInfo alertInfo(rt::id alert) {
+    auto* s = rt::asOrNull<UIAlertViewStorage>(alert);
+    if (!s) return {};
+    return AlertInfo{s->title, s->message, s->buttons, msg::tag(alert), s->delegate};
+}
+
+bool tapAlertButton(rt::id alert, long index) {
+    auto* s = rt::asOrNull<UIAlertViewStorage>(alert);
+    if (!s || index < 0 || index >= static_cast<long>(s->buttons.size())) return false;
+    auto& list = shown(platform::Process::of(alert)).alerts;
+    auto it = std::find(list.begin(), list.end(), alert);
+    if (it == list.end()) return false;
+    rt::Id keep = alert;  // alive through the delegate calls
+    rt::id delegate = s->delegate;
+    if (msg::respondsToSelector(delegate, msg::alertView_clickedButtonAtIndex.sel()))
+        msg::alertView_clickedButtonAtIndex(delegate, alert, index);
+    list.erase(std::find(list.begin(), list.end(), alert));
+    if (msg::respondsToSelector(delegate, msg::alertView_didDismissWithButtonIndex.sel()))
+        msg::alertView_didDismissWithButtonIndex(delegate, alert, index);
+    return true;
+}
+
+}  // namespace ui

@@ -1,0 +1,92 @@
+#include "tweak/settings/settings_store.h"
+
+#include "platform/foundation/files.h"
+#include "platform/host/process.h"
+#include "platform/runtime/class_builder.h"
+#include "platform/runtime/nsobject.h"
+#include "platform/uikit/alert.h"
+#include "platform/uikit/view.h"
+#include "tweak/startup/state.h"
+
+namespace tintara {
+
+void setObjectIfNeeded(ns::Dict& dict, const std::string& key, ns::Value value) {
+    if (!ns::objectForKey(dict, key)) dict.emplace(key, std::move(value));
+}
+
+void createDirectoryIfNeededAtPath(std::string_view devicePath) {
+    if (!ns::fileExistsAtPath(devicePath)) ns::createDirectoryAtPath(devicePath, false);
+}
+
+ns::Dict loadSettings() {
+    ns::Dict d = ns::dictionaryWithContentsOfFile(kSettingsPath).value_or(ns::Dict{});
+    setObjectIfNeeded(d, "enabled", true);
+    setObjectIfNeeded(d, "primary", "#10b6ec");
+    setObjectIfNeeded(d, "secondary", "#ce5417");
+    setObjectIfNeeded(d, "text", "#121910");
+    setObjectIfNeeded(d, "colorKeyboard", true);
+    setObjectIfNeeded(d, "colorSMS", true);
+    setObjectIfNeeded(d, "colorWallpaper", false);
+    setObjectIfNeeded(d, "iconColorStyle", 0);
+    setObjectIfNeeded(d, "statusBarStyle", 2);
+    setObjectIfNeeded(d, "DisabledApp-com.apple.springboard", true);
+    setObjectIfNeeded(d, "colorSplashScreens", false);
+    return d;
+}
+
+void createSharedDirectories() {
+    createDirectoryIfNeededAtPath(kPresetsDirectory);
+    createDirectoryIfNeededAtPath(kPreferencesDirectory);
+    createDirectoryIfNeededAtPath(kOverridesDirectory);
+}
+
+void registerSettingsObserver() {
+    cf::CFNotificationCenterAddObserver(cf::CFNotificationCenterGetDarwinNotifyCenter(), nullptr,
+                                        PreferencesChangedCallback, kSettingsChangedNotification, nullptr,
+                                        cf::CFNotificationSuspensionBehaviorDeliverImmediately);
+}
+
+namespace {
+
+void clickedButton(rt::id, rt::SEL, rt::id alert, long index) {
+    if (alert && index == 1 && msg::tag(alert) == kRespringAlertTag) libc::system("killall -9 SpringBoard");
+}
+
+// The alert does not own its delegate. The delegate is kept by the tweak until
+// the alert is dismissed and freed then, instead of living for ever.
+void didDismiss(rt::id self, rt::SEL, rt::id, long) {
+    auto& keep = state(self).alertDelegates;
+    std::erase_if(keep, [self](const rt::Id& d) { return d.get() == self; });
+}
+
+void showRespringAlert() {
+    rt::Id delegate = rt::make("TTAAlertViewDelegate");
+    state().alertDelegates.push_back(delegate);
+    rt::Id alert = msg::initWithTitle_message_delegate_cancelButtonTitle_otherButtonTitles(
+        msg::alloc(rt::objc_getClass("UIAlertView")), std::string("Settings Changed"),
+        std::string("Please quit all backgrounded apps or respring to apply changes."), delegate,
+        std::string("Cancel"), std::vector<std::string>{"Respring"});
+    msg::setTag(alert, kRespringAlertTag);
+    msg::show(alert);
+}
+
+}  // namespace
+
+void registerAlertDelegateClass() {
+    if (rt::objc_getClass("TTAAlertViewDelegate")) return;
+    rt::ClassBuilder(rt::currentRuntime(), "TTAAlertViewDelegate", "NSObject")
+        .method(msg::alertView_clickedButtonAtIndex, clickedButton)
+        .method(msg::alertView_didDismissWithButtonIndex, didDismiss);
+}
+
+void PreferencesChangedCallback(cf::CFNotificationCenterRef, void*, const std::string&, const void*,
+                                const ns::Dict*) {
+    State& st = state();
+    st.settings = loadSettings();
+    const auto& bundle = platform::Process::current().bundleIdentifier();
+    if (bundle && *bundle == kSettingsBundleIdentifier) showRespringAlert();
+    cf::CFNotificationCenterPostNotification(cf::CFNotificationCenterGetDarwinNotifyCenter(),
+                                             kResynchToggleNotification, nullptr, nullptr, true);
+}
+
+}  // namespace tintara

@@ -1,0 +1,42 @@
+// The SettingsStore: the main settings file with its defaults, the shared
+// directories, the change notification and the respring alert.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/notify.h"
+#include "platform/foundation/value.h"
+
+namespace tintara {
+
+inline constexpr const char* kSettingsPath = "/var/mobile/Library/Preferences/com.quillmere.Tintara2.plist";
+inline constexpr const char* kPresetsDirectory = "/var/mobile/Library/Tintara";
+inline constexpr const char* kPreferencesDirectory = "/var/mobile/Library/Preferences/Tintara";
+inline constexpr const char* kOverridesDirectory = "/var/mobile/Library/Preferences/Tintara/Overrides";
+inline constexpr const char* kSettingsChangedNotification = "com.quillmere.Tintara.settingsChanged";
+inline constexpr const char* kResynchToggleNotification = "com.quillmere.Tintara.resynchToggle";
+inline constexpr const char* kDisabledAppPrefix = "DisabledApp-";
+inline constexpr const char* kSettingsBundleIdentifier = "com.apple.Preferences";
+inline constexpr long kRespringAlertTag = 9;
+
+// The category methods `setObjectIfNeeded:forKey:` and `createDirectoryIfNeededAtPath:`.
+void setObjectIfNeeded(ns::Dict& dict, const std::string& key, ns::Value value);
+void createDirectoryIfNeededAtPath(std::string_view devicePath);
+
+// The main settings file with the eleven defaults filled in where absent.
+ns::Dict loadSettings();
+
+// Start-up work: the three directories, the SettingsStore, the observer.
+void createSharedDirectories();
+void registerSettingsObserver();
+
+// The Darwin callback: reloads the SettingsStore, shows the respring alert in
+// the Settings app, and posts resynchToggle.
+void PreferencesChangedCallback(cf::CFNotificationCenterRef center, void* observer, const std::string& name,
+                                const void* object, const ns::Dict* userInfo);
+
+// Defines TTAAlertViewDelegate in the current process when absent.
+void registerAlertDelegateClass();
+
+}  // namespace tintara

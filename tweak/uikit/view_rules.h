@@ -1,0 +1,42 @@
+// The view colour rules that every recolouring replacement leans on: the
+// process exemptions, the exempt-tag rule, the keep test, the background and
+// tint rules, the ancestry filter with `condition`, and the two helpers that
+// recolour attributed strings and table cells.
+#pragma once
+
+#include "platform/foundation/strings.h"
+#include "platform/runtime/runtime.h"
+#include "tweak/startup/hooks.h"
+#include "tweak/startup/state.h"
+
+namespace tintara {
+
+// The background rule does nothing in SpringBoard (isSpringBoard), Calendar
+// ("com.apple.mobilecal") and Settings ("com.apple.Preferences"); the
+// identifiers are compared at every call.
+bool processExempt(const State& st);
+// A view whose tag is the ExemptTag (199) is left unchanged.
+bool hasExemptTag(rt::id view);
+// The keep test: nil, the clearColor object itself, a pattern colour, a dark
+// colour, or the hue of the Palette's primary or secondary colour.
+bool keepColour(const State& st, rt::id colour);
+// None of the process exemptions, not exactly MFComposeBodyField, not exempt-tagged.
+bool passesBackgroundExemptions(State& st, rt::id view);
+// `condition` and the ancestry filter over the first six ancestors.
+bool condition(rt::id view);
+bool ancestryFilter(rt::id view);
+
+// A new attributed string with the Palette's text colour as foreground and the
+// clear colour as background over the whole string; nothing for nothing.
+ns::AttrStr recolorAttributedString(const ns::AttrStr& s);
+// Recolours a table cell's background view and labels (not in SpringBoard, not exempt-tagged).
+void recolorTableCell(rt::id cell);
+
+// The five UIView replacements.
+extern Replacement<rt::Id()> UIView_tintColor;
+extern Replacement<void(rt::id)> UIView_setTintColor;
+extern Replacement<void()> UIView_didMoveToSuperview;
+extern Replacement<rt::Id()> UIView_backgroundColor;
+extern Replacement<void(rt::id)> UIView_setBackgroundColor;
+
+}  // namespace tintara
