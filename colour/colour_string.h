@@ -4,8 +4,9 @@
 //
 // All parsers scan hexadecimal digits as NSScanner's scanHexInt: does, from a
 // fixed index up to the first non-digit, and take red, green and blue from bits
-// 23-16, 15-8 and 7-0 of the number. No digits give black. Short forms are not
-// expanded ("#abc" is red 0, green 0x0a, blue 0xbc).
+// 23-16, 15-8 and 7-0 of the number. No digits give black; more digits than 32
+// bits hold saturate the scan and give white. Short forms are not expanded
+// ("#abc" is red 0, green 0x0a, blue 0xbc).
 #pragma once
 
 #include <string_view>

@@ -106,7 +106,7 @@ public:
         std::uint64_t count = 0, top = 0, table = 0;
         if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8) return false;
         if (!read(trailer + 8, 8, count) || !read(trailer + 16, 8, top) || !read(trailer + 24, 8, table)) return false;
-        if (count == 0 || count > trailer || top >= count || table > trailer ||
+        if (count == 0 || count > kMaxBinaryObjects || top >= count || table > trailer ||
             (trailer - table) / offsetSize_ < count)
             return false;
         count_ = count;

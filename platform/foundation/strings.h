@@ -40,7 +40,8 @@ struct NSRange {
     bool operator==(const NSRange&) const = default;
 };
 inline constexpr std::size_t NSNotFound = static_cast<std::size_t>(-1);
-// rangeOfString: ({NSNotFound, 0} when absent or when needle is empty).
+// rangeOfString: in bytes of the UTF-8 text, as attributed-string ranges count
+// ({NSNotFound, 0} when absent or when needle is empty).
 NSRange rangeOfString(std::string_view haystack, std::string_view needle);
 
 // Attribute names used by the system.

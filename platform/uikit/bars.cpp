@@ -158,8 +158,9 @@ void tabButtonLayoutSubviews(id self, SEL) {
 
 void registerBarClasses(rt::Runtime& rt) {
     rt::ClassBuilder(rt, "_UINavigationBarBackground", "UIView")
-        .method(msg::initWithFrame,
-                [](id self, SEL, cg::CGRect f) { return backgroundInitWithFrame(self, "_UINavigationBarBackground", f); })
+        .method(msg::initWithFrame, [](id self, SEL, cg::CGRect f) {
+            return backgroundInitWithFrame(self, "_UINavigationBarBackground", f);
+        })
         // The device's background lays out its parts in a layoutSubviews of its own;
         // a replacement of it saves this one.
         .method(msg::layoutSubviews, [](id self, SEL) {

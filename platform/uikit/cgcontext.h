@@ -117,7 +117,7 @@ enum CGBlendMode : int {
     kCGBlendModePlusDarker,
     kCGBlendModePlusLighter,
 };
-// Modes outside the list draw as normal.
+// Plus-darker, which cairo lacks, and modes outside the list draw as normal.
 void CGContextSetBlendMode(CGContextRef c, CGBlendMode mode);
 inline void CGContextSetBlendMode(CGContextRef c, int mode) { CGContextSetBlendMode(c, static_cast<CGBlendMode>(mode)); }
 

@@ -57,8 +57,9 @@ void registerKeyboardClasses(rt::Runtime& rt) {
     rt::ClassBuilder(rt, "UIKeyboard", "UIView")
         // The device's keyboard has an initWithFrame: of its own; a replacement of
         // it saves this one.
-        .method(msg::initWithFrame,
-                [](id self, SEL, cg::CGRect frame) { return callSuper(self, "UIKeyboard", msg::initWithFrame, frame); });
+        .method(msg::initWithFrame, [](id self, SEL, cg::CGRect frame) {
+            return callSuper(self, "UIKeyboard", msg::initWithFrame, frame);
+        });
 
     rt::ClassBuilder::withStorage<UIBackdropViewSettingsStorage>(rt, "_UIBackdropViewSettings", "NSObject")
         .method(msg::style, [](id self, SEL) { return settings(self).style; })

@@ -52,7 +52,8 @@ void setAttributedText(id self, SEL, ns::AttrStr text) {
 
 void registerLabelClasses(rt::Runtime& rt) {
     rt::ClassBuilder::withStorage<UIFontStorage>(rt, "UIFont", "NSObject")
-        .classMethod(msg::systemFontOfSize, [](id cls, SEL, double size) { return makeFont(cls, kSystemFontName, size); })
+        .classMethod(msg::systemFontOfSize,
+                     [](id cls, SEL, double size) { return makeFont(cls, kSystemFontName, size); })
         .classMethod(msg::boldSystemFontOfSize,
                      [](id cls, SEL, double size) { return makeFont(cls, kBoldSystemFontName, size); })
         .classMethod(msg::fontWithName_size,

@@ -57,6 +57,7 @@ TEST_F(ColourStringTest, TweakReadsHexAndAlphaSuffix) {
         {":0.5", {0, 0, 0, 0.5}},                        // empty hex part keeps the suffix's alpha
         {":", {0, 0, 0, 0.0}},
         {"#01020304", {0x02, 0x03, 0x04, 1.0}},          // bits above 23 are dropped
+        {"#123456789", {0xff, 0xff, 0xff, 1.0}},         // too many digits: the scan saturates
     };
     for (const Case& c : cases) expectColour(colour::colorFromValueString(c.text), c.colour, c.text);
 }

@@ -155,7 +155,8 @@ TEST_F(StartupTest, RegistryHoldsItsGroupsInOrderWithinTheirPlannedSizes) {
     EXPECT_EQ(hookGroups().size(), kGroupCount);
     // The rows landed so far; raise these as the recolouring areas land.
     EXPECT_EQ(counts[Group::SpringBoard], 1);
-    EXPECT_EQ(landed, 1);
+    EXPECT_EQ(counts[Group::UIKit], 124);
+    EXPECT_EQ(landed, 125);
 
     // No selector is replaced twice on one class.
     std::set<std::pair<std::string, std::string>> seen;

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/strings.h"
 #include "platform/runtime/runtime.h"
+#include "platform/uikit/view.h"
 #include "tweak/startup/hooks.h"
 #include "tweak/startup/state.h"
 
@@ -15,19 +16,25 @@ namespace tintara {
 // ("com.apple.mobilecal") and Settings ("com.apple.Preferences"); the
 // identifiers are compared at every call.
 bool processExempt(const State& st);
-// A view whose tag is the ExemptTag (199) is left unchanged.
+// A view whose tag (asked by a send) is the ExemptTag (199) is left unchanged.
 bool hasExemptTag(rt::id view);
 // The keep test: nil, the clearColor object itself, a pattern colour, a dark
-// colour, or the hue of the Palette's primary or secondary colour.
+// colour, or the hue of the Palette's primary or secondary colour. Hues are
+// compared in single precision; a colour without an HSB form has hue 0.
 bool keepColour(const State& st, rt::id colour);
 // None of the process exemptions, not exactly MFComposeBodyField, not exempt-tagged.
 bool passesBackgroundExemptions(State& st, rt::id view);
-// `condition` and the ancestry filter over the first six ancestors.
+// `condition`: outside SpringBoard always; inside, a view whose background is
+// the primary colour object itself, a table-view cell or an alert background.
 bool condition(rt::id view);
+// Passes when `condition` holds for one of the view's six nearest ancestors
+// (nearest first, each reached afresh from the view); the view itself is not
+// tested and a missing ancestor is tested as nil.
 bool ancestryFilter(rt::id view);
 
 // A new attributed string with the Palette's text colour as foreground and the
-// clear colour as background over the whole string; nothing for nothing.
+// clear colour as background over the whole string; nothing for nothing, and an
+// unchanged copy of an empty string.
 ns::AttrStr recolorAttributedString(const ns::AttrStr& s);
 // Recolours a table cell's background view and labels (not in SpringBoard, not exempt-tagged).
 void recolorTableCell(rt::id cell);

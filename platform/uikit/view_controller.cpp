@@ -1,0 +1,60 @@
+#include "platform/uikit/view_controller.h"
+
+#include "platform/host/process.h"
+#include "platform/runtime/class_builder.h"
+#include "platform/runtime/nsobject.h"
+
+namespace ui {
+
+namespace {
+
+using rt::id;
+using rt::Id;
+using rt::SEL;
+
+UIViewControllerStorage& controller(id self) { return rt::as<UIViewControllerStorage>(self); }
+
+// The view is loaded (loadView, then viewDidLoad) the first time it is asked for.
+Id view(id self, SEL) {
+    if (!controller(self).view) {
+        msg::loadView(self);
+        if (controller(self).view) msg::viewDidLoad(self);
+    }
+    return controller(self).view;
+}
+
+// A plain view the size of the screen of a phone.
+void loadView(id self, SEL) {
+    rt::Class viewClass = rt::runtimeOf(self).lookUpClass("UIView");
+    msg::setView(self, msg::initWithFrame(msg::alloc(viewClass), cg::CGRectMake(0, 0, 320, 568)));
+}
+
+}  // namespace
+
+void registerViewControllerClasses(rt::Runtime& rt) {
+    rt::ClassBuilder::withStorage<UIViewControllerStorage>(rt, "UIViewController", "UIResponder")
+        .method(msg::view, view)
+        .method(msg::setView, [](id self, SEL, id v) { controller(self).view = v; })
+        .method(msg::isViewLoaded, [](id self, SEL) { return controller(self).view != nullptr; })
+        .method(msg::loadView, loadView)
+        .method(msg::viewDidLoad, [](id, SEL) {})
+        .method(msg::viewWillAppear, [](id, SEL, bool) {})
+        .method(msg::viewWillLayoutSubviews, [](id, SEL) {})
+        .method(msg::viewDidLayoutSubviews, [](id, SEL) {});
+}
+
+void layoutControllerView(rt::id controller) {
+    if (!controller) return;
+    msg::viewWillLayoutSubviews(controller);
+    msg::layoutIfNeeded(msg::view(controller));
+    msg::viewDidLayoutSubviews(controller);
+}
+
+namespace {
+// After the UIKit views, before the classes that build on controllers.
+const platform::ClassPackRegistration kViewControllers{platform::ClassPack{
+    "UIKit view controllers", 11, [](const platform::ProcessSpec& s) { return s.uikit; },
+    registerViewControllerClasses}};
+}  // namespace
+
+}  // namespace ui

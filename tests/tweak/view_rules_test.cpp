@@ -1,0 +1,391 @@
+// The view colour rules with the tweak loaded: which backgrounds become the
+// primary colour and which are kept, the processes, tags and classes that are
+// left alone, the tint rule, `condition` and the ancestry filter in SpringBoard,
+// and the two recolouring helpers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/class_builder.h"
+#include "platform/runtime/nsobject.h"
+#include "platform/uikit/label.h"
+#include "platform/uikit/tables.h"
+#include "platform/uikit/uicolor.h"
+#include "platform/uikit/view.h"
+#include "tests/support/tweak_fixtures.h"
+#include "tweak/uikit/view_rules.h"
+
+using rt::Id;
+using rt::id;
+using testing_support::TweakTest;
+using namespace tintara;
+
+namespace {
+
+ui::UIViewStorage& viewOf(id v) { return rt::as<ui::UIViewStorage>(v); }
+ui::UILabelStorage& labelOf(id v) { return rt::as<ui::UILabelStorage>(v); }
+
+double hueOf(id c) {
+    double h = 0, s = 0, b = 0, a = 0;
+    EXPECT_TRUE(msg::getHue_saturation_brightness_alpha(c, &h, &s, &b, &a));
+    return h;
+}
+
+// A hue that differs from h as a double but not once narrowed to float.
+double sameHueInSinglePrecision(double h) {
+    double d = static_cast<double>(static_cast<float>(h));
+    if (d == h) d = std::nextafter(h, 1.0);
+    return d;
+}
+
+class ViewRulesTest : public TweakTest {
+protected:
+    // Starts the process with SpringBoard not excluded, so that every process
+    // of these tests gets the UIKit group.
+    void start(const std::string& bundleId) {
+        writeSettings({{"DisabledApp-com.apple.springboard", false}});
+        launch(bundleId);
+        ASSERT_TRUE(st().enabled) << bundleId;
+    }
+    const Palette& palette() { return st().palette; }
+
+    // A class of the running process, defined here when the process lacks it.
+    static rt::Class classNamed(const char* name, const char* superclass) {
+        if (rt::Class c = rt::objc_getClass(name)) return c;
+        return rt::ClassBuilder(rt::currentRuntime(), name, superclass).cls();
+    }
+    // A view class that answers backgroundColor by a getter of its own.
+    static rt::Class ownGetterClass() {
+        if (rt::Class c = rt::objc_getClass("TestOwnBackgroundView")) return c;
+        return rt::ClassBuilder(rt::currentRuntime(), "TestOwnBackgroundView", "UIView")
+            .method(msg::backgroundColor, [](id self, rt::SEL) { return viewOf(self).backgroundColor; })
+            .cls();
+    }
+    static Id view(const char* cls = "UIView") { return ui::makeView(cls); }
+};
+
+// --- the background rule ------------------------------------------------------------------
+
+struct BackgroundCase {
+    const char* name;
+    std::function<Id(const Palette&)> colour;
+    bool replaced;
+};
+
+std::vector<BackgroundCase> backgroundCases() {
+    return {
+        {"white", [](const Palette&) { return ui::whiteColor(); }, true},
+        {"light grey", [](const Palette&) { return ui::rgba(0.9, 0.9, 0.9); }, true},
+        {"transparent white, not the clearColor object", [](const Palette&) { return ui::rgba(1, 1, 1, 0); }, true},
+        {"transparent black", [](const Palette&) { return ui::white(0, 0); }, false},
+        {"black", [](const Palette&) { return ui::blackColor(); }, false},
+        {"dark blue", [](const Palette&) { return ui::rgba(0, 0, 0.3); }, false},
+        {"clearColor", [](const Palette&) { return ui::clearColor(); }, false},
+        {"pattern", [](const Palette&) { return ui::patternColor(rt::make("UIImage")); }, false},
+        {"nil", [](const Palette&) { return Id(); }, false},
+        {"pale shade of primary", [](const Palette& p) { return ui::hsba(hueOf(p.primary), 0.1, 1.0); }, false},
+        {"pale shade of secondary", [](const Palette& p) { return ui::hsba(hueOf(p.secondary), 0.1, 1.0); }, false},
+        {"primary hue equal in single precision",
+         [](const Palette& p) { return ui::hsba(sameHueInSinglePrecision(hueOf(p.primary)), 0.1, 1.0); }, false},
+        {"primary hue one float step away",
+         [](const Palette& p) {
+             float f = static_cast<float>(hueOf(p.primary));
+             return ui::hsba(static_cast<double>(std::nextafter(f, 1.0f)), 0.1, 1.0);
+         },
+         true},
+    };
+}
+
+TEST_F(ViewRulesTest, BackgroundsInAnOrdinaryApp) {
+    start("com.example.notes");
+    for (const BackgroundCase& c : backgroundCases()) {
+        SCOPED_TRACE(c.name);
+        Id colour = c.colour(palette());
+        id expected = c.replaced ? palette().primary.get() : colour.get();
+
+        Id set = view();
+        msg::setBackgroundColor(set, colour);
+        EXPECT_EQ(viewOf(set).backgroundColor.get(), expected) << "stored by the setter";
+
+        Id stored = view();
+        viewOf(stored).backgroundColor = colour;
+        EXPECT_EQ(msg::backgroundColor(stored).get(), expected) << "answered by the getter";
+        EXPECT_EQ(viewOf(stored).backgroundColor.get(), colour.get()) << "the getter changes nothing";
+    }
+}
+
+TEST_F(ViewRulesTest, ExemptProcessesKeepBackgroundsButStillTint) {
+    for (const char* bundle : {"com.apple.springboard", "com.apple.mobilecal", "com.apple.Preferences"}) {
+        SCOPED_TRACE(bundle);
+        start(bundle);
+        Id white = ui::whiteColor();
+        Id v = view();
+        msg::setBackgroundColor(v, white);
+        EXPECT_EQ(viewOf(v).backgroundColor.get(), white.get());
+        EXPECT_EQ(msg::backgroundColor(v).get(), white.get());
+
+        Id own = rt::make(ownGetterClass());
+        viewOf(own).backgroundColor = white;
+        msg::addSubview(view(), own);
+        EXPECT_EQ(viewOf(own).backgroundColor.get(), white.get()) << "didMoveToSuperview leaves it";
+
+        msg::setTintColor(v, ui::rgba(1, 0, 0));
+        EXPECT_EQ(msg::tintColor(v).get(), palette().secondary.get());
+    }
+}
+
+TEST_F(ViewRulesTest, ExemptTagKeepsTheBackgroundButNotTheTint) {
+    start("com.example.notes");
+    Id white = ui::whiteColor();
+    Id v = view();
+    msg::setTag(v, kExemptTag);
+    msg::setBackgroundColor(v, white);
+    EXPECT_EQ(viewOf(v).backgroundColor.get(), white.get());
+    EXPECT_EQ(msg::backgroundColor(v).get(), white.get());
+    msg::setTintColor(v, white);
+    EXPECT_EQ(viewOf(v).tintColor.get(), palette().secondary.get());
+    EXPECT_EQ(msg::tintColor(v).get(), palette().secondary.get());
+
+    msg::setTag(v, kExemptTag + 1);
+    EXPECT_EQ(msg::backgroundColor(v).get(), palette().primary.get());
+}
+
+TEST_F(ViewRulesTest, ComposeBodyIsExemptByExactClassOnceItLoads) {
+    start("com.example.notes");
+    Id white = ui::whiteColor();
+    // Before the class exists the lookup finds nothing, and is made again later.
+    Id early = view();
+    msg::setBackgroundColor(early, white);
+    EXPECT_EQ(viewOf(early).backgroundColor.get(), palette().primary.get());
+
+    classNamed("MFComposeBodyField", "UIView");
+    classNamed("TestComposeBodySubclass", "MFComposeBodyField");
+    Id body = view("MFComposeBodyField");
+    msg::setBackgroundColor(body, white);
+    EXPECT_EQ(viewOf(body).backgroundColor.get(), white.get());
+    EXPECT_EQ(msg::backgroundColor(body).get(), white.get());
+
+    Id sub = view("TestComposeBodySubclass");
+    msg::setBackgroundColor(sub, white);
+    EXPECT_EQ(viewOf(sub).backgroundColor.get(), palette().primary.get()) << "a subclass is not exempt";
+}
+
+TEST_F(ViewRulesTest, MovingToASuperviewAsksTheBackgroundByASend) {
+    start("com.example.notes");
+    Id white = ui::whiteColor(), black = ui::blackColor();
+    struct Case {
+        const char* name;
+        bool ownGetter;
+        id stored;
+        long tag;
+        id expected;
+    } cases[] = {
+        {"own getter, light", true, white, 0, palette().primary},
+        {"own getter, dark", true, black, 0, black},
+        {"own getter, exempt tag", true, white, kExemptTag, white},
+        {"own getter, none", true, nullptr, 0, nullptr},
+        // UIView's getter already answers primary, so nothing is sent and the
+        // stored colour stays.
+        {"UIView's getter, light", false, white, 0, white},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Id v = c.ownGetter ? rt::make(ownGetterClass()) : view();
+        viewOf(v).backgroundColor = c.stored;
+        msg::setTag(v, c.tag);
+        msg::addSubview(view(), v);
+        EXPECT_EQ(viewOf(v).backgroundColor.get(), c.expected);
+    }
+}
+
+// --- the tint rule --------------------------------------------------------------------------
+
+TEST_F(ViewRulesTest, TintIsSecondaryExceptForTabClassesByCaseSensitiveName) {
+    start("com.example.notes");
+    classNamed("TestUITabPart", "UIView");
+    classNamed("TestUitabPart", "UIView");
+    classNamed("TestUITABPart", "UIView");
+    Id red = ui::rgba(1, 0, 0);
+    const std::pair<const char*, bool> cases[] = {
+        {"UIView", false},       {"UILabel", false},       {"TestUITabPart", true},
+        {"TestUitabPart", false}, {"TestUITABPart", false}, {"UITabBarButton", true},
+    };
+    for (const auto& [cls, ownTint] : cases) {
+        SCOPED_TRACE(cls);
+        Id v = view(cls);
+        ASSERT_NE(v, nullptr);
+        viewOf(v).tintColor = red;
+        EXPECT_EQ(msg::tintColor(v).get(), ownTint ? red.get() : palette().secondary.get());
+    }
+    // Whatever is set, nil included, is stored as the secondary colour.
+    for (id given : {red.get(), static_cast<id>(nullptr)}) {
+        Id v = view("TestUITabPart");
+        msg::setTintColor(v, given);
+        EXPECT_EQ(viewOf(v).tintColor.get(), palette().secondary.get());
+    }
+}
+
+// --- condition and the ancestry filter -----------------------------------------------------
+
+// A chain of plain views `depth` levels below top, answering the lowest.
+Id hangBelow(id top, int depth) {
+    Id parent(top);
+    for (int i = 1; i < depth; ++i) {
+        Id next = ui::makeView("UIView");
+        msg::addSubview(parent, next);
+        parent = next;
+    }
+    Id label = ui::makeView("UILabel");
+    msg::addSubview(parent, label);
+    return label;
+}
+
+TEST_F(ViewRulesTest, ConditionOutsideSpringBoardHoldsForEveryView) {
+    start("com.example.notes");
+    EXPECT_TRUE(condition(nullptr));
+    EXPECT_TRUE(condition(view()));
+    EXPECT_TRUE(ancestryFilter(view("UILabel"))) << "even without a superview";
+}
+
+TEST_F(ViewRulesTest, ConditionInSpringBoard) {
+    start("com.apple.springboard");
+    ASSERT_TRUE(st().isSpringBoard);
+    classNamed("TestCellSubclass", "UITableViewCell");
+    classNamed("_UIModalItemAlertBackgroundView", "UIView");
+
+    auto withBackground = [](id colour) {
+        Id v = ui::makeView("UIView");
+        viewOf(v).backgroundColor = colour;
+        return v;
+    };
+    const Palette& p = palette();
+    double h = 0, s = 0, b = 0, a = 0;
+    ASSERT_TRUE(msg::getHue_saturation_brightness_alpha(p.primary, &h, &s, &b, &a));
+    Id primaryCopy = ui::hsba(h, s, b, a);
+    ASSERT_TRUE(msg::isEqual(primaryCopy, p.primary));
+    struct Case {
+        const char* name;
+        Id v;
+        bool holds;
+    } cases[] = {
+        {"nil", nullptr, false},
+        {"plain view", view(), false},
+        {"background is the primary object", withBackground(p.primary), true},
+        {"background is an equal copy of primary", withBackground(primaryCopy), false},
+        {"table cell", view("UITableViewCell"), true},
+        {"table cell subclass", view("TestCellSubclass"), true},
+        {"alert background", view("_UIModalItemAlertBackgroundView"), true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(condition(c.v), c.holds) << c.name;
+}
+
+TEST_F(ViewRulesTest, AncestryFilterInSpringBoardReachesSixLevels) {
+    start("com.apple.springboard");
+    for (int depth = 1; depth <= 8; ++depth) {
+        SCOPED_TRACE(depth);
+        Id cell = view("UITableViewCell");
+        Id label = hangBelow(cell, depth);
+        EXPECT_EQ(ancestryFilter(label), depth <= 6);
+        EXPECT_FALSE(ancestryFilter(cell)) << "the view itself is not tested";
+    }
+    // Missing ancestors count as not holding; the nearest that holds decides.
+    EXPECT_FALSE(ancestryFilter(view("UILabel")));
+    EXPECT_FALSE(ancestryFilter(nullptr));
+    Id top = view();
+    Id primaryBackground = view();
+    viewOf(primaryBackground).backgroundColor = palette().primary;
+    msg::addSubview(top, primaryBackground);
+    EXPECT_TRUE(ancestryFilter(hangBelow(primaryBackground, 2)));
+}
+
+// --- the helpers ------------------------------------------------------------------------------
+
+TEST_F(ViewRulesTest, RecolouredAttributedStringKeepsOtherAttributes) {
+    start("com.example.notes");
+    Id red = ui::rgba(1, 0, 0), blue = ui::rgba(0, 0, 1), font = ui::systemFont(12);
+    ns::AttributedString s("Hello, link");
+    s.addAttribute(ns::NSFontAttributeName, font, {0, 11});
+    s.addAttribute(ns::NSLinkAttributeName, std::string("https://example.com"), {7, 4});
+    s.addAttribute(ns::NSForegroundColorAttributeName, red, {0, 5});
+    s.addAttribute(ns::NSBackgroundColorAttributeName, blue, {3, 5});
+    const ns::AttributedString original = s;
+
+    ns::AttrStr out = recolorAttributedString(s);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(out->string(), "Hello, link");
+    for (std::size_t i = 0; i < out->length(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(out->objectAttribute(ns::NSForegroundColorAttributeName, i).get(), palette().text.get());
+        EXPECT_EQ(out->objectAttribute(ns::NSBackgroundColorAttributeName, i).get(), ui::clearColor().get());
+        EXPECT_EQ(out->objectAttribute(ns::NSFontAttributeName, i).get(), font.get());
+        EXPECT_EQ(out->attribute(ns::NSLinkAttributeName, i).has_value(), i >= 7);
+    }
+    EXPECT_EQ(s.runs().size(), original.runs().size()) << "the argument is not changed";
+    EXPECT_EQ(s.objectAttribute(ns::NSForegroundColorAttributeName, 0).get(), red.get());
+
+    EXPECT_FALSE(recolorAttributedString(std::nullopt).has_value());
+    ns::AttrStr empty = recolorAttributedString(ns::AttributedString(""));
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->string().empty());
+    EXPECT_TRUE(empty->runs().empty());
+}
+
+// A cell-like class that answers the three getters with views of its own, so
+// that only the helper's sends (and the label and view rules) act on them.
+class RecolorTableCellTest : public ViewRulesTest {
+protected:
+    struct FakeCell : ui::UIViewStorage {
+        Id backgroundView, textLabel, detailTextLabel;
+    };
+    Id fakeCell() {
+        if (!rt::objc_getClass("TestFakeCell"))
+            rt::ClassBuilder::withStorage<FakeCell>(rt::currentRuntime(), "TestFakeCell", "UIView")
+                .method(msg::backgroundView, [](id self, rt::SEL) { return rt::as<FakeCell>(self).backgroundView; })
+                .method(msg::textLabel, [](id self, rt::SEL) { return rt::as<FakeCell>(self).textLabel; })
+                .method(msg::detailTextLabel,
+                        [](id self, rt::SEL) { return rt::as<FakeCell>(self).detailTextLabel; });
+        Id cell = view("TestFakeCell");
+        auto& c = rt::as<FakeCell>(cell);
+        c.backgroundView = view();
+        c.textLabel = view("UILabel");
+        c.detailTextLabel = view("UILabel");
+        return cell;
+    }
+};
+
+TEST_F(RecolorTableCellTest, RecoloursBackgroundViewAndLabels) {
+    start("com.example.notes");
+    Id cell = fakeCell();
+    auto& c = rt::as<FakeCell>(cell);
+    recolorTableCell(cell);
+    EXPECT_EQ(viewOf(c.backgroundView).backgroundColor.get(), palette().primary.get());
+    for (id label : {c.textLabel.get(), c.detailTextLabel.get()}) {
+        EXPECT_EQ(labelOf(label).textColor.get(), palette().text.get());
+        EXPECT_EQ(labelOf(label).backgroundColor.get(), ui::clearColor().get());
+    }
+    // Missing parts are skipped.
+    c.textLabel = nullptr;
+    c.backgroundView = nullptr;
+    recolorTableCell(cell);
+    recolorTableCell(nullptr);
+}
+
+TEST_F(RecolorTableCellTest, ChangesNothingWhenTaggedOrInSpringBoard) {
+    for (const char* bundle : {"com.example.notes", "com.apple.springboard"}) {
+        SCOPED_TRACE(bundle);
+        start(bundle);
+        Id cell = fakeCell();
+        if (std::string(bundle) == "com.example.notes") msg::setTag(cell, kExemptTag);
+        auto& c = rt::as<FakeCell>(cell);
+        Id black = labelOf(c.textLabel).textColor;
+        recolorTableCell(cell);
+        EXPECT_EQ(viewOf(c.backgroundView).backgroundColor.get(), nullptr);
+        EXPECT_EQ(labelOf(c.textLabel).textColor.get(), black.get());
+        EXPECT_EQ(labelOf(c.detailTextLabel).backgroundColor.get(), nullptr);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+// Media view recolouring: the vignette behind media controls becomes plain primary.
+#pragma once
+
+#include "platform/runtime/runtime.h"
+#include "platform/uikit/media.h"
+#include "tweak/startup/hooks.h"
+
+namespace tintara {
+
+// MPUVignetteBackgroundView
+extern Replacement<void()> MPUVignetteBackgroundView_layoutSubviews;
+
+}  // namespace tintara
