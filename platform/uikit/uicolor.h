@@ -16,7 +16,9 @@
 // colorWithAlphaComponent: keeps the form. The class colours (clearColor,
 // whiteColor, ...) are one shared object each per process, so identity tests work.
 // isEqual: holds for the same form with equal components (and, for patterns,
-// the same image object).
+// the same image object). colorWithPatternImage: answers nil for a nil image.
+// CGColor answers the RGBA components, or for a pattern colour its image and no
+// components.
 #pragma once
 
 #include "platform/runtime/runtime.h"

@@ -251,7 +251,7 @@ TEST_P(BarsTest, TabBarButtonInitialisersSetTheUnselectedTint) {
     ASSERT_TRUE(plain);
     expectSecondaryAt(rt::as<ui::UITabBarButtonStorage>(plain).unselectedTintColor, kUnselected);
 
-    // A subclass whose designated initialiser fails: init answers nil and sends nothing.
+    // A subclass whose designated initialiser fails: init answers nil, without a crash.
     rt::ClassBuilder(p.runtime(), "FailingTabBarButton", "UITabBarButton")
         .method(msg::initWithImage_selectedImage_label_withInsets,
                 [](id, rt::SEL, id, id, ns::Str, cg::UIEdgeInsets) { return Id(); });

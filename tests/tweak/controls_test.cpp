@@ -288,6 +288,11 @@ TEST_F(ControlsTest, TextFieldsCaretRoundedBackgroundAndCalloutTitles) {
     EXPECT_EQ(msg::tag(title), kExemptTag);
     msg::setTextColor(title, red);
     EXPECT_EQ(msg::textColor(title).get(), red.get());
+    // A button whose title view is missing is laid out all the same.
+    Id bare = view("UICalloutBarButton");
+    rt::setIvarObject(bare, "_titleView", nullptr);
+    msg::layoutSubviews(bare);
+    EXPECT_EQ(msg::tag(bare), 0);
 }
 
 // --- labels: an app sets a label's text colour ----------------------------------------------
@@ -477,6 +482,11 @@ TEST_F(ControlsTest, VignetteShowsPlainPrimary) {
     msg::layoutSubviews(vignette);
     EXPECT_EQ(viewOf(vignette).backgroundColor.get(), palette().primary.get());
     EXPECT_EQ(msg::image(imageView).get(), nullptr);
+
+    Id bare = view("MPUVignetteBackgroundView");
+    rt::setIvarObject(bare, "_imageView", nullptr);
+    msg::layoutSubviews(bare);
+    EXPECT_EQ(viewOf(bare).backgroundColor.get(), palette().primary.get());
 }
 
 }  // namespace

@@ -63,6 +63,18 @@ ns::AttributedString coloured(const std::string& s, id foreground) {
     return a;
 }
 
+Id table(cg::CGRect frame = CGRectMake(0, 0, 320, 480)) { return ui::makeView("UITableView", frame); }
+Id groupedTable() {
+    return msg::initWithFrame_style(msg::alloc(rt::objc_getClass("UITableView")), CGRectMake(0, 0, 320, 480),
+                                    ui::UITableViewStyleGrouped);
+}
+// A cell as table data sources make them (not through init).
+Id cell(long style = ui::UITableViewCellStyleDefault) {
+    return msg::initWithStyle_reuseIdentifier(msg::alloc(rt::objc_getClass("UITableViewCell")), style,
+                                              std::string("Cell"));
+}
+ui::UITableViewStorage& tableStorage(id t) { return rt::as<ui::UITableViewStorage>(t); }
+
 class TablesTest : public TweakTest {
 protected:
     void launchApp(const ns::Dict& settings = {}, const char* bundleId = "com.example.notes") {
@@ -80,17 +92,6 @@ protected:
     Id clear() { return ui::clearColor(); }
     Id dark() { return ui::rgba(0.3, 0.1, 0.1); }  // kept by the view rules
 
-    static Id table(cg::CGRect frame = CGRectMake(0, 0, 320, 480)) { return ui::makeView("UITableView", frame); }
-    static Id groupedTable() {
-        return msg::initWithFrame_style(msg::alloc(rt::objc_getClass("UITableView")), CGRectMake(0, 0, 320, 480),
-                                        ui::UITableViewStyleGrouped);
-    }
-    // A cell as table data sources make them (not through init).
-    static Id cell(long style = ui::UITableViewCellStyleDefault) {
-        return msg::initWithStyle_reuseIdentifier(msg::alloc(rt::objc_getClass("UITableViewCell")), style,
-                                                  std::string("Cell"));
-    }
-    static ui::UITableViewStorage& tableStorage(id t) { return rt::as<ui::UITableViewStorage>(t); }
 };
 
 // --- tables -----------------------------------------------------------------------------------
@@ -362,8 +363,10 @@ TEST_F(TablesTest, CellAnswersThePaletteUnlessExemptOrInSpringBoard) {
         msg::setSelectionTintColor(cl, tint);
         EXPECT_EQ(stored(cl), c.kept ? given.get() : primary());
         EXPECT_EQ(msg::backgroundColor(cl), c.kept ? given.get() : primary());
-        EXPECT_EQ(msg::selectionTintColor(cl), c.kept ? tint.get() : nullptr);
-        if (!c.kept) EXPECT_TRUE(sameColour(msg::selectionTintColor(cl), shifted(primary(), 16, true)));
+        if (c.kept)
+            EXPECT_EQ(msg::selectionTintColor(cl), tint);
+        else
+            EXPECT_TRUE(sameColour(msg::selectionTintColor(cl), shifted(primary(), 16, true)));
         // The cell has no title label yet, so its own text colour is none.
         EXPECT_EQ(msg::textColor(cl), c.kept ? nullptr : text());
         // The content view is made see-through in every case.
@@ -434,7 +437,7 @@ struct InsertedCell {
 };
 
 InsertedCell insertAndLayOut(Id t) {
-    InsertedCell r{t, TablesTest::cell(ui::UITableViewCellStyleValue1), nullptr, nullptr};
+    InsertedCell r{t, cell(ui::UITableViewCellStyleValue1), nullptr, nullptr};
     r.title = msg::textLabel(r.cell);
     msg::setAttributedText(r.title, coloured("Inbox", ui::rgba(1, 0, 0)));
     r.detail = msg::detailTextLabel(r.cell);
