@@ -74,9 +74,12 @@ BENCHMARK(BM_DirectCall);
 
 void BM_VirtualCall(benchmark::State& s) {
     std::unique_ptr<Base> b = std::make_unique<Derived>();
-    Base* volatile p = b.get();
+    Base* p = b.get();
     int x = 0;
-    for (auto _ : s) benchmark::DoNotOptimize(x = p->call(x));
+    for (auto _ : s) {
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(x = p->call(x));
+    }
 }
 BENCHMARK(BM_VirtualCall);
 

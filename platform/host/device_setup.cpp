@@ -94,17 +94,20 @@ namespace {
 // The default apps are drawn once per program into a template folder and
 // copied into each new device: encoding the images is the slow part.
 const std::filesystem::path& appsTemplate() {
-    static const std::filesystem::path dir = [] {
-        std::filesystem::path d = std::filesystem::temp_directory_path() /
-                                  ("tintara-apps-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
-        for (const InstalledApp& app : defaultApps()) installApp(d, app);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(appsTemplate(), ec);
-        });
+    // Never destroyed, so the exit handler that removes the folder can still read it.
+    static const std::filesystem::path* dir = [] {
+        auto* d = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                            ("tintara-apps-" + std::to_string(::getpid()) + "-" +
+                                             std::to_string(std::rand())));
+        for (const InstalledApp& app : defaultApps()) installApp(*d, app);
         return d;
     }();
-    return dir;
+    static const bool cleanup = std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(*dir, ec);
+    }) == 0;
+    (void)cleanup;
+    return *dir;
 }
 }  // namespace
 

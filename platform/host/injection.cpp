@@ -20,6 +20,7 @@ void* openLibrary(const std::filesystem::path& file) {
     static std::mutex lock;
     static std::map<std::string, void*> handles;
     std::lock_guard guard(lock);
+    if (auto it = handles.find(file.string()); it != handles.end()) return it->second;
     std::error_code ec;
     std::string key = std::filesystem::canonical(file, ec).string();
     if (ec) return nullptr;
@@ -27,6 +28,7 @@ void* openLibrary(const std::filesystem::path& file) {
     void* h = ::dlopen(key.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!h) throw std::runtime_error("cannot load " + key + ": " + ::dlerror());
     handles.emplace(key, h);
+    handles.emplace(file.string(), h);
     return h;
 }
 

@@ -77,9 +77,15 @@ const Method* ClassObject::ownMethod(SEL sel) const {
     return it == methods_.end() ? nullptr : it->second.get();
 }
 
-const Method* ClassObject::findMethodSlow(SEL sel) const {
+const Method* ClassObject::findMethodUncached(SEL sel) const {
     const Method* found = nullptr;
     for (const ClassObject* c = this; c && !found; c = c->super_) found = c->ownMethod(sel);
+    return found;
+}
+
+const Method* ClassObject::findMethodSlow(SEL sel) const {
+    const Method* found = findMethodUncached(sel);
+    if (cache_.empty()) runtime_->cachedClasses_.push_back(this);
     if (cache_.size() <= sel->index) cache_.resize(sel->index + 64, nullptr);
     cache_[sel->index] = found ? found : &kAbsent;
     return found;
@@ -149,12 +155,15 @@ std::vector<Class> Runtime::allClasses() const {
     return out;
 }
 
+// Only classes that have filled a cache since the last flush need clearing,
+// which keeps installing hundreds of replacements at start-up cheap.
 void Runtime::flushCaches() {
-    for (auto& c : classes_) c->flushCache();
+    for (const ClassObject* c : cachedClasses_) c->flushCache();
+    cachedClasses_.clear();
 }
 
 void Runtime::addMethodRaw(Class cls, SEL sel, VoidFn imp, const Signature& sig, std::string types) {
-    if (const Method* inherited = cls->findMethod(sel); inherited && !inherited->sig->same(sig))
+    if (const Method* inherited = cls->findMethodUncached(sel); inherited && !inherited->sig->same(sig))
         failSignature(cls, sel, *inherited->sig, sig);
     auto& slot = cls->methods_[sel];
     if (slot && !slot->sig->same(sig)) failSignature(cls, sel, *slot->sig, sig);
@@ -163,7 +172,7 @@ void Runtime::addMethodRaw(Class cls, SEL sel, VoidFn imp, const Signature& sig,
 }
 
 const Method* Runtime::hookRaw(Class cls, SEL sel, VoidFn imp, const Signature& sig, std::size_t slot) {
-    const Method* before = cls->findMethod(sel);
+    const Method* before = cls->findMethodUncached(sel);
     if (before && !before->sig->same(sig)) failSignature(cls, sel, *before->sig, sig);
     setSavedSlot(slot, before ? before->imp : nullptr);
     if (auto it = cls->methods_.find(sel); it != cls->methods_.end()) {

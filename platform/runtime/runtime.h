@@ -176,6 +176,8 @@ public:
         if (i < cache_.size() && cache_[i]) return cache_[i] == &kAbsent ? nullptr : cache_[i];
         return findMethodSlow(sel);
     }
+    // The same without filling the dispatch cache, for defining and replacing methods.
+    const Method* findMethodUncached(SEL sel) const;
     // Only the methods defined on this class itself.
     const Method* ownMethod(SEL sel) const;
     bool isSubclassOf(Class other) const;
@@ -210,6 +212,8 @@ private:
 // Per-process runtime: the class registry and the saved-implementation slots.
 
 class Runtime {
+    friend class ClassObject;
+
 public:
     Runtime();
     ~Runtime();
@@ -239,6 +243,7 @@ private:
     std::vector<std::unique_ptr<ClassObject>> classes_;
     std::unordered_map<std::string, Class> byName_;
     std::vector<VoidFn> slots_;
+    std::vector<const ClassObject*> cachedClasses_;  // classes whose dispatch cache is filled
     void* owner_ = nullptr;
 };
 

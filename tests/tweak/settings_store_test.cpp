@@ -55,7 +55,10 @@ TEST_F(SettingsStoreTest, UnreadableFilesGiveTheDefaults) {
     const std::pair<const char*, std::string> cases[] = {
         {"empty", ""},
         {"truncated", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>enabled</key><fal"},
-        {"garbage", std::string("bplist00\x01\xff\xfe garbage \0\0\x7f", 26)},
+        {"garbage", [] {
+             static const char bytes[] = "bplist00\x01\xff\xfe garbage \0\0\x7f";
+             return std::string(bytes, sizeof bytes - 1);
+         }()},
         {"array root", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><true/></array></plist>"},
     };
     for (const auto& [name, bytes] : cases) {
