@@ -2,6 +2,8 @@
 // the same app without it: the cost that recolouring adds to every bar layout.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_device.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,29 +19,13 @@
 namespace {
 
 // A provisioned device in a temporary folder, with the built tweak installed.
-struct Host {
-    Host() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tintara-bench-bars-XXXXXX").string();
-        root = ::mkdtemp(pattern.data());
-        platform::provisionDevice(root, std::filesystem::path(TINTARA_DYLIB));
-        device = std::make_unique<platform::Device>(root);
-    }
-    ~Host() {
-        device.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-    std::filesystem::path root;
-    std::unique_ptr<platform::Device> device;
-};
-
-Host& host() {
-    static Host h;
+bench::BenchDevice& host() {
+    static bench::BenchDevice h{{}};
     return h;
 }
 
 void navigationBarLayout(benchmark::State& s, bool inject) {
-    platform::Device& device = *host().device;
+    platform::Device& device = host().device();
     platform::Process& app = device.launch(std::string("com.example.notes"), inject);
     {
         platform::Process::Scope scope(app);

@@ -2,6 +2,8 @@
 // of the palette lookups.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_device.h"
+
 #include <filesystem>
 
 #include "platform/foundation/files.h"
@@ -12,21 +14,13 @@
 
 namespace {
 
-struct Bench {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / "tintara-bench-startup";
-    Bench() {
-        std::filesystem::remove_all(root);
-        platform::provisionDevice(root, std::filesystem::path(TINTARA_DYLIB));
-    }
-    ~Bench() { std::filesystem::remove_all(root); }
-};
-Bench& bench() {
-    static Bench b;
+bench::BenchDevice& bench() {
+    static bench::BenchDevice b;
     return b;
 }
 
 void launch(benchmark::State& s, bool inject) {
-    platform::Device device(bench().root);
+    platform::Device device(bench().root());
     for (auto _ : s) {
         platform::Process& p = device.launch(std::string("net.whatsapp.WhatsApp"), inject);
         benchmark::DoNotOptimize(&p);
@@ -41,10 +35,9 @@ BENCHMARK(BM_StartWhatsAppWithoutTweak)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartWhatsAppWithTweak)->Unit(benchmark::kMicrosecond);
 
 void lookups(benchmark::State& s, bool iconColours, bool icon) {
-    platform::Device device(bench().root);
+    platform::Device device(bench().root());
     ns::Dict settings{{"iconColorStyle", iconColours ? 1 : 0}};
-    std::filesystem::create_directories(bench().root / "var/mobile/Library/Preferences");
-    ns::writePlistHost(settings, bench().root / "var/mobile/Library/Preferences/com.quillmere.Tintara2.plist");
+    bench().writeSettings(settings);
     platform::Process& p = device.launch(std::string("net.whatsapp.WhatsApp"));
     platform::Process::Scope scope(p);
     rt::Id given = ui::hsba(0.3, 0.5, 0.6);
@@ -54,7 +47,7 @@ void lookups(benchmark::State& s, bool iconColours, bool icon) {
         else
             benchmark::DoNotOptimize(tintara::colorForKey("primary"));
     }
-    std::filesystem::remove(bench().root / "var/mobile/Library/Preferences/com.quillmere.Tintara2.plist");
+    std::filesystem::remove(bench().root() / "var/mobile/Library/Preferences/com.quillmere.Tintara2.plist");
 }
 void BM_ColorForKey(benchmark::State& s) { lookups(s, false, false); }
 void BM_IconColorForApp(benchmark::State& s) { lookups(s, true, true); }

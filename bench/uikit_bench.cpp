@@ -4,6 +4,8 @@
 // each with the tweak injected versus the same process without it.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_device.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -21,34 +23,15 @@ namespace {
 
 // A provisioned device in a temporary folder, with the built tweak installed
 // and SpringBoard not excluded, so that SpringBoard gets the UIKit group.
-struct Host {
-    Host() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tintara-bench-uikit-XXXXXX").string();
-        root = ::mkdtemp(pattern.data());
-        platform::provisionDevice(root, std::filesystem::path(TINTARA_DYLIB));
-        const auto settings = root / "var/mobile/Library/Preferences/com.quillmere.Tintara2.plist";
-        std::filesystem::create_directories(settings.parent_path());
-        ns::writePlistHost(ns::Dict{{"DisabledApp-com.apple.springboard", false}}, settings);
-        device = std::make_unique<platform::Device>(root);
-    }
-    ~Host() {
-        device.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-    std::filesystem::path root;
-    std::unique_ptr<platform::Device> device;
-};
-
-Host& host() {
-    static Host h;
+bench::BenchDevice& host() {
+    static bench::BenchDevice h{ns::Dict{{"DisabledApp-com.apple.springboard", false}}};
     return h;
 }
 
 // Runs body in a fresh process of that bundle, injected or not, ended afterwards.
 template <class Body>
 void inProcess(const char* bundleId, bool inject, Body body) {
-    platform::Device& device = *host().device;
+    platform::Device& device = host().device();
     platform::Process& p = device.launch(std::string(bundleId), inject);
     {
         platform::Process::Scope scope(p);

@@ -167,7 +167,7 @@ bool colourWanted() {
 int run(const Options& o) {
     ScratchFolder folder;
     platform::Device device(folder.path());
-    platform::Process& process = device.launch(platform::ProcessSpec{std::string("com.quillmere.tintara.colour"), true},
+    platform::Process& process = device.launch(platform::ProcessConfig{std::string("com.quillmere.tintara.colour"), true},
                                                /*inject=*/false);
     platform::Process::Scope scope(process);
     Json j = report(o);

@@ -51,7 +51,7 @@ void registerAppList(rt::Runtime& rt) {
 }
 
 const platform::ClassPackRegistration kAppList{
-    {"AppList", 15, [](const platform::ProcessSpec& s) { return s.uikit; }, registerAppList}};
+    {"AppList", 15, [](const platform::ProcessConfig& s) { return s.uikit; }, registerAppList}};
 
 }  // namespace
 }  // namespace applist

@@ -47,8 +47,8 @@ std::size_t RunLoop::runPending() {
 
 // --- process ------------------------------------------------------------------
 
-Process::Process(Device& device, ProcessSpec spec, std::uint64_t pid)
-    : device_(device), spec_(std::move(spec)), pid_(pid) {
+Process::Process(Device& device, ProcessConfig config, std::uint64_t pid)
+    : device_(device), config_(std::move(config)), pid_(pid) {
     runtime_.setOwner(this);
     runLoop_.owner_ = this;
 }
@@ -65,9 +65,9 @@ void Process::start(bool inject) {
     Scope scope(*this);
     rt::registerNSObject(runtime_);
     frameworks_ = {"com.apple.Foundation"};
-    if (spec_.uikit) frameworks_.push_back("com.apple.UIKit");
+    if (config_.uikit) frameworks_.push_back("com.apple.UIKit");
     for (const ClassPack& pack : packs())
-        if (!pack.appliesTo || pack.appliesTo(spec_)) pack.install(runtime_);
+        if (!pack.appliesTo || pack.appliesTo(config_)) pack.install(runtime_);
     if (inject) injectInto(*this);
 }
 
@@ -107,9 +107,9 @@ std::filesystem::path Device::hostPath(std::string_view devicePath) const {
     return rel.is_absolute() ? root_ / rel.relative_path() : root_ / rel;
 }
 
-Process& Device::launch(ProcessSpec spec, bool inject) {
-    bool springBoard = spec.bundleIdentifier && *spec.bundleIdentifier == kSpringBoard;
-    processes_.push_back(std::unique_ptr<Process>(new Process(*this, std::move(spec), nextPid_++)));
+Process& Device::launch(ProcessConfig config, bool inject) {
+    bool springBoard = config.bundleIdentifier && *config.bundleIdentifier == kSpringBoard;
+    processes_.push_back(std::unique_ptr<Process>(new Process(*this, std::move(config), nextPid_++)));
     Process& p = *processes_.back();
     if (springBoard) ++springBoardLaunches_;
     p.start(inject);
@@ -117,7 +117,7 @@ Process& Device::launch(ProcessSpec spec, bool inject) {
 }
 
 Process& Device::launch(std::optional<std::string> bundleIdentifier, bool inject) {
-    return launch(ProcessSpec{std::move(bundleIdentifier), true}, inject);
+    return launch(ProcessConfig{std::move(bundleIdentifier), true}, inject);
 }
 
 void Device::terminate(Process& p) {

@@ -42,7 +42,7 @@ public:
 };
 std::size_t allocateExtensionKey();
 
-struct ProcessSpec {
+struct ProcessConfig {
     std::optional<std::string> bundleIdentifier;
     bool uikit = true;  // a UI process: has the toolkit's classes
 };
@@ -52,7 +52,7 @@ struct ProcessSpec {
 struct ClassPack {
     std::string name;
     int order;
-    std::function<bool(const ProcessSpec&)> appliesTo;
+    std::function<bool(const ProcessConfig&)> appliesTo;
     std::function<void(rt::Runtime&)> install;
 };
 void registerClassPack(ClassPack pack);
@@ -68,8 +68,8 @@ public:
     Process& operator=(const Process&) = delete;
 
     Device& device() const { return device_; }
-    const std::optional<std::string>& bundleIdentifier() const { return spec_.bundleIdentifier; }
-    const ProcessSpec& spec() const { return spec_; }
+    const std::optional<std::string>& bundleIdentifier() const { return config_.bundleIdentifier; }
+    const ProcessConfig& config() const { return config_; }
     rt::Runtime& runtime() { return runtime_; }
     RunLoop& runLoop() { return runLoop_; }
     std::uint64_t pid() const { return pid_; }
@@ -103,11 +103,11 @@ public:
 
 private:
     friend class Device;
-    Process(Device& device, ProcessSpec spec, std::uint64_t pid);
+    Process(Device& device, ProcessConfig config, std::uint64_t pid);
     void start(bool inject);
 
     Device& device_;
-    ProcessSpec spec_;
+    ProcessConfig config_;
     std::uint64_t pid_;
     std::vector<std::string> frameworks_;
     rt::Runtime runtime_;
@@ -131,7 +131,7 @@ public:
     // Starts a process: its classes are registered, then the injection host
     // loads the matching dynamic libraries (unless inject is false), then the
     // process's own code would run. The device owns the process.
-    Process& launch(ProcessSpec spec, bool inject = true);
+    Process& launch(ProcessConfig config, bool inject = true);
     Process& launch(std::optional<std::string> bundleIdentifier, bool inject = true);
     void terminate(Process& p);
     std::vector<Process*> processes() const;

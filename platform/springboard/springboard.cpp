@@ -50,7 +50,7 @@ void registerSpringBoard(rt::Runtime& rt) {
 
 const platform::ClassPackRegistration kSpringBoard{
     {"SpringBoard", 20,
-     [](const platform::ProcessSpec& s) { return s.bundleIdentifier && *s.bundleIdentifier == kBundleIdentifier; },
+     [](const platform::ProcessConfig& s) { return s.bundleIdentifier && *s.bundleIdentifier == kBundleIdentifier; },
      registerSpringBoard}};
 
 }  // namespace

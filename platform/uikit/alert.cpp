@@ -54,7 +54,7 @@ void registerUIAlertView(rt::Runtime& rt) {
 }
 
 const platform::ClassPackRegistration kAlerts{
-    {"UIAlertView", 30, [](const platform::ProcessSpec& s) { return s.uikit; }, registerUIAlertView}};
+    {"UIAlertView", 30, [](const platform::ProcessConfig& s) { return s.uikit; }, registerUIAlertView}};
 
 }  // namespace
 

@@ -364,13 +364,13 @@ void insertCell(rt::id t, rt::id c) {
 namespace {
 
 const platform::ClassPackRegistration kTablesPack{platform::ClassPack{
-    "UIKit tables", 12, [](const platform::ProcessSpec& spec) { return spec.uikit; }, registerTableClasses}};
+    "UIKit tables", 12, [](const platform::ProcessConfig& config) { return config.uikit; }, registerTableClasses}};
 
 // SpringBoard's lock-screen notification list is a table of its own class.
 const platform::ClassPackRegistration kLockScreenTablePack{platform::ClassPack{
     "SpringBoard tables", 21,
-    [](const platform::ProcessSpec& spec) {
-        return spec.uikit && spec.bundleIdentifier == std::string(springboard::kBundleIdentifier);
+    [](const platform::ProcessConfig& config) {
+        return config.uikit && config.bundleIdentifier == std::string(springboard::kBundleIdentifier);
     },
     [](rt::Runtime& rt) { rt::ClassBuilder(rt, "SBLockScreenNotificationTableView", "UITableView"); }}};
 

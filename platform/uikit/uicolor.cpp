@@ -193,7 +193,7 @@ void registerUIColor(rt::Runtime& rt) {
 }
 
 static platform::ClassPackRegistration uiColorPack(platform::ClassPack{
-    "UIColor", 1, [](const platform::ProcessSpec& spec) { return spec.uikit; }, registerUIColor});
+    "UIColor", 1, [](const platform::ProcessConfig& config) { return config.uikit; }, registerUIColor});
 
 Class UIColorClass() { return rt::objc_getClass("UIColor"); }
 

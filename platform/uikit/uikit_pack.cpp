@@ -25,7 +25,7 @@ void registerUIKit(rt::Runtime& rt) {
 }
 
 const platform::ClassPackRegistration kUIKitPack{
-    platform::ClassPack{"UIKit", 10, [](const platform::ProcessSpec& spec) { return spec.uikit; }, registerUIKit}};
+    platform::ClassPack{"UIKit", 10, [](const platform::ProcessConfig& config) { return config.uikit; }, registerUIKit}};
 
 }  // namespace
 }  // namespace ui

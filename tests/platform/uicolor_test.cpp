@@ -202,7 +202,7 @@ TEST_F(UIColorTest, ClassColoursAreOneObjectEachPerProcess) {
 
 TEST_F(UIColorTest, OnlyUIProcessesHaveTheClass) {
     EXPECT_NE(ui::UIColorClass(), nullptr);
-    platform::Process& daemon = device().launch(platform::ProcessSpec{std::string("com.example.daemon"), false}, false);
+    platform::Process& daemon = device().launch(platform::ProcessConfig{std::string("com.example.daemon"), false}, false);
     platform::Process::Scope scope(daemon);
     EXPECT_EQ(ui::UIColorClass(), nullptr);
     EXPECT_FALSE(ui::rgba(1, 1, 1)) << "a message to the absent class answers nil";

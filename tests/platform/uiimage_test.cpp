@@ -86,7 +86,7 @@ TEST_F(UIImageTest, DerivationsShareTheBitmapAndChangeOneProperty) {
 }
 
 TEST_F(UIImageTest, OnlyUIProcessesHaveTheClass) {
-    platform::Process& daemon = device().launch(platform::ProcessSpec{std::string("com.example.daemon"), false}, false);
+    platform::Process& daemon = device().launch(platform::ProcessConfig{std::string("com.example.daemon"), false}, false);
     platform::Process::Scope scope(daemon);
     EXPECT_EQ(rt::objc_getClass("UIImage"), nullptr);
     EXPECT_EQ(ui::makeImage(nullptr, CGSize{1, 1}), nullptr);

@@ -185,7 +185,7 @@ TEST_F(StartupTest, EachProcessStartsFresh) {
 }
 
 TEST_F(StartupTest, InjectionHostLoadsTheTweakOnlyIntoUIKitProcesses) {
-    platform::Process& daemon = device().launch(platform::ProcessSpec{std::string("com.example.daemon"), false});
+    platform::Process& daemon = device().launch(platform::ProcessConfig{std::string("com.example.daemon"), false});
     enter(daemon);
     EXPECT_EQ(stateOrNull(), nullptr) << "the filter asks for the UI toolkit";
 
