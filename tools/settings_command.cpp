@@ -2,7 +2,6 @@
 // pane's switches do, then announce the change on the device.
 #include <charconv>
 #include <iostream>
-#include <regex>
 
 #include "platform/foundation/files.h"
 #include "tools/commands.h"
@@ -44,15 +43,12 @@ std::optional<ns::Value> parseValue(KeyType type, const std::string& text, std::
             }
             return ns::Value(v);
         }
-        case KeyType::Colour: {
-            static const std::regex colour("#[0-9a-fA-F]{6}(:(0(\\.[0-9]+)?|1(\\.0+)?|\\.[0-9]+))?");
-            if (!std::regex_match(text, colour)) {
-                error = "expected a colour value \"#rrggbb\" or \"#rrggbb:alpha\" with alpha from 0 to 1, got \"" +
-                        text + "\"";
+        case KeyType::Colour:
+            if (auto why = colourValueError(text)) {
+                error = *why;
                 return std::nullopt;
             }
             return ns::Value(text);
-        }
         case KeyType::Unknown: break;
     }
     error = "unknown setting (no known value type)";

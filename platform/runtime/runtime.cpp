@@ -43,6 +43,25 @@ const char* sel_getName(SEL sel) { return sel ? sel->name.c_str() : "<null selec
 
 std::string Signature::describe() const { return demangle(type.name()); }
 
+std::string describeType(const std::type_info& type) { return demangle(type.name()); }
+
+std::any invoke(id recv, SEL sel, std::vector<std::any> args) {
+    if (!recv) return {};
+    const Method* m = recv->isa()->findMethod(sel);
+    if (!m) failUnrecognised(recv, sel);
+    const Signature& sig = *m->sig;
+    const std::string where = std::string(recv->isa()->isMetaclass() ? "+[" : "-[") + recv->isa()->name() + " " +
+                              sel_getName(sel) + "]";
+    if (args.size() != sig.arguments.size())
+        throw ProgrammingError(where + " takes " + std::to_string(sig.arguments.size()) + " argument(s), given " +
+                               std::to_string(args.size()));
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (args[i].type() != *sig.arguments[i])
+            throw ProgrammingError(where + ": argument " + std::to_string(i + 1) + " must be " +
+                                   demangle(sig.arguments[i]->name()) + ", given " + demangle(args[i].type().name()));
+    return sig.invoke(m->imp, recv, sel, args);
+}
+
 std::size_t allocateSlotIndex() {
     static std::atomic<std::size_t> next{0};
     return next++;

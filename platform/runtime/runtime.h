@@ -2,6 +2,7 @@
 // sends, method replacement with saved implementations, and named instance variables.
 #pragma once
 
+#include <any>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -114,21 +115,53 @@ struct SelectorInfo {
 SEL sel_registerName(std::string_view name);
 const char* sel_getName(SEL sel);
 
+using VoidFn = void (*)();
+
 // A C++ function type identified by address; used to check that a send, a hook
-// or an added method agrees with the method's recorded signature.
+// or an added method agrees with the method's recorded signature. It also
+// carries what a send decided at run time needs (the stand-in of the device's
+// type encodings and NSInvocation): the result and argument types, and a call
+// of an implementation with its arguments held in std::any.
 struct Signature {
+    using Invoker = std::any (*)(VoidFn imp, Object* self, SEL sel, std::vector<std::any>& args);
+
     const std::type_info& type;
+    const std::type_info& result;
+    std::vector<const std::type_info*> arguments;
+    Invoker invoke;  // the arguments must hold exactly the argument types
+
     std::string describe() const;
     bool same(const Signature& other) const { return this == &other || type == other.type; }
 };
 
+namespace detail {
+template <class F>
+struct SignatureTraits;
+
+template <class R, class... A>
+struct SignatureTraits<R(A...)> {
+    static std::any invoke(VoidFn imp, Object* self, SEL sel, std::vector<std::any>& args) {
+        return call(imp, self, sel, args, std::index_sequence_for<A...>{});
+    }
+    template <std::size_t... I>
+    static std::any call(VoidFn imp, Object* self, SEL sel, std::vector<std::any>& args, std::index_sequence<I...>) {
+        auto f = reinterpret_cast<R (*)(Object*, SEL, A...)>(imp);
+        if constexpr (std::is_void_v<R>) {
+            f(self, sel, std::any_cast<std::decay_t<A>&>(args[I])...);
+            return {};
+        } else {
+            return std::any(f(self, sel, std::any_cast<std::decay_t<A>&>(args[I])...));
+        }
+    }
+    static Signature make() { return Signature{typeid(R(A...)), typeid(R), {&typeid(std::decay_t<A>)...}, &invoke}; }
+};
+}  // namespace detail
+
 template <class F>
 const Signature& signatureOf() {
-    static const Signature s{typeid(F)};
+    static const Signature s = detail::SignatureTraits<F>::make();
     return s;
 }
-
-using VoidFn = void (*)();
 
 struct Method {
     SEL sel;
@@ -354,6 +387,15 @@ bool class_addMethod(Class cls, const Message<Sig>& msg, typename Message<Sig>::
     cls->runtime().addMethodRaw(cls, msg.sel(), reinterpret_cast<VoidFn>(imp), signatureOf<Sig>(), types);
     return true;
 }
+
+// Sends sel to recv with arguments that must hold exactly the types of the
+// method's signature (a send whose signature is known only at run time, as
+// NSInvocation makes one). The result is empty for void methods and for a null
+// receiver. Raises ProgrammingError for an unknown selector, a wrong count or
+// a wrong type of argument, naming the argument.
+std::any invoke(id recv, SEL sel, std::vector<std::any> args);
+// The readable C++ name of a type, for messages.
+std::string describeType(const std::type_info& type);
 
 // Instance variable access by name, as replacements do it: a class without the
 // variable, or a null object, gives nothing.

@@ -4,6 +4,7 @@
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/keyboard.h"
 #include "platform/uikit/label.h"
+#include "platform/uikit/modal.h"
 
 namespace ui {
 
@@ -51,9 +52,52 @@ Id navBarInitWithFrame(id self, SEL, cg::CGRect frame) {
     return me;
 }
 
+// The bar shows the top item's title and, below a pushed item, the back
+// button; the item views are made anew when those two items changed since the
+// last layout. The back button takes the left part, the title the middle.
+void navBarMakeItemViews(id self) {
+    UINavigationBarStorage& s = navBar(self);
+    Id top = s.items.empty() ? Id() : s.items.back();
+    Id back = s.items.size() < 2 ? Id() : s.items[s.items.size() - 2];
+    std::vector<Id> wanted{back, top};
+    if (wanted == s.shown) return;
+    std::vector<Id> old = std::move(s.itemViews);
+    s.itemViews.clear();
+    for (const Id& v : old) msg::removeFromSuperview(v);
+    std::vector<Id> views;
+    const std::pair<Id, const char*> parts[] = {{back, "UINavigationItemButtonView"}, {top, "UINavigationItemView"}};
+    for (const auto& [item, className] : parts) {
+        if (!item) continue;
+        Id view = newView(self, className);
+        rt::setIvarObject(view, "_item", item);
+        msg::addSubview(self, view);
+        views.push_back(view);
+    }
+    navBar(self).itemViews = std::move(views);
+    navBar(self).shown = std::move(wanted);
+}
+
+void navBarSetItems(id self, SEL, std::vector<Id> items) {
+    navBar(self).items = std::move(items);
+    msg::setNeedsLayout(self);
+}
+
+void navBarPushItem(id self, SEL, id item, bool) {
+    if (!item) return;
+    navBar(self).items.push_back(item);
+    msg::setNeedsLayout(self);
+}
+
 void navBarLayoutSubviews(id self, SEL) {
     callSuper(self, "UINavigationBar", msg::layoutSubviews);
     msg::setFrame(navBar(self).background, msg::bounds(self));
+    navBarMakeItemViews(self);
+    const cg::CGRect b = msg::bounds(self);
+    for (const Id& v : std::vector<Id>(navBar(self).itemViews)) {
+        const bool isBack = msg::isKindOfClass(v, rt::runtimeOf(self).lookUpClass("UINavigationItemButtonView"));
+        msg::setFrame(v, isBack ? cg::CGRectMake(0, 0, b.size.width / 4, b.size.height)
+                                : cg::CGRectMake(b.size.width / 4, 0, b.size.width / 2, b.size.height));
+    }
 }
 
 // --- UISearchBar ----------------------------------------------------------------------
@@ -72,6 +116,40 @@ void searchBarSetBarTintColor(id self, SEL, id colour) {
     UISearchBarStorage& s = searchBar(self);
     s.barTintColor = colour;
     msg::setBarTintColor(s.background, colour);
+}
+
+// --- UIToolbar -------------------------------------------------------------------------
+
+void toolbarSetItems(id self, SEL, std::vector<Id> items) {
+    toolbar(self).items = std::move(items);
+    msg::setNeedsLayout(self);
+}
+
+// Makes the buttons anew when the items changed since the last layout, then
+// spreads them evenly over the bar.
+void toolbarLayoutSubviews(id self, SEL) {
+    callSuper(self, "UIToolbar", msg::layoutSubviews);
+    UIToolbarStorage& s = toolbar(self);
+    if (s.laidOut != s.items) {
+        std::vector<Id> old = std::move(s.buttons);
+        s.buttons.clear();
+        for (const Id& b : old) msg::removeFromSuperview(b);
+        std::vector<Id> items = s.items;
+        std::vector<Id> buttons;
+        for (const Id& it : items) {
+            Id button = newView(self, "UIToolbarButton");
+            rt::setIvarObject(button, "_item", it);
+            msg::addSubview(self, button);
+            buttons.push_back(button);
+        }
+        toolbar(self).buttons = std::move(buttons);
+        toolbar(self).laidOut = std::move(items);
+    }
+    const cg::CGRect bounds = msg::bounds(self);
+    std::vector<Id> buttons = toolbar(self).buttons;
+    const double width = buttons.empty() ? 0 : bounds.size.width / static_cast<double>(buttons.size());
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        msg::setFrame(buttons[i], cg::CGRectMake(width * static_cast<double>(i), 0, width, bounds.size.height));
 }
 
 // --- UITabBar ---------------------------------------------------------------------------
@@ -178,7 +256,30 @@ void registerBarClasses(rt::Runtime& rt) {
         .method(msg::setTitleTextAttributes,
                 [](id self, SEL, TextAttributes a) { navBar(self).titleTextAttributes = std::move(a); })
         .method(msg::isTranslucent, [](id self, SEL) { return navBar(self).translucent; })
-        .method(msg::setTranslucent, [](id self, SEL, bool t) { navBar(self).translucent = t; });
+        .method(msg::setTranslucent, [](id self, SEL, bool t) { navBar(self).translucent = t; })
+        .method(msg::items, [](id self, SEL) { return navBar(self).items; })
+        .method(msg::setItems, navBarSetItems)
+        .method(msg::pushNavigationItem_animated, navBarPushItem)
+        .method(msg::topItem, [](id self, SEL) { return navBar(self).items.empty() ? Id() : navBar(self).items.back(); })
+        .method(msg::backItem, [](id self, SEL) {
+            const auto& items = navBar(self).items;
+            return items.size() < 2 ? Id() : items[items.size() - 2];
+        });
+
+    rt::ClassBuilder::withStorage<UIBarItemStorage>(rt, "UINavigationItem", "NSObject")
+        .method(msg::initWithTitle,
+                [](id self, SEL, ns::Str t) {
+                    rt::as<UIBarItemStorage>(self).title = std::move(t);
+                    return Id(self);
+                })
+        .method(msg::title, [](id self, SEL) { return rt::as<UIBarItemStorage>(self).title; })
+        .method(msg::setTitle, [](id self, SEL, ns::Str t) { rt::as<UIBarItemStorage>(self).title = std::move(t); });
+    rt::ClassBuilder::withStorage<UIBarItemStorage>(rt, "UIBarButtonItem", "NSObject")
+        .method(msg::title, [](id self, SEL) { return rt::as<UIBarItemStorage>(self).title; })
+        .method(msg::setTitle, [](id self, SEL, ns::Str t) { rt::as<UIBarItemStorage>(self).title = std::move(t); });
+    rt::ClassBuilder(rt, "UINavigationItemView", "UIView").ivar("_item");
+    rt::ClassBuilder(rt, "UINavigationItemButtonView", "UIView").ivar("_item");
+    rt::ClassBuilder(rt, "UIToolbarButton", "UIControl").ivar("_item");
 
     rt::ClassBuilder::withStorage<UISearchBarBackgroundStorage>(rt, "UISearchBarBackground", "UIView")
         .method(msg::barTintColor, [](id self, SEL) { return rt::as<UISearchBarBackgroundStorage>(self).barTintColor; })
@@ -201,7 +302,10 @@ void registerBarClasses(rt::Runtime& rt) {
         .method(msg::setBackgroundColor,
                 [](id self, SEL, id c) { callSuper(self, "UIToolbar", msg::setBackgroundColor, c); })
         .method(msg::isTranslucent, [](id self, SEL) { return toolbar(self).translucent; })
-        .method(msg::setTranslucent, [](id self, SEL, bool t) { toolbar(self).translucent = t; });
+        .method(msg::setTranslucent, [](id self, SEL, bool t) { toolbar(self).translucent = t; })
+        .method(msg::items, [](id self, SEL) { return toolbar(self).items; })
+        .method(msg::setItems, toolbarSetItems)
+        .method(msg::layoutSubviews, toolbarLayoutSubviews);
 
     rt::ClassBuilder(rt, "_UITabBarBackgroundView", "UIView")
         .method(msg::initWithFrame,
@@ -258,6 +362,16 @@ void registerBarClasses(rt::Runtime& rt) {
 rt::Id makeTabBarItem(ns::Str title, rt::id image, rt::id selectedImage) {
     return msg::initWithTitle_image_selectedImage(msg::alloc(rt::objc_getClass("UITabBarItem")), std::move(title),
                                                   image, selectedImage);
+}
+
+rt::Id makeNavigationItem(ns::Str title) {
+    return msg::initWithTitle(msg::alloc(rt::objc_getClass("UINavigationItem")), std::move(title));
+}
+
+rt::Id makeBarButtonItem(ns::Str title) {
+    rt::Id item = rt::make("UIBarButtonItem");
+    msg::setTitle(item, std::move(title));
+    return item;
 }
 
 }  // namespace ui

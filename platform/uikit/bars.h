@@ -1,10 +1,18 @@
 // Bars: UINavigationBar, UISearchBar, UIToolbar and UITabBar with their
-// background views, tab bar items and the tab bar's buttons.
+// background views, tab bar items and the tab bar's buttons, and the items that
+// navigation bars and toolbars show (UINavigationItem, UIBarButtonItem).
 //
 // Navigation and tab bars hold a background view that holds a _UIBackdropView,
 // so such a backdrop's grandparent is the bar, as on the device. A tab bar
 // makes one UITabBarButton per item when it lays out; each button holds an image
 // view and a label whose class names, like the button's, contain "UITab".
+//
+// A navigation bar shows its top item's title in a UINavigationItemView and,
+// when there is an item below it, that item's title as the back button in a
+// UINavigationItemButtonView; a toolbar shows each of its bar button items in a
+// UIToolbarButton. These views are made when the bar lays out after its items
+// changed, and keep their item in the instance variable _item, as the
+// device's do. They draw the item's title themselves (no label subview).
 #pragma once
 
 #include <map>
@@ -26,6 +34,14 @@ struct UINavigationBarStorage : UIViewStorage {
     TextAttributes titleTextAttributes;
     bool translucent = true;
     rt::Id background;  // a _UINavigationBarBackground subview
+    std::vector<rt::Id> items;      // UINavigationItems, the top one last
+    std::vector<rt::Id> shown;      // the back and top items the item views were made for
+    std::vector<rt::Id> itemViews;  // UINavigationItemButtonView and UINavigationItemView subviews
+};
+
+// UINavigationItem and UIBarButtonItem (a UIBarItem on the device) keep a title.
+struct UIBarItemStorage : rt::Object {
+    ns::Str title;
 };
 
 struct UISearchBarStorage : UIViewStorage {
@@ -40,6 +56,9 @@ struct UISearchBarBackgroundStorage : UIViewStorage {
 struct UIToolbarStorage : UIViewStorage {
     rt::Id barTintColor;
     bool translucent = true;
+    std::vector<rt::Id> items;    // UIBarButtonItems
+    std::vector<rt::Id> laidOut;  // the items the buttons were made for
+    std::vector<rt::Id> buttons;  // UIToolbarButton subviews, one per item
 };
 
 struct UITabBarStorage : UIViewStorage {
@@ -84,6 +103,16 @@ inline const Message<void(bool)> setTranslucent{"setTranslucent:"};
 inline const Message<ui::TextAttributes()> titleTextAttributes{"titleTextAttributes"};
 inline const Message<void(ui::TextAttributes)> setTitleTextAttributes{"setTitleTextAttributes:"};
 
+// UINavigationBar's items (items and setItems: below are shared with the
+// tab bar and the toolbar)
+inline const Message<void(id, bool)> pushNavigationItem_animated{"pushNavigationItem:animated:"};
+inline const Message<Id()> topItem{"topItem"};
+inline const Message<Id()> backItem{"backItem"};
+
+// UINavigationItem (title is shared with the bar button item; setTitle: is in
+// platform/uikit/modal.h)
+inline const Message<Id(ns::Str)> initWithTitle{"initWithTitle:"};
+
 // UIToolbar (private)
 inline const Message<void(id, bool)> setBarTintColor_force{"setBarTintColor:force:"};
 
@@ -111,5 +140,10 @@ void registerBarClasses(rt::Runtime& rt);
 
 // A new tab bar item of the current process.
 rt::Id makeTabBarItem(ns::Str title, rt::id image = nullptr, rt::id selectedImage = nullptr);
+
+// A new navigation item (initWithTitle:) and a new bar button item (init, then
+// setTitle:) of the current process.
+rt::Id makeNavigationItem(ns::Str title);
+rt::Id makeBarButtonItem(ns::Str title);
 
 }  // namespace ui

@@ -60,18 +60,26 @@ Id tableInitWithFrame(id self, SEL, cg::CGRect frame) {
     return msg::initWithFrame_style(self, frame, UITableViewStylePlain);
 }
 
-// The wrapper fills the table and the cells are stacked in it, one row each.
+// The wrapper fills the table and its rows are stacked in it in order: a cell
+// takes one row height, a section header or footer keeps its own height.
 void tableLayoutSubviews(id self, SEL) {
     callSuper(self, "UITableView", msg::layoutSubviews);
     const cg::CGRect bounds = msg::bounds(self);
     rt::id wrapper = table(self).wrapperView.get();
     msg::setFrame(wrapper, bounds);
     rt::Class cellClass = classOf(self, "UITableViewCell");
+    rt::Class headerClass = classOf(self, "UITableViewHeaderFooterView");
     double y = 0;
     for (const Id& v : msg::subviews(wrapper)) {
-        if (!msg::isKindOfClass(v, cellClass)) continue;
-        msg::setFrame(v, cg::CGRectMake(0, y, bounds.size.width, kTableRowHeight));
-        y += kTableRowHeight;
+        double height = 0;
+        if (msg::isKindOfClass(v, cellClass))
+            height = kTableRowHeight;
+        else if (msg::isKindOfClass(v, headerClass))
+            height = msg::frame(v).size.height;
+        else
+            continue;
+        msg::setFrame(v, cg::CGRectMake(0, y, bounds.size.width, height));
+        y += height;
     }
 }
 
@@ -358,6 +366,13 @@ void insertCell(rt::id t, rt::id c) {
     if (s->style == UITableViewStyleGrouped && !msg::backgroundView(c))
         msg::setBackgroundView(c, newView(t, "UIGroupTableViewCellBackground"));
     msg::addSubview(s->wrapperView, c);
+    msg::setNeedsLayout(t);
+}
+
+void insertHeaderFooter(rt::id t, rt::id view) {
+    auto* s = rt::asOrNull<UITableViewStorage>(t);
+    if (!s || !view) return;
+    msg::addSubview(s->wrapperView, view);
     msg::setNeedsLayout(t);
 }
 

@@ -139,5 +139,9 @@ rt::Id tableWrapperView(rt::id table);
 // send of addSubview: (so it receives didMoveToSuperview) and the table is
 // marked for layout. Null table or cell does nothing.
 void insertCell(rt::id table, rt::id cell);
+// What a table does with a section header or footer view its delegate hands
+// it: the view joins the rows in the wrapper view, in order, keeping its own
+// height, and the table is marked for layout.
+void insertHeaderFooter(rt::id table, rt::id view);
 
 }  // namespace ui

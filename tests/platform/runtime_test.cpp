@@ -177,6 +177,37 @@ TEST_F(RuntimeTest, InstanceVariablesAreFoundByNameUpTheChain) {
     EXPECT_FALSE(ivarValue(cat, "_friend").has_value()) << "an object variable is not a rectangle";
 }
 
+TEST_F(RuntimeTest, InvokeSendsWithArgumentsKnownOnlyAtRunTime) {
+    Id puppy = make("Puppy");
+    std::any scaled = invoke(puppy, m::scale.sel(), {std::any(1.5), std::any(4)});
+    EXPECT_EQ(std::any_cast<double>(scaled), 6.0);
+    // Dispatch is the ordinary one: replacements take part.
+    MSHookMessageEx(objc_getClass("Dog"), m::speak, dogReplacement, savedDog);
+    EXPECT_EQ(std::any_cast<int>(invoke(puppy, m::speak.sel(), {})), 102);
+    EXPECT_EQ(std::any_cast<int>(invoke(objc_getClass("Dog"), m::created.sel(), {})), 7);
+    EXPECT_FALSE(invoke(nullptr, m::speak.sel(), {}).has_value());
+
+    const Signature& sig = *objc_getClass("Dog")->findMethod(m::scale.sel())->sig;
+    EXPECT_EQ(sig.result, typeid(double));
+    ASSERT_EQ(sig.arguments.size(), 2u);
+    EXPECT_EQ(*sig.arguments[1], typeid(int));
+}
+
+TEST_F(RuntimeTest, InvokeRefusesWrongArgumentsNamingThem) {
+    Id puppy = make("Puppy");
+    auto message = [&](std::vector<std::any> args) {
+        try {
+            invoke(puppy, m::scale.sel(), std::move(args));
+        } catch (const ProgrammingError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message({std::any(1.5)}), "-[Puppy scale:by:] takes 2 argument(s), given 1");
+    EXPECT_EQ(message({std::any(1.5), std::any(4L)}), "-[Puppy scale:by:]: argument 2 must be int, given long");
+    EXPECT_THROW(invoke(puppy, sel_registerName("bark"), {}), ProgrammingError);
+}
+
 TEST_F(RuntimeTest, ObjectsAreFreedWhenTheLastReferenceGoes) {
     int before = g_live;
     {

@@ -51,6 +51,18 @@ TEST_F(UIKitTablesTest, TableHoldsItsCellsInAWrapperAndStacksThemOnLayout) {
     ui::insertCell(nullptr, first);
     ui::insertCell(table, nullptr);
     EXPECT_EQ(ui::tableWrapperView(first), nullptr);
+
+    // A section header joins the rows in order and keeps its own height.
+    Id header = msg::initWithReuseIdentifier(msg::alloc(rt::objc_getClass("UITableViewHeaderFooterView")),
+                                             std::string("Header"));
+    msg::setFrame(header, CGRectMake(0, 0, 100, 30));
+    ui::insertHeaderFooter(table, header);
+    Id third = makeCell(ui::UITableViewCellStyleDefault);
+    ui::insertCell(table, third);
+    msg::layoutIfNeeded(table);
+    EXPECT_EQ(msg::superview(header), wrapper.get());
+    EXPECT_EQ(msg::frame(header), CGRectMake(0, 88, 320, 30));
+    EXPECT_EQ(msg::frame(third), CGRectMake(0, 118, 320, 44));
 }
 
 TEST_F(UIKitTablesTest, GroupedTableGivesCellsAGroupedBackgroundBelowEverything) {

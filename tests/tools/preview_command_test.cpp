@@ -1,0 +1,143 @@
+// tintara preview and tintara run, as a person would use them: the default
+// before/after picture, previewing colours without touching the device's
+// settings, scene reports, and scenes that fail without drawing anything.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/fixtures.h"
+#include "tests/support/tool.h"
+
+using testing_support::runTool;
+using testing_support::shellQuote;
+using testing_support::TempDir;
+
+namespace {
+
+struct Png {
+    explicit Png(const std::filesystem::path& file) : s(cairo_image_surface_create_from_png(file.c_str())) {}
+    ~Png() { cairo_surface_destroy(s); }
+    bool ok() const { return cairo_surface_status(s) == CAIRO_STATUS_SUCCESS; }
+    int width() const { return cairo_image_surface_get_width(s); }
+    int height() const { return cairo_image_surface_get_height(s); }
+    std::uint32_t pixel(int x, int y) const {
+        return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
+                                                      y * cairo_image_surface_get_stride(s))[x];
+    }
+    cairo_surface_t* s;
+};
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class PreviewCommandTest : public ::testing::Test {
+protected:
+    std::string root() const { return (dir_.path() / "device").string(); }
+    std::filesystem::path settingsFile() const {
+        return dir_.path() / "device/var/mobile/Library/Preferences/com.quillmere.Tintara2.plist";
+    }
+    std::filesystem::path writeScene(const std::string& name, const std::string& text) const {
+        std::filesystem::path file = dir_.path() / name;
+        std::ofstream(file) << text;
+        return file;
+    }
+    TempDir dir_;
+};
+
+TEST_F(PreviewCommandTest, WithNoArgumentsWritesTheDefaultBeforeAndAfterPicture) {
+    auto run = runTool({"preview"}, "cd " + shellQuote(dir_.path().string()) + " && ");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::filesystem::path file = dir_.path() / "tintara-preview.png";
+    EXPECT_EQ(run.out, "wrote " + file.string() + "\n");
+    Png png(file);
+    ASSERT_TRUE(png.ok());
+    // Two 320 x 568 screens with margins, heading and Palette, at scale 2.
+    EXPECT_EQ(png.width(), (24 * 3 + 320 * 2) * 2);
+    EXPECT_EQ(png.height(), (64 + 568 + 96) * 2);
+    // The navigation bar's middle (y 42 of the screen) differs between the two
+    // screens: the recolouring shows.
+    auto at = [&](int column, double x, double y) {
+        return png.pixel(static_cast<int>((24 + column * (320 + 24) + x) * 2), static_cast<int>((64 + y) * 2));
+    };
+    EXPECT_NE(at(0, 60, 30), at(1, 60, 30));
+    EXPECT_NE(at(0, 160, 300), at(1, 160, 300));  // the table
+    // Nothing was left behind but the picture (the fresh device was temporary).
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
+}
+
+TEST_F(PreviewCommandTest, ChosenColoursArePreviewedWithoutChangingTheDevice) {
+    ASSERT_EQ(runTool({"settings", "--root", root(), "set", "primary", "#10b6ec"}).status, 0);
+    const std::string before = readFile(settingsFile());
+    std::string out = (dir_.path() / "red.png").string();
+    auto run = runTool({"preview", "--root", root(), "--primary", "#cc2200", "--text", "#ffffff", "-o", out, "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j["palette"]["primary"], "#cc2200");
+    EXPECT_EQ(j["palette"]["text"], "#ffffff");
+    EXPECT_EQ(j["app"], "com.example.notes");
+    EXPECT_TRUE(j["after"].contains("table background"));
+    EXPECT_NE(j["before"]["table background"], j["after"]["table background"]);
+    EXPECT_TRUE(std::filesystem::exists(out));
+    EXPECT_EQ(readFile(settingsFile()), before) << "the device's settings file must not change";
+
+    auto bad = runTool({"preview", "--root", root(), "--primary", "red", "-o", out});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--primary: expected a colour value"), std::string::npos) << bad.err;
+}
+
+TEST_F(PreviewCommandTest, AnAppWithoutASceneOfItsOwnShowsTheGenericScreenInThatApp) {
+    std::string out = (dir_.path() / "mail.png").string();
+    auto run = runTool({"preview", "--root", root(), "--app", "com.example.other", "-o", out, "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["app"], "com.example.other");
+}
+
+TEST_F(PreviewCommandTest, RunPrintsTheReportAndDrawsOnlyScenesThatWork) {
+    auto scene = writeScene("card.json", R"({
+  "app": "com.example.notes",
+  "root": "card",
+  "steps": [
+    {"new": "card", "class": "UIView", "init": "initWithFrame:", "args": [[0, 0, 320, 568]]},
+    {"new": "toggle", "class": "UISwitch", "init": "initWithFrame:", "args": [[20, 40, 51, 31]], "in": "card"},
+    {"send": "setOn:", "to": "toggle", "args": [true]}
+  ],
+  "report": [{"name": "on", "object": "toggle", "get": "isOn"}, {"object": "toggle", "get": "onTintColor"}]
+})");
+    std::string png = (dir_.path() / "card.png").string();
+    auto run = runTool({"run", "--root", root(), "--scene", scene.string(), "--json", "--render", png});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j["on"], true);
+    ASSERT_TRUE(j["toggle.onTintColor"].is_array());
+    EXPECT_EQ(j["toggle.onTintColor"].size(), 4u);
+    EXPECT_TRUE(Png(png).ok());
+
+    auto plain = runTool({"run", "--root", root(), "--scene", scene.string()});
+    EXPECT_NE(plain.out.find("on = true\n"), std::string::npos) << plain.out;
+
+    auto broken = writeScene("broken.json", R"({
+  "app": "com.example.notes",
+  "root": "card",
+  "steps": [
+    {"new": "card", "class": "UIView", "init": "initWithFrame:", "args": [[0, 0, 320, 568]]},
+    {"send": "setFrame:", "to": "card", "args": ["big"]}
+  ]
+})");
+    std::string nothing = (dir_.path() / "nothing.png").string();
+    auto failed = runTool({"run", "--root", root(), "--scene", broken.string(), "--render", nothing});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find(broken.string() + ":6:"), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("argument 1 of -[UIView setFrame:] must be a rectangle"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(nothing));
+
+    auto previewFailed = runTool({"preview", "--root", root(), "--scene", broken.string(), "-o", nothing});
+    EXPECT_EQ(previewFailed.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(nothing));
+}
+
+}  // namespace

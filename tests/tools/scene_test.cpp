@@ -1,0 +1,211 @@
+// Scenes: reading and checking the file, running the steps as ordinary sends in
+// a process (with and without the tweak), errors that name the position, the
+// object and the selector, and the built-in scenes.
+#include <gtest/gtest.h>
+
+#include "platform/uikit/label.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/tweak_fixtures.h"
+#include "tools/scene/scene.h"
+
+using nlohmann::json;
+using scene::SceneError;
+
+namespace {
+
+std::string errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const SceneError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+std::string parseError(const std::string& text) {
+    return errorOf([&] { scene::parseScene(text, "s.json", {}); });
+}
+
+// A label in a view, its colour set by the app, laid out, with a report.
+const char* kLabelScene = R"({
+  "app": "com.example.notes",
+  "root": "screen",
+  "steps": [
+    {"new": "screen", "class": "UIView", "init": "initWithFrame:", "args": [[0, 0, 320, 568]]},
+    {"new": "label", "class": "UILabel", "init": "initWithFrame:", "args": [[10, 30, 300, 40]], "in": "screen"},
+    {"send": "setText:", "to": "label", "args": ["Hello"]},
+    {"send": "setTextColor:", "to": "label", "args": [{"color": "#ff0000"}]},
+    {"send": "superview", "to": "label", "as": "parent"},
+    {"new": "table", "class": "UITableView", "init": "initWithFrame:style:", "args": [[0, 100, 320, 300], 1], "in": "screen"},
+    {"new": "cell", "class": "UITableViewCell", "init": "initWithStyle:reuseIdentifier:", "args": [0, null]},
+    {"new": "cell2", "class": "UITableViewCell", "init": "initWithStyle:reuseIdentifier:", "args": [0, "row"]},
+    {"platform": "insertCell", "table": "table", "cell": "cell"},
+    {"platform": "insertCell", "table": "table", "cell": "cell2"},
+    {"layout": "screen"}
+  ],
+  "report": [
+    {"object": "label", "get": "textColor"},
+    {"name": "text", "object": "label", "get": "text"},
+    {"name": "parent", "object": "label", "get": "superview"},
+    {"name": "second row", "object": "cell2", "get": "frame"},
+    {"name": "background", "object": "screen", "get": "backgroundColor"},
+    {"name": "hidden", "object": "label", "get": "isHidden"}
+  ]
+})";
+
+TEST(SceneParseTest, ShapeErrorsNameTheLineColumnAndWhat) {
+    struct Case {
+        std::string text;
+        std::string expected;  // a part of the message
+    };
+    const std::vector<Case> cases = {
+        {"{\n  \"app\": \"x\",\n  \"root\": \"a\" \"steps\": []}", "s.json:3:"},
+        {"{\n  \"app\": \"x\",\n  \"root\": \"a\" \"steps\": []}", "malformed JSON"},
+        {"[1, 2]", "a scene must be a JSON object"},
+        {R"({"app": "x", "root": "a", "steps": [], "colour": 1})", "unknown key \"colour\""},
+        {R"({"root": "a", "steps": []})", "missing \"app\""},
+        {R"({"app": 3, "root": "a", "steps": []})", "\"app\" must be a bundle identifier or null"},
+        {R"({"app": "x", "root": "a", "steps": []})", "no step makes the root object \"a\""},
+        {"{\"app\": \"x\", \"root\": \"a\", \"steps\": [\n  {\"send\": \"layoutSubviews\", \"to\": \"b\"}]}",
+         "s.json:2:"},
+        {R"({"app": "x", "root": "a", "steps": [{"send": "layoutSubviews", "to": "b"}]})",
+         "no object named \"b\" has been made before this step"},
+        {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView"}, {"new": "a", "class": "UIView"}]})",
+         "the name \"a\" is already taken"},
+        {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView", "layout": "a"}]})",
+         "exactly one of \"new\", \"send\", \"layout\" or \"platform\""},
+        {R"({"app": "x", "root": "a", "steps": [{"new": "a"}]})", "missing \"class\""},
+        {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView", "args": 3}]})",
+         "\"args\" must be an array"},
+        {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView"}, {"send": "x", "to": "a", "class": "B"}]})",
+         "exactly one of \"to\""},
+        {R"({"app": "x", "root": "a", "steps": [{"platform": "explode"}]})", "unknown platform action \"explode\""},
+        {R"({"app": "x", "root": "a", "steps": [{"platform": "alert", "as": "a", "fields": ["pin"]}]})",
+         "an alert's fields are \"login\" and \"password\""},
+        {R"({"app": "x", "root": "a", "screen": {"scale": 9}, "steps": [{"new": "a", "class": "UIView"}]})",
+         "\"scale\" must be a number from 1 to 4"},
+        {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView"}], "report": [{"object": "a"}]})",
+         "missing \"get\""},
+    };
+    for (const Case& c : cases) EXPECT_NE(parseError(c.text).find(c.expected), std::string::npos) << c.text << "\n-> " << parseError(c.text);
+}
+
+TEST(SceneParseTest, ReadsTheScreenAndDefaults) {
+    scene::Scene s = scene::parseScene(
+        R"({"title": "T", "app": null, "root": "a", "screen": {"width": 100, "statusBar": false},
+            "steps": [{"new": "a", "class": "UIView"}]})",
+        "s.json", {});
+    EXPECT_EQ(s.name, "T");
+    EXPECT_FALSE(s.app.has_value());
+    EXPECT_EQ(s.screen.width, 100);
+    EXPECT_EQ(s.screen.height, 568);
+    EXPECT_EQ(s.screen.scale, 2);
+    EXPECT_FALSE(s.screen.statusBar);
+    EXPECT_EQ(scene::parseScene(kLabelScene, "dir/label.json", {}).name, "label");
+}
+
+class SceneRunTest : public testing_support::DeviceTest {};
+
+TEST_F(SceneRunTest, StepsAreSendsAndTheReportReadsGetters) {
+    startBare("com.example.notes");
+    scene::Scene s = scene::parseScene(kLabelScene, "label.json", {});
+    scene::RunResult run = scene::runScene(s);
+    ASSERT_TRUE(run.root);
+    EXPECT_EQ(run.root.get(), run.objects.at("screen").get());
+    EXPECT_EQ(run.report["label.textColor"], json::parse("[1.0, 0.0, 0.0, 1.0]"));
+    EXPECT_EQ(run.report["text"], "Hello");
+    EXPECT_EQ(run.report["parent"], "screen");  // objects the scene named are reported by name
+    EXPECT_EQ(run.report["second row"], json::parse("[0.0, 44.0, 320.0, 44.0]"));  // laid out by the table
+    EXPECT_TRUE(run.report["background"].is_null());
+    EXPECT_EQ(run.report["hidden"], false);
+    EXPECT_EQ(run.objects.at("parent").get(), run.objects.at("screen").get());
+}
+
+TEST_F(SceneRunTest, RunErrorsNameThePositionObjectSelectorAndArgument) {
+    startBare("com.example.notes");
+    auto runError = [](const std::string& steps) {
+        std::string text = "{\"app\": \"x\", \"root\": \"v\", \"steps\": [\n"
+                           "{\"new\": \"v\", \"class\": \"UIView\", \"init\": \"initWithFrame:\", \"args\": [[0,0,10,10]]},\n" +
+                           steps + "]}";
+        return errorOf([&] { scene::runScene(scene::parseScene(text, "r.json", {})); });
+    };
+    struct Case {
+        std::string step;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {R"({"new": "w", "class": "UIWidget"})", {"r.json:3:", "unknown class \"UIWidget\""}},
+        {R"({"send": "fly", "to": "v"})", {"r.json:3:", "\"v\" (UIView) does not respond to \"fly\""}},
+        {R"({"send": "setFrame:", "to": "v", "args": ["wide"]})",
+         {"r.json:3:", "argument 1 of -[UIView setFrame:] must be a rectangle"}},
+        {R"({"send": "setFrame:", "to": "v", "args": []})", {"-[UIView setFrame:] sent to \"v\" takes 1 argument(s), 0 given"}},
+        {R"({"send": "setHidden:", "to": "v", "args": [1]})", {"argument 1 of -[UIView setHidden:] must be true or false"}},
+        {R"({"send": "setBackgroundColor:", "to": "v", "args": ["#ff0000"]})",
+         {"no object named \"#ff0000\"", "{\"color\": ...}"}},
+        {R"({"send": "setBackgroundColor:", "to": "v", "args": [{"color": "mauve"}]})", {"unknown colour name \"mauve\""}},
+        {R"({"send": "addSubview:", "to": "v", "args": ["v"]})", {"r.json:3:", "can't add a view to itself"}},
+        {R"({"send": "setBackgroundColor:", "to": "v", "args": [{"image": "../secret.png"}]})",
+         {"relative to the scene's folder"}},
+        {R"({"send": "setTag:", "to": "v", "args": [1.5]})", {"must be an integer"}},
+    };
+    for (const Case& c : cases) {
+        std::string message = runError(c.step);
+        for (const std::string& part : c.expected) EXPECT_NE(message.find(part), std::string::npos) << c.step << "\n-> " << message;
+    }
+}
+
+TEST_F(SceneRunTest, ArgumentsOfTheCommonKinds) {
+    startBare("com.example.notes");
+    const char* text = R"({"app": "x", "root": "v", "steps": [
+        {"new": "v", "class": "UIView", "init": "initWithFrame:", "args": [[0, 0, 50, 50]]},
+        {"send": "setBackgroundColor:", "to": "v", "args": [{"color": "clear"}]},
+        {"send": "setTintColor:", "to": "v", "args": [{"color": "#336699:0.5"}]},
+        {"new": "iv", "class": "UIImageView", "init": "initWithImage:",
+         "args": [{"image": {"size": [8, 4], "color": "#00ff00", "shape": "circle", "template": true}}], "in": "v"},
+        {"new": "l", "class": "UILabel", "in": "v"},
+        {"send": "setAttributedText:", "to": "l", "args": [{"text": "Hi", "color": "white"}]},
+        {"send": "setAlpha:", "to": "v", "args": [0.5]},
+        {"send": "sharedApplication", "class": "UIApplication", "as": "app"}],
+      "report": [
+        {"name": "bg", "object": "v", "get": "backgroundColor"},
+        {"name": "tint", "object": "v", "get": "tintColor"},
+        {"name": "size", "object": "iv", "get": "frame"},
+        {"name": "attributed", "object": "l", "get": "attributedText"},
+        {"name": "alpha", "object": "v", "get": "alpha"},
+        {"name": "style", "object": "app", "get": "statusBarStyle"}]})";
+    scene::RunResult run = scene::runScene(scene::parseScene(text, "k.json", {}));
+    EXPECT_EQ(run.report["bg"], json::parse("[0.0, 0.0, 0.0, 0.0]"));
+    EXPECT_EQ(run.report["tint"], json::parse("[0.2, 0.4, 0.6, 0.5]"));
+    EXPECT_EQ(run.report["size"], json::parse("[0.0, 0.0, 8.0, 4.0]"));
+    EXPECT_EQ(run.report["attributed"], "Hi");
+    EXPECT_EQ(run.report["alpha"], 0.5);
+    EXPECT_EQ(run.report["style"], 0);
+}
+
+// The same scene in a process with the tweak: the replacements take part in
+// the sends, so the label's colour is the Palette's and not what the app set.
+class SceneTweakTest : public testing_support::TweakTest {};
+
+TEST_F(SceneTweakTest, ReplacementsTakePartInTheSteps) {
+    launch("com.example.notes");
+    scene::RunResult run = scene::runScene(scene::parseScene(kLabelScene, "label.json", {}));
+    ASSERT_TRUE(run.report["label.textColor"].is_array());
+    EXPECT_NE(run.report["label.textColor"], json::parse("[1.0, 0.0, 0.0, 1.0]"));
+}
+
+TEST_F(SceneTweakTest, EveryBuiltInSceneRunsWithAndWithoutTheTweak) {
+    ASSERT_TRUE(scene::builtinScenes().count("generic"));
+    for (const auto& [name, text] : scene::builtinScenes()) {
+        scene::Scene s = scene::builtinScene(name);
+        for (bool inject : {false, true}) {
+            platform::Process& p = device().launch(s.app, inject);
+            platform::Process::Scope scope(p);
+            std::string error = errorOf([&] { EXPECT_TRUE(scene::runScene(s).root) << name; });
+            EXPECT_EQ(error, "no error") << name << (inject ? " with" : " without") << " the tweak";
+        }
+    }
+    EXPECT_EQ(scene::builtinSceneForApp(std::string("com.example.unknown")).app, "com.example.unknown");
+    EXPECT_NE(errorOf([] { scene::builtinScene("nope"); }).find("no built-in scene named \"nope\""), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// tintara preview: a screen of an app before and after the recolouring, side by
+// side in one PNG. tintara run: a scene with the tweak, its report and picture.
+#include <iostream>
+
+#include "platform/host/process.h"
+#include "platform/uikit/uiimage.h"
+#include "tools/commands.h"
+#include "tools/device.h"
+#include "tools/scene/preview.h"
+
+namespace tools {
+namespace {
+
+// Writes a cairo surface as PNG atomically: a temporary file beside the target,
+// renamed over it once complete.
+bool writeSurface(cairo_surface_t* surface, const std::filesystem::path& file) {
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    if (cairo_surface_write_to_png(surface, tmp.c_str()) != CAIRO_STATUS_SUCCESS) {
+        std::error_code ec;
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, file, ec);
+    return !ec;
+}
+
+scene::Scene chooseScene(const std::string& sceneFile, const std::string& app) {
+    if (!sceneFile.empty()) return scene::loadScene(sceneFile);
+    if (!app.empty()) return scene::builtinSceneForApp(bundleArgument(app));
+    return scene::builtinScene("generic");
+}
+
+struct PreviewArgs {
+    std::string root, app, sceneFile, output;
+    std::string primary, secondary, text;
+    bool json = false;
+};
+
+int runPreview(const PreviewArgs& a) {
+    scene::PaletteChoice colours;
+    for (auto [value, slot, name] : {std::tuple{&a.primary, &colours.primary, "--primary"},
+                                     std::tuple{&a.secondary, &colours.secondary, "--secondary"},
+                                     std::tuple{&a.text, &colours.text, "--text"}}) {
+        if (value->empty()) continue;
+        if (auto error = colourValueError(*value)) {
+            std::cerr << "tintara: " << name << ": " << *error << "\n";
+            return 2;
+        }
+        *slot = *value;
+    }
+    try {
+        scene::Scene sc = chooseScene(a.sceneFile, a.app);
+        // With no device named, a fresh one with the default settings, kept in
+        // a temporary folder for this run only.
+        std::optional<TemporaryFolder> fresh;
+        std::filesystem::path root = a.root;
+        if (root.empty()) {
+            fresh.emplace("tintara-device");
+            root = fresh->path() / "device";
+        }
+        openDevice(root);  // provisions a root that does not exist yet
+        scene::Preview p = scene::makePreview(sc, root, colours);
+
+        std::filesystem::path out = a.output.empty() ? std::string("tintara-preview.png") : a.output;
+        if (!writeSurface(p.picture.get(), out)) {
+            std::cerr << "tintara: cannot write " << out << "\n";
+            return 1;
+        }
+        if (a.json) {
+            nlohmann::json j{{"file", std::filesystem::absolute(out).string()},
+                             {"scene", sc.name},
+                             {"app", sc.app ? nlohmann::json(*sc.app) : nlohmann::json()},
+                             {"palette", p.primary ? nlohmann::json{{"primary", *p.primary},
+                                                                    {"secondary", *p.secondary},
+                                                                    {"text", *p.text}}
+                                                   : nlohmann::json()},
+                             {"before", p.reportBefore},
+                             {"after", p.reportAfter}};
+            std::cout << j.dump(2) << "\n";
+        } else {
+            std::cout << "wrote " << std::filesystem::absolute(out).string() << "\n";
+        }
+        return 0;
+    } catch (const scene::SceneError& e) {
+        std::cerr << "tintara: " << e.what() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "tintara: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+const CommandRegistration kPreview([](CLI::App& app) {
+    auto* cmd = app.add_subcommand("preview", "Draw a screen of an app without and with the recolouring, side by side");
+    auto a = std::make_shared<PreviewArgs>();
+    cmd->add_option("--root", a->root, "Device root folder (created with default apps when missing); "
+                                       "default: a fresh device with the default settings");
+    auto* appOpt = cmd->add_option("--app", a->app, "Bundle identifier: its built-in scene, or the generic one run in it");
+    cmd->add_option("--scene", a->sceneFile, "Scene file (JSON) to draw")->excludes(appOpt);
+    cmd->add_option("--primary", a->primary, "Primary colour to preview (\"#rrggbb\"), instead of the settings'");
+    cmd->add_option("--secondary", a->secondary, "Secondary colour to preview");
+    cmd->add_option("--text", a->text, "Text colour to preview");
+    cmd->add_option("-o,--output", a->output, "PNG file to write (default: tintara-preview.png)");
+    cmd->add_flag("--json", a->json, "Print the file, the Palette and both reports as JSON");
+    cmd->callback([a] { setExitCode(runPreview(*a)); });
+});
+
+struct RunArgs {
+    std::string root = "device", sceneFile, render;
+    bool json = false, withoutTweak = false;
+};
+
+int runRun(const RunArgs& a) {
+    try {
+        scene::Scene sc = scene::loadScene(a.sceneFile);
+        auto device = openDevice(a.root);
+        platform::Process& p = device->launch(sc.app, !a.withoutTweak);
+        platform::Process::Scope scope(p);
+        scene::RunResult run = scene::runScene(sc);
+        if (!a.render.empty()) {
+            render::Surface image = render::renderScreen(run.root, sc.screen);
+            if (!writeSurface(image.get(), a.render)) {
+                std::cerr << "tintara: cannot write " << a.render << "\n";
+                return 1;
+            }
+        }
+        if (a.json) {
+            std::cout << run.report.dump(2) << "\n";
+        } else {
+            for (const auto& [name, value] : run.report.items()) std::cout << name << " = " << value.dump() << "\n";
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "tintara: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+const CommandRegistration kRun([](CLI::App& app) {
+    auto* cmd = app.add_subcommand("run", "Run a scene in a process with the tweak and print its report");
+    auto a = std::make_shared<RunArgs>();
+    cmd->add_option("--root", a->root, "Device root folder (default: ./device; created when missing)");
+    cmd->add_option("--scene", a->sceneFile, "Scene file (JSON)")->required();
+    cmd->add_flag("--json", a->json, "Print the report as one JSON object");
+    cmd->add_option("--render", a->render, "Also draw the screen into this PNG file");
+    cmd->add_flag("--without-tweak", a->withoutTweak, "Run in a process without the tweak, for comparison");
+    cmd->callback([a] { setExitCode(runRun(*a)); });
+});
+
+}  // namespace
+}  // namespace tools

@@ -1,0 +1,111 @@
+// Draws a simulated process's view tree with cairo, as the platform would show
+// it on the screen. Everything is read through ordinary sends of the views'
+// getters (backgroundColor, textColor, barTintColor, ...), so every replaced
+// getter takes part and the picture shows what the app itself would see.
+//
+// The walk is generic: for each visible view (not hidden, alpha above zero)
+// it moves to the view's frame, paints the view's background colour and its
+// layer (background, corner radius, border, masking), then the view's own
+// content through the drawer registered for the most derived class that has
+// one, then its subviews in order. Drawers live beside the kinds of views they
+// know (views and controls, bars, tables, alerts, keyboard) and register
+// themselves by class name.
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/runtime/runtime.h"
+#include "platform/uikit/geometry.h"
+
+namespace render {
+
+struct Screen {
+    double width = 320;   // points
+    double height = 568;  // points
+    double scale = 2;     // pixels per point
+    bool statusBar = true;  // draw the status bar over the top 20 points
+};
+
+// The colour of a UIColor (through getRed:green:blue:alpha:), nil when the
+// colour is nil or has no RGB form (a pattern colour).
+struct RGBA {
+    double r = 0, g = 0, b = 0, a = 0;
+};
+std::optional<RGBA> rgbaOf(rt::id colour);
+
+struct TextStyle {
+    double size = 17;  // points
+    bool bold = false;
+    enum class Align { Left, Centre, Right } align = Align::Left;
+};
+
+// What drawers paint with: the cairo context in the view's own coordinates
+// (origin at the view's top left, points, y down) and a few shared helpers.
+class Painter {
+public:
+    explicit Painter(cairo_t* cr) : cr_(cr) {}
+    cairo_t* cr() const { return cr_; }
+
+    // Fills (or strokes) rect with colour; nothing for a nil or clear colour.
+    // A pattern colour is tiled from its image.
+    void fill(const cg::CGRect& rect, rt::id colour, double cornerRadius = 0);
+    void fill(const cg::CGRect& rect, const RGBA& colour, double cornerRadius = 0);
+    void stroke(const cg::CGRect& rect, rt::id colour, double width, double cornerRadius = 0);
+    void line(cg::CGPoint from, cg::CGPoint to, rt::id colour, double width);
+    // Draws a UIImage scaled into rect (resizable images keep their caps). A
+    // template image (or tint given) is drawn as its shape filled with tint.
+    void image(rt::id image, const cg::CGRect& rect, rt::id tint = nullptr);
+    // One line of text in rect, vertically centred, clipped to the rect.
+    void text(std::string_view text, const cg::CGRect& rect, rt::id colour, const TextStyle& style = {});
+    void text(std::string_view text, const cg::CGRect& rect, const RGBA& colour, const TextStyle& style = {});
+    // Width the text takes in that style.
+    double textWidth(std::string_view text, const TextStyle& style = {}) const;
+
+private:
+    cairo_t* cr_;
+};
+
+// Paints a view's own content (not its background, layer or subviews, which
+// the walk paints). Bounds are (0, 0, width, height) of the view's frame.
+using Drawer = void (*)(Painter& painter, rt::id view, const cg::CGRect& bounds);
+
+// A drawer for the views of a class and its subclasses, unless a subclass has
+// its own. Declared as a static object in the drawer's source file.
+struct DrawerRegistration {
+    DrawerRegistration(std::string_view className, Drawer drawer);
+};
+
+// A drawer that paints over the view's subviews, for content the device shows
+// above views the class puts inside itself (a text field's text above its
+// background view, a keyboard's keys above its backdrop). Found as drawers are.
+struct OverlayRegistration {
+    OverlayRegistration(std::string_view className, Drawer drawer);
+};
+
+// Draws root (a view of the current process, placed at its frame) and its
+// subviews into cr, whose user space is the screen's points (top left origin),
+// then the status bar when asked for.
+void drawScreen(cairo_t* cr, rt::id root, const Screen& screen);
+
+// A new ARGB32 image of the screen at its scale with the tree drawn.
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+Surface renderScreen(rt::id root, const Screen& screen);
+
+namespace detail {
+// Defined by draw_bars.cpp, draw_tables.cpp and draw_modal.cpp, which nothing
+// else names: reading them keeps those object files (and so their drawer
+// registrations) in a program that links the renderer from the static library.
+extern const bool kBarDrawersLinked;
+extern const bool kTableDrawersLinked;
+extern const bool kModalDrawersLinked;
+}  // namespace detail
+
+}  // namespace render

@@ -1,0 +1,167 @@
+#include "tools/scene/preview.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/foundation/files.h"
+#include "platform/host/process.h"
+#include "platform/uikit/uicolor.h"
+#include "tweak/settings/settings_store.h"
+#include "tweak/startup/state.h"
+#include "tools/scene/temp_folder.h"
+
+namespace scene {
+
+namespace {
+
+// A private copy of a device, removed when done with.
+class DeviceCopy {
+public:
+    explicit DeviceCopy(const std::filesystem::path& root) : folder_("tintara-preview") {
+        std::error_code ec;
+        std::filesystem::copy(root, path(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
+                              ec);
+        if (ec) throw std::runtime_error("cannot copy the device at " + root.string() + " for the preview");
+    }
+    std::filesystem::path path() const { return folder_.path() / "device"; }
+
+private:
+    tools::TemporaryFolder folder_;
+};
+
+void writeColours(const std::filesystem::path& root, const PaletteChoice& colours) {
+    std::filesystem::path file = root / std::filesystem::path(tintara::kSettingsPath).relative_path();
+    ns::Dict settings = ns::readPlistHost(file).value_or(ns::Dict{});
+    if (colours.primary) settings["primary"] = ns::Value(*colours.primary);
+    if (colours.secondary) settings["secondary"] = ns::Value(*colours.secondary);
+    if (colours.text) settings["text"] = ns::Value(*colours.text);
+    std::filesystem::create_directories(file.parent_path());
+    if (!ns::writePlistHost(settings, file)) throw std::runtime_error("cannot write the preview's settings");
+}
+
+struct Screenshot {
+    render::Surface image;
+    nlohmann::json report;
+    tintara::Palette palette;
+};
+
+Screenshot shoot(platform::Device& device, const Scene& scene, bool inject) {
+    platform::Process& process = device.launch(scene.app, inject);
+    platform::Process::Scope scope(process);
+    Screenshot shot;
+    RunResult run = runScene(scene);
+    shot.image = render::renderScreen(run.root, scene.screen);
+    shot.report = std::move(run.report);
+    if (tintara::State* st = tintara::stateOrNull()) shot.palette = st->palette;
+    return shot;
+}
+
+void text(cairo_t* cr, const std::string& s, double x, double y, double size, bool bold, double grey = 0.1) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_set_source_rgb(cr, grey, grey, grey);
+    cairo_move_to(cr, x, y);
+    cairo_show_text(cr, s.c_str());
+}
+
+}  // namespace
+
+std::string colourValueString(rt::id colour) {
+    double r = 0, g = 0, b = 0, a = 0;
+    if (!colour || !msg::getRed_green_blue_alpha(colour, &r, &g, &b, &a)) return "none";
+    auto byte = [](double x) { return static_cast<int>(std::lround(std::clamp(x, 0.0, 1.0) * 255)); };
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(r), byte(g), byte(b));
+    std::string s = buf;
+    if (a < 1) {
+        std::snprintf(buf, sizeof buf, ":%.2f", std::clamp(a, 0.0, 1.0));
+        s += buf;
+    }
+    return s;
+}
+
+Preview makePreview(const Scene& scene, const std::filesystem::path& root, const PaletteChoice& colours) {
+    if (!std::filesystem::is_directory(root)) throw std::runtime_error("no device at " + root.string());
+    std::optional<DeviceCopy> copy;
+    std::filesystem::path deviceRoot = root;
+    if (colours.any()) {
+        copy.emplace(root);
+        writeColours(copy->path(), colours);
+        deviceRoot = copy->path();
+    }
+
+    Preview p;
+    platform::Device device(deviceRoot);
+    Screenshot before = shoot(device, scene, false);
+    Screenshot after = shoot(device, scene, true);
+    p.reportBefore = std::move(before.report);
+    p.reportAfter = std::move(after.report);
+    if (!after.palette.empty()) {
+        p.primary = colourValueString(after.palette.primary);
+        p.secondary = colourValueString(after.palette.secondary);
+        p.text = colourValueString(after.palette.text);
+    }
+
+    // Layout in points: two screens side by side under a heading, the Palette below.
+    const render::Screen& sc = scene.screen;
+    const double margin = 24, heading = 64, footer = 96;
+    const double width = margin * 3 + sc.width * 2, height = heading + sc.height + footer;
+    p.picture.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(width * sc.scale)),
+                                               static_cast<int>(std::ceil(height * sc.scale))));
+    cairo_t* cr = cairo_create(p.picture.get());
+    cairo_scale(cr, sc.scale, sc.scale);
+    cairo_set_source_rgb(cr, 0.96, 0.96, 0.97);
+    cairo_paint(cr);
+
+    text(cr, scene.name + "  \xe2\x80\x94  " + scene.app.value_or("(no bundle identifier)"), margin, 26, 15, true);
+    const double top = heading;
+    const std::pair<const char*, cairo_surface_t*> columns[] = {{"Without Tintara", before.image.get()},
+                                                                {"With Tintara", after.image.get()}};
+    for (int i = 0; i < 2; ++i) {
+        double x = margin + i * (sc.width + margin);
+        text(cr, columns[i].first, x, top - 10, 13, false, 0.35);
+        cairo_save(cr);
+        cairo_translate(cr, x, top);
+        cairo_scale(cr, 1 / sc.scale, 1 / sc.scale);
+        cairo_set_source_surface(cr, columns[i].second, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_set_source_rgb(cr, 0.75, 0.75, 0.78);
+        cairo_set_line_width(cr, 1);
+        cairo_rectangle(cr, x - 0.5, top - 0.5, sc.width + 1, sc.height + 1);
+        cairo_stroke(cr);
+    }
+
+    // The Palette: three swatches with their colour value strings.
+    double y = top + sc.height + 22;
+    if (!p.primary) {
+        text(cr, "Palette: none (the tweak does not recolour this process)", margin, y + 24, 13, false, 0.35);
+    } else {
+        const std::pair<const char*, rt::Id*> swatches[] = {
+            {"Primary", &after.palette.primary}, {"Secondary", &after.palette.secondary}, {"Text", &after.palette.text}};
+        const std::string* values[] = {&*p.primary, &*p.secondary, &*p.text};
+        for (int i = 0; i < 3; ++i) {
+            double x = margin + i * (width - 2 * margin) / 3;
+            double r = 0, g = 0, b = 0, a = 0;
+            msg::getRed_green_blue_alpha(*swatches[i].second, &r, &g, &b, &a);
+            cairo_rectangle(cr, x, y, 44, 44);
+            cairo_set_source_rgba(cr, r, g, b, a);
+            cairo_fill_preserve(cr);
+            cairo_set_source_rgb(cr, 0.6, 0.6, 0.63);
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+            text(cr, swatches[i].first, x + 54, y + 18, 13, true);
+            text(cr, *values[i], x + 54, y + 36, 13, false, 0.3);
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(p.picture.get());
+
+    p.before = std::move(before.image);
+    p.after = std::move(after.image);
+    return p;  // the palette's colours go before the device and its processes do
+}
+
+}  // namespace scene

@@ -1,0 +1,40 @@
+// Before/after previews: a scene run twice on a device, in a process without
+// the tweak and in one with it, drawn side by side with the Palette under them.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tools/render/renderer.h"
+#include "tools/scene/scene.h"
+
+namespace scene {
+
+// Colours to preview instead of the device's settings ("#rrggbb" or
+// "#rrggbb:alpha"); the device's own settings file is never changed.
+struct PaletteChoice {
+    std::optional<std::string> primary, secondary, text;
+    bool any() const { return primary || secondary || text; }
+};
+
+struct Preview {
+    render::Surface before;   // the screen without the tweak
+    render::Surface after;    // the screen with the tweak
+    render::Surface picture;  // both, titled, with the Palette's swatches
+    nlohmann::json reportBefore, reportAfter;
+    // The Palette the tweak resolved in the process, as colour value strings;
+    // empty when the process is not recoloured (tweak disabled for it).
+    std::optional<std::string> primary, secondary, text;
+};
+
+// Runs scene on the device rooted at root (which must exist). With colours
+// chosen, the device is copied to a temporary folder first and the colours are
+// written into the copy's settings. Throws SceneError for a scene that fails
+// and std::runtime_error for a device that cannot be used.
+Preview makePreview(const Scene& scene, const std::filesystem::path& root, const PaletteChoice& colours);
+
+// "#rrggbb" of a colour, with ":alpha" when the alpha is below 1.
+std::string colourValueString(rt::id colour);
+
+}  // namespace scene

@@ -1,0 +1,76 @@
+// Scenes: one screen of one app described in a JSON file, and its run inside a
+// simulated process. The steps are what the app's own code and the platform do
+// to build the screen, in order: objects made through their initialisers,
+// messages sent with their arguments, views added to superviews (which sends
+// didMoveToSuperview), layout passes, and a few platform actions (a table
+// receiving a cell from its data source, an alert being shown). Every step is an
+// ordinary send in the process, so every installed replacement takes part in
+// the same order as on the device. The format is documented in docs/scenes.md.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/runtime/runtime.h"
+#include "tools/render/renderer.h"
+
+namespace scene {
+
+// A scene that cannot be read or run. The message names the file, the line and
+// column of the step, and what went wrong (object, selector, argument).
+class SceneError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Scene {
+    std::string file;          // for messages: the path, or "<name>" for a built-in scene
+    std::filesystem::path dir; // images named by a scene are read from here
+    std::string source;        // the JSON text, for positions in messages
+    nlohmann::json json;
+
+    std::string name;          // "title" of the scene, or the file name
+    std::optional<std::string> app;  // bundle identifier of the process; nullopt: none
+    std::string root;          // the scene object drawn as the screen
+    render::Screen screen;
+
+    // "file:line:column" of the value at a JSON pointer ("/steps/3/args/0").
+    std::string where(const nlohmann::json::json_pointer& at) const;
+};
+
+// Reads and checks the shape of a scene (keys, kinds of values, names defined
+// before use) without running anything. Throws SceneError.
+Scene parseScene(std::string_view text, std::string file, std::filesystem::path dir);
+Scene loadScene(const std::filesystem::path& path);
+
+struct RunResult {
+    std::map<std::string, rt::Id> objects;  // the scene's named objects
+    rt::Id root;
+    nlohmann::json report = nlohmann::json::object();  // entry name -> value
+};
+
+// Runs the steps in the current process (a platform::Process::Scope must be
+// open), then sends the report's getters. Throws SceneError naming the step's
+// position, the object and the selector; nothing is drawn by a failed run.
+RunResult runScene(const Scene& scene);
+
+// A getter's result as the report gives it: a colour as [r, g, b, a], nil as
+// null, numbers, Booleans, strings, rectangles as [x, y, width, height], other
+// objects as the first name the scene gave them (named: in the order made) or
+// their class name.
+nlohmann::json reportValue(const std::any& result, const std::vector<std::pair<std::string, rt::Id>>& named);
+
+// The scenes that ship inside the tool: name -> JSON text. "generic" is the
+// default; others are named after what they show.
+const std::map<std::string, std::string_view>& builtinScenes();
+Scene builtinScene(const std::string& name);
+// The built-in scene made for an app, or the generic one run in that app.
+Scene builtinSceneForApp(const std::optional<std::string>& bundleIdentifier);
+
+}  // namespace scene
