@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Sets up, builds, and runs the tintara tool. Without arguments it runs the
-# main job: the colour inspector on the default primary colour against white.
+# main job: the before/after preview of the default scene on a fresh device,
+# written to tintara-preview.png in the current folder.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$here/build}" "$here/scripts/build.sh" >&2
 if (($# == 0)); then
-  set -- colour "#10b6ec" "#ffffff"
+  set -- preview
 fi
 exec "${BUILD_DIR:-$here/build}/tintara" "$@"

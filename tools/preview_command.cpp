@@ -7,6 +7,7 @@
 #include "tools/commands.h"
 #include "tools/device.h"
 #include "tools/scene/preview.h"
+#include "tools/scene/rows.h"
 
 namespace tools {
 namespace {
@@ -109,7 +110,7 @@ const CommandRegistration kPreview([](CLI::App& app) {
 
 struct RunArgs {
     std::string root = "device", sceneFile, render;
-    bool json = false, withoutTweak = false;
+    bool json = false, withoutTweak = false, rows = false;
 };
 
 int runRun(const RunArgs& a) {
@@ -126,10 +127,23 @@ int runRun(const RunArgs& a) {
                 return 1;
             }
         }
+        std::vector<scene::RowReach> rows = scene::installedRows();
+        std::vector<std::string> reached, unreached;
+        for (const scene::RowReach& r : rows) (r.sends ? reached : unreached).push_back(r.describe());
         if (a.json) {
-            std::cout << run.report.dump(2) << "\n";
+            if (a.rows)
+                std::cout << nlohmann::json{{"report", run.report}, {"reached", reached}, {"unreached", unreached}}.dump(2)
+                          << "\n";
+            else
+                std::cout << run.report.dump(2) << "\n";
         } else {
             for (const auto& [name, value] : run.report.items()) std::cout << name << " = " << value.dump() << "\n";
+            if (a.rows) {
+                std::cout << "\nreplacements reached: " << reached.size() << " of " << rows.size() << " installed\n";
+                for (const scene::RowReach& r : rows)
+                    std::cout << (r.sends ? "  reached      " : "  not reached  ") << r.describe() << "  (" << r.group
+                              << ", " << r.sends << " sends)\n";
+            }
         }
         return 0;
     } catch (const std::exception& e) {
@@ -146,6 +160,7 @@ const CommandRegistration kRun([](CLI::App& app) {
     cmd->add_flag("--json", a->json, "Print the report as one JSON object");
     cmd->add_option("--render", a->render, "Also draw the screen into this PNG file");
     cmd->add_flag("--without-tweak", a->withoutTweak, "Run in a process without the tweak, for comparison");
+    cmd->add_flag("--rows", a->rows, "Also list the tweak's installed replacements and which the scene reached");
     cmd->callback([a] { setExitCode(runRun(*a)); });
 });
 

@@ -59,6 +59,7 @@ std::any invoke(id recv, SEL sel, std::vector<std::any> args) {
         if (args[i].type() != *sig.arguments[i])
             throw ProgrammingError(where + ": argument " + std::to_string(i + 1) + " must be " +
                                    demangle(sig.arguments[i]->name()) + ", given " + demangle(args[i].type().name()));
+    ++m->sends;
     return sig.invoke(m->imp, recv, sel, args);
 }
 
@@ -186,7 +187,7 @@ void Runtime::addMethodRaw(Class cls, SEL sel, VoidFn imp, const Signature& sig,
         failSignature(cls, sel, *inherited->sig, sig);
     auto& slot = cls->methods_[sel];
     if (slot && !slot->sig->same(sig)) failSignature(cls, sel, *slot->sig, sig);
-    slot = std::make_unique<Method>(Method{sel, imp, &sig, std::move(types)});
+    slot = std::make_unique<Method>(Method{sel, imp, &sig, std::move(types), 0});
     flushCaches();
 }
 
@@ -196,10 +197,11 @@ const Method* Runtime::hookRaw(Class cls, SEL sel, VoidFn imp, const Signature& 
     setSavedSlot(slot, before ? before->imp : nullptr);
     if (auto it = cls->methods_.find(sel); it != cls->methods_.end()) {
         it->second->imp = imp;
+        it->second->sends = 0;  // the count is of the implementation now in place
     } else {
         // The class only inherits the method: give it its own, as Substrate does,
         // so the superclass and its other subclasses keep their behaviour.
-        cls->methods_[sel] = std::make_unique<Method>(Method{sel, imp, &sig, {}});
+        cls->methods_[sel] = std::make_unique<Method>(Method{sel, imp, &sig, {}, 0});
     }
     flushCaches();
     return before;

@@ -168,6 +168,10 @@ struct Method {
     VoidFn imp;
     const Signature* sig;
     std::string types;  // type encoding given to class_addMethod, informational
+    // Sends dispatched to this implementation (ordinary sends, [super m] and
+    // invoke; not calls through a saved slot), for tools that show which
+    // methods a run reached.
+    mutable std::uint64_t sends = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -323,6 +327,7 @@ public:
             failUnrecognised(recv, sel_);
         if (!m->sig->same(signatureOf<Sig>())) [[unlikely]]
             failSignature(recv->isa(), sel_, *m->sig, signatureOf<Sig>());
+        ++m->sends;
         return reinterpret_cast<Imp>(m->imp)(recv, sel_, std::forward<A>(args)...);
     }
 

@@ -95,8 +95,9 @@ void navBarLayoutSubviews(id self, SEL) {
     const cg::CGRect b = msg::bounds(self);
     for (const Id& v : std::vector<Id>(navBar(self).itemViews)) {
         const bool isBack = msg::isKindOfClass(v, rt::runtimeOf(self).lookUpClass("UINavigationItemButtonView"));
-        msg::setFrame(v, isBack ? cg::CGRectMake(0, 0, b.size.width / 4, b.size.height)
-                                : cg::CGRectMake(b.size.width / 4, 0, b.size.width / 2, b.size.height));
+        // The back button takes the left third; the title is centred on the bar.
+        msg::setFrame(v, isBack ? cg::CGRectMake(0, 0, b.size.width * 0.32, b.size.height)
+                                : cg::CGRectMake(b.size.width * 0.32, 0, b.size.width * 0.36, b.size.height));
     }
 }
 
@@ -196,9 +197,12 @@ void tabBarLayoutSubviews(id self, SEL) {
     }
     const cg::CGRect bounds = msg::bounds(self);
     std::vector<Id> buttons = tabBar(self).buttons;
+    const std::vector<Id> items = tabBar(self).laidOut;
     const double width = buttons.empty() ? 0 : bounds.size.width / static_cast<double>(buttons.size());
-    for (std::size_t i = 0; i < buttons.size(); ++i)
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
         msg::setFrame(buttons[i], cg::CGRectMake(width * static_cast<double>(i), 0, width, bounds.size.height));
+        msg::setSelected(buttons[i], i < items.size() && items[i].get() == tabBar(self).selectedItem.get());
+    }
 }
 
 // --- UITabBarButton -----------------------------------------------------------------------
@@ -217,6 +221,8 @@ Id tabButtonInitWith(id self, SEL, id image, id selectedImage, ns::Str label, cg
     s->imageView = msg::initWithImage(msg::alloc(rt.lookUpClass("UITabBarSwappableImageView")), image);
     s->label = newView(me, "UITabBarButtonLabel");
     msg::setText(s->label, std::move(label));
+    msg::setFont(s->label, msg::systemFontOfSize(rt.lookUpClass("UIFont"), 10));
+    msg::setTextAlignment(s->label, 1);  // NSTextAlignmentCenter
     msg::addSubview(me, s->imageView);
     msg::addSubview(me, s->label);
     return me;
@@ -344,6 +350,12 @@ void registerBarClasses(rt::Runtime& rt) {
         .method(msg::setTranslucent, [](id self, SEL, bool t) { tabBar(self).translucent = t; })
         .method(msg::items, [](id self, SEL) { return tabBar(self).items; })
         .method(msg::setItems, tabBarSetItems)
+        .method(msg::selectedItem, [](id self, SEL) { return tabBar(self).selectedItem; })
+        .method(msg::setSelectedItem,
+                [](id self, SEL, id item) {
+                    tabBar(self).selectedItem = item;
+                    msg::setNeedsLayout(self);
+                })
         // Own on the device too: it makes and arranges the buttons.
         .method(msg::layoutSubviews, tabBarLayoutSubviews);
 

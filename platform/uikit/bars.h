@@ -67,6 +67,7 @@ struct UITabBarStorage : UIViewStorage {
     rt::Id selectedImageTintColor;
     bool translucent = true;
     std::vector<rt::Id> items;       // UITabBarItems
+    rt::Id selectedItem;             // one of the items, or nil; its button is selected at layout
     std::vector<rt::Id> laidOut;     // the items the buttons were made for
     std::vector<rt::Id> buttons;     // UITabBarButton subviews, one per item
     rt::Id background;               // a _UITabBarBackgroundView subview
@@ -121,6 +122,8 @@ inline const Message<Id()> selectedImageTintColor{"selectedImageTintColor"};
 inline const Message<void(id)> setSelectedImageTintColor{"setSelectedImageTintColor:"};
 inline const Message<std::vector<Id>()> items{"items"};
 inline const Message<void(std::vector<Id>)> setItems{"setItems:"};
+inline const Message<Id()> selectedItem{"selectedItem"};
+inline const Message<void(id)> setSelectedItem{"setSelectedItem:"};
 
 // UITabBarItem (image: platform/uikit/view.h)
 inline const Message<Id(ns::Str, id, id)> initWithTitle_image_selectedImage{"initWithTitle:image:selectedImage:"};

@@ -163,9 +163,11 @@ TEST_F(UIKitBarsTest, TabBarLayoutMakesOneButtonPerItemThroughSends) {
     EXPECT_EQ(msg::image(as<ui::UITabBarButtonStorage>(buttons[0]).imageView), icon);
     EXPECT_EQ(msg::selectedImage(buttons[0]), iconSelected);
 
-    msg::setNeedsLayout(bar);
+    for (const Id& b : buttons) EXPECT_FALSE(msg::isSelected(b)) << "no item is selected yet";
+    msg::setSelectedItem(bar, msg::items(bar)[1]);
     msg::layoutIfNeeded(bar);
     EXPECT_EQ(buttonsOf(bar), buttons) << "same items, same buttons";
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(msg::isSelected(buttons[i]), i == 1) << "the selected item's button";
 
     msg::setItems(bar, {ui::makeTabBarItem("Only")});
     msg::layoutIfNeeded(bar);

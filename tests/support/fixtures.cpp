@@ -26,3 +26,7 @@ platform::Process& DeviceTest::startBare(std::optional<std::string> bundleId) {
 }
 
 }  // namespace testing_support
+
+// cairo keeps fontconfig's caches for the life of the program; in sanitizer
+// builds LeakSanitizer would report them at exit of every test that draws text.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -27,6 +27,7 @@
 #include "platform/uikit/uicolor.h"
 #include "platform/uikit/view.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/images.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tools/render/renderer.h"
 
@@ -84,8 +85,6 @@ int countNear(cairo_surface_t* s, const cg::CGRect& r, const Pixel& want, int to
 }
 
 render::Surface render(id root, const std::string& name) {
-    EXPECT_TRUE(render::detail::kBarDrawersLinked && render::detail::kTableDrawersLinked &&
-                render::detail::kModalDrawersLinked);
     render::Screen screen;
     screen.statusBar = false;
     render::Surface s = render::renderScreen(root, screen);
@@ -115,10 +114,12 @@ Id addNavigationBar(id root) {
     return bar;
 }
 
-// A tab bar at the bottom with three items, the first selected.
+// A tab bar at the bottom with three items, the first selected; the second has
+// an image, a black square.
 Id addTabBar(id root) {
     Id bar = ui::makeView("UITabBar", CGRectMake(0, 519, 320, 49));
-    msg::setItems(bar, {ui::makeTabBarItem(std::string("Chats")), ui::makeTabBarItem(std::string("Calls")),
+    Id square = testing_support::makeTestImage(20, 20, [](int, int) { return testing_support::RGBA{0, 0, 0, 255}; });
+    msg::setItems(bar, {ui::makeTabBarItem(std::string("Chats")), ui::makeTabBarItem(std::string("Calls"), square),
                         ui::makeTabBarItem(std::string("Settings"))});
     msg::addSubview(root, bar);
     msg::layoutIfNeeded(bar);
@@ -206,6 +207,9 @@ TEST_F(RenderBarsTest, TabBarShowsTheSelectedItemInItsTintAndTheOthersGreyOrThei
     EXPECT_TRUE(pixelIs(s.get(), 2, 522, bytesOf(barTint)));
     EXPECT_TRUE(pixelIs(s.get(), tabDot(0).x, tabDot(0).y, bytesOf(tint))) << "selected item in the tint";
     EXPECT_TRUE(pixelIs(s.get(), tabDot(1).x, tabDot(1).y, Pixel{146, 146, 146})) << "unselected item grey";
+    EXPECT_TRUE(pixelIs(s.get(), tabDot(1).x - 13, tabDot(1).y + 13, Pixel{146, 146, 146}))
+        << "its image's shape, all of the square, in that grey";
+    EXPECT_TRUE(pixelIs(s.get(), tabDot(0).x - 13, tabDot(0).y + 13, bytesOf(barTint))) << "beside the dot";
     EXPECT_TRUE(pixelIs(s.get(), tabDot(2).x, tabDot(2).y, bytesOf(unselected))) << "its own unselected tint";
     EXPECT_GT(countNear(s.get(), CGRectMake(0, 552, 106, 16), bytesOf(tint)), 15) << "selected title in the tint";
 
@@ -362,9 +366,9 @@ TEST_F(RenderBarsTweakTest, AlertIsDrawnInThePalettesColoursOverAnActionSheetAnd
     const cg::CGRect f = msg::frame(alert);
     const double buttonsTop = f.origin.y + f.size.height - 44;
     const Pixel secondary = bytesOf(palette.secondary), primary = bytesOf(palette.primary);
-    EXPECT_TRUE(pixelIs(s.get(), 160, 200, Pixel{0, 0, 0})) << "the screen keeps its black";
+    EXPECT_TRUE(pixelIs(s.get(), 160, 320, Pixel{0, 0, 0})) << "the screen keeps its black";
     EXPECT_TRUE(pixelIs(s.get(), 40, 125, primary, 3)) << "the gradient between two primaries is flat";
-    EXPECT_TRUE(pixelIs(s.get(), 30, 230, primary, 3));
+    EXPECT_TRUE(pixelIs(s.get(), 30, 225, primary, 3));
     // The half-point separator straddles two pixel columns, covering half of each.
     const Pixel half{(secondary.r + primary.r) / 2, (secondary.g + primary.g) / 2, (secondary.b + primary.b) / 2};
     EXPECT_TRUE(pixelIs(s.get(), 160, buttonsTop + 22, half, 4)) << "the two-button separator in the secondary colour";

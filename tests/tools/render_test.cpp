@@ -14,7 +14,6 @@
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/application.h"
 #include "platform/uikit/controls.h"
-#include "platform/uikit/keyboard.h"
 #include "platform/uikit/label.h"
 #include "platform/uikit/text.h"
 #include "platform/uikit/uicolor.h"

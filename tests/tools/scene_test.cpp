@@ -3,9 +3,13 @@
 // object and the selector, and the built-in scenes.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/uikit/label.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tweak_fixtures.h"
+#include "tools/render/renderer.h"
+#include "tools/scene/rows.h"
 #include "tools/scene/scene.h"
 
 using nlohmann::json;
@@ -208,4 +212,36 @@ TEST_F(SceneTweakTest, EveryBuiltInSceneRunsWithAndWithoutTheTweak) {
     EXPECT_NE(errorOf([] { scene::builtinScene("nope"); }).find("no built-in scene named \"nope\""), std::string::npos);
 }
 
+// The built-in scenes, run and drawn with the tweak, reach every replacement
+// the tweak installs in an app, but for the few listed with the reason no
+// screen of an app reaches them here.
+TEST_F(SceneTweakTest, BuiltInScenesReachEveryInstalledReplacement) {
+    const std::map<std::string, std::string> unreachable = {
+        {"-[UITabBarButton init]",
+         "the tab bar makes its buttons with initWithImage:selectedImage:label:withInsets:"},
+    };
+    std::set<std::string> installed, reached;
+    for (const auto& [name, text] : scene::builtinScenes()) {
+        scene::Scene s = scene::builtinScene(name);
+        platform::Process& p = device().launch(s.app, true);
+        platform::Process::Scope scope(p);
+        scene::RunResult run = scene::runScene(s);
+        render::Surface picture = render::renderScreen(run.root, s.screen);
+        for (const scene::RowReach& r : scene::installedRows()) {
+            installed.insert(r.describe());
+            if (r.sends) reached.insert(r.describe());
+        }
+    }
+    EXPECT_GE(installed.size(), 124u);
+    std::vector<std::string> missed;
+    for (const std::string& r : installed)
+        if (!reached.count(r) && !unreachable.count(r)) missed.push_back(r);
+    EXPECT_TRUE(missed.empty()) << "no built-in scene reaches " << testing::PrintToString(missed);
+    for (const auto& [row, why] : unreachable) {
+        EXPECT_TRUE(installed.count(row)) << row << " is not installed any more";
+        EXPECT_FALSE(reached.count(row)) << row << " is reached now: take it off the list";
+    }
+}
+
 }  // namespace
+

@@ -21,15 +21,12 @@
 #include "platform/uikit/controls.h"
 #include "platform/uikit/label.h"
 #include "platform/uikit/uicolor.h"
+#include "platform/uikit/uiimage.h"
 #include "platform/uikit/view.h"
 #include "tools/render/draw_kit.h"
 #include "tools/render/renderer.h"
 
 namespace render {
-
-namespace detail {
-const bool kBarDrawersLinked = true;
-}  // namespace detail
 
 namespace {
 
@@ -37,9 +34,9 @@ using namespace kit;
 
 // A bar's fill: its bar tint, or the platform's light grey without one; a
 // translucent bar lets a little of what lies below show through. A translucent
-// bar without a bar tint is its blur alone (drawn by the backdrop).
-void fillBar(Painter& p, const cg::CGRect& bounds, rt::id barTint, bool translucent) {
-    if (translucent && !rgbaOf(barTint)) return;
+// bar without a bar tint that holds a blur (a backdrop view) is that blur alone.
+void fillBar(Painter& p, const cg::CGRect& bounds, rt::id barTint, bool translucent, bool hasBlur) {
+    if (translucent && hasBlur && !rgbaOf(barTint)) return;
     RGBA fill = colourOr(barTint, kBarGrey);
     if (translucent) fill = withAlpha(fill, kTranslucentBarAlpha);
     p.fill(bounds, fill);
@@ -60,7 +57,7 @@ rt::Id itemOf(rt::id itemView) { return rt::ivarObject(itemView, "_item"); }
 void drawNavigationBarBackground(Painter& p, rt::id view, const cg::CGRect& bounds) {
     rt::Id bar = msg::superview(view);
     if (!isKind(bar, "UINavigationBar")) return;
-    fillBar(p, bounds, msg::barTintColor(bar).get(), msg::isTranslucent(bar));
+    fillBar(p, bounds, msg::barTintColor(bar).get(), msg::isTranslucent(bar), true);
     hairline(p, 0, bounds.size.width, bounds.size.height - kHairlineWidth, kHairline);
 }
 
@@ -137,7 +134,7 @@ void drawSearchBarBackground(Painter& p, rt::id view, const cg::CGRect& bounds) 
 // The toolbar has no background view: it draws its fill itself, its buttons
 // lie over it.
 void drawToolbar(Painter& p, rt::id view, const cg::CGRect& bounds) {
-    fillBar(p, bounds, msg::barTintColor(view).get(), msg::isTranslucent(view));
+    fillBar(p, bounds, msg::barTintColor(view).get(), msg::isTranslucent(view), false);
     hairline(p, 0, bounds.size.width, 0, kHairline);
 }
 
@@ -151,7 +148,7 @@ void drawToolbarButton(Painter& p, rt::id view, const cg::CGRect& bounds) {
 void drawTabBarBackground(Painter& p, rt::id view, const cg::CGRect& bounds) {
     rt::Id bar = msg::superview(view);
     if (!isKind(bar, "UITabBar")) return;
-    fillBar(p, bounds, msg::barTintColor(bar).get(), msg::isTranslucent(bar));
+    fillBar(p, bounds, msg::barTintColor(bar).get(), msg::isTranslucent(bar), true);
     hairline(p, 0, bounds.size.width, 0, kHairline);
 }
 
@@ -184,7 +181,13 @@ void drawTabBarImage(Painter& p, rt::id view, const cg::CGRect& bounds) {
     if (side <= 0) return;
     const cg::CGRect box = cg::CGRectMake((bounds.size.width - side) / 2, bounds.size.height - side - 1, side, side);
     if (image) {
-        p.image(image, box, colourObject(view, colour).get());
+        // Fitted into the box, keeping its proportions, centred at its bottom.
+        const cg::CGSize size = msg::size(image);
+        if (!(size.width > 0 && size.height > 0)) return;
+        const double f = std::min(side / size.width, side / size.height);
+        const double w = size.width * f, h = size.height * f;
+        p.image(image, cg::CGRectMake(box.origin.x + (side - w) / 2, box.origin.y + side - h, w, h),
+                colourObject(view, colour).get());
         return;
     }
     cairo_t* cr = p.cr();

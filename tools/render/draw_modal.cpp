@@ -24,10 +24,6 @@
 
 namespace render {
 
-namespace detail {
-const bool kModalDrawersLinked = true;
-}  // namespace detail
-
 namespace {
 
 using namespace kit;

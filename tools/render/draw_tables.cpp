@@ -25,10 +25,6 @@
 
 namespace render {
 
-namespace detail {
-const bool kTableDrawersLinked = true;
-}  // namespace detail
-
 namespace {
 
 using namespace kit;

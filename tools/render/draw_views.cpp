@@ -21,12 +21,6 @@
 
 namespace render {
 
-// Named by renderer.cpp so that this file's registrations are always linked in.
-namespace detail {
-void linkViewDrawers();
-void linkViewDrawers() {}
-}  // namespace detail
-
 namespace {
 
 using cg::CGRect;

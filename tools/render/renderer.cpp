@@ -16,13 +16,6 @@
 
 namespace render {
 
-// The drawers of the views and controls live in draw_views.cpp, which nothing
-// else names: this reference keeps its object file (and so its registrations)
-// in every program that links the renderer from the static library.
-namespace detail {
-void linkViewDrawers();
-}
-
 namespace {
 
 constexpr const char* kFontFamily = "DejaVu Sans";
@@ -457,7 +450,7 @@ void Painter::text(std::string_view text, const cg::CGRect& rect, rt::id colour,
 
 void Painter::text(std::string_view text, const cg::CGRect& rect, const RGBA& colour, const TextStyle& style) {
     if (text.empty() || !usableRect(rect) || !(colour.a > 0)) return;
-    const std::string s(text);
+    const std::string s = wellFormedUTF8(text);
     cairo_save(cr_);
     cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_clip(cr_);
@@ -482,7 +475,7 @@ void Painter::text(std::string_view text, const cg::CGRect& rect, const RGBA& co
 
 double Painter::textWidth(std::string_view text, const TextStyle& style) const {
     if (text.empty()) return 0;
-    const std::string s(text);
+    const std::string s = wellFormedUTF8(text);
     cairo_save(cr_);
     selectFont(cr_, style);
     cairo_text_extents_t te;
@@ -505,7 +498,6 @@ void drawScreen(cairo_t* cr, rt::id root, const Screen& screen) {
     // be the running one.
     std::optional<platform::Process::Scope> scope;
     if (root && rt::runtimeOf(root).owner()) scope.emplace(platform::Process::of(root));
-    detail::linkViewDrawers();
     cairo_save(cr);
     drawView(cr, root);
     cairo_restore(cr);

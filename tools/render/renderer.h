@@ -99,13 +99,4 @@ struct SurfaceDeleter {
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 Surface renderScreen(rt::id root, const Screen& screen);
 
-namespace detail {
-// Defined by draw_bars.cpp, draw_tables.cpp and draw_modal.cpp, which nothing
-// else names: reading them keeps those object files (and so their drawer
-// registrations) in a program that links the renderer from the static library.
-extern const bool kBarDrawersLinked;
-extern const bool kTableDrawersLinked;
-extern const bool kModalDrawersLinked;
-}  // namespace detail
-
 }  // namespace render
