@@ -138,7 +138,7 @@ TEST_F(SceneRunTest, RunErrorsNameThePositionObjectSelectorAndArgument) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {R"({"new": "w", "class": "UIWidget"})", {"r.json:3:", "unknown class \"UIWidget\""}},
+        {R"({"new": "w", "class": "UIWidget"})", {"r.json:3:", "cannot make \"w\": unknown class \"UIWidget\""}},
         {R"({"send": "fly", "to": "v"})", {"r.json:3:", "\"v\" (UIView) does not respond to \"fly\""}},
         {R"({"send": "setFrame:", "to": "v", "args": ["wide"]})",
          {"r.json:3:", "argument 1 of -[UIView setFrame:] must be a rectangle"}},
@@ -210,6 +210,21 @@ TEST_F(SceneTweakTest, EveryBuiltInSceneRunsWithAndWithoutTheTweak) {
     }
     EXPECT_EQ(scene::builtinSceneForApp(std::string("com.example.unknown")).app, "com.example.unknown");
     EXPECT_NE(errorOf([] { scene::builtinScene("nope"); }).find("no built-in scene named \"nope\""), std::string::npos);
+}
+
+// The example of docs/scenes.md gives what the document shows.
+TEST_F(SceneTweakTest, TheDocumentedExampleRunsAsDocumented) {
+    scene::Scene s = scene::loadScene(std::filesystem::path(TINTARA_SOURCE_DIR) / "docs/hello.json");
+    {
+        platform::Process::Scope scope(device().launch(s.app, false));
+        json report = scene::runScene(s).report;
+        EXPECT_EQ(report["label colour"], json::parse("[0.0, 0.0, 0.0, 1.0]"));
+        EXPECT_TRUE(report["toggle.onTintColor"].is_null());
+    }
+    launch(s.app);
+    json report = scene::runScene(s).report;
+    EXPECT_EQ(report["label colour"], json::parse("[0.0706, 0.098, 0.0627, 1.0]"));
+    EXPECT_EQ(report["toggle.onTintColor"], json::parse("[0.8078, 0.3294, 0.0902, 1.0]"));
 }
 
 // The built-in scenes, run and drawn with the tweak, reach every replacement

@@ -31,25 +31,14 @@ using namespace kit;
 constexpr double kAlertCornerRadius = 7;
 constexpr RGBA kButtonLine = RGBA{0.8, 0.8, 0.8, 1};  // the platform's grey between an alert's rows
 
-// Clips to the rounded shape of an alert within bounds.
-void clipRounded(cairo_t* cr, const cg::CGRect& r, double radius) {
-    const double x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
-    radius = std::min(radius, std::min(w, h) / 2);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
-    cairo_arc(cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
-    cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-    cairo_clip(cr);
-}
 
 // The background view's image (the gradient the platform made for its size),
 // in the alert's rounded shape.
 void drawAlertBackground(Painter& p, rt::id view, const cg::CGRect& bounds) {
     rt::Id image = msg::image(view);
     if (!image || bounds.size.width <= 0 || bounds.size.height <= 0) return;
-    clipRounded(p.cr(), bounds, kAlertCornerRadius);
+    roundedRectPath(p.cr(), bounds, kAlertCornerRadius);
+    cairo_clip(p.cr());
     p.image(image, bounds);
 }
 

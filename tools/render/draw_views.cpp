@@ -208,6 +208,18 @@ void drawButton(Painter& p, id view, const CGRect& bounds) {
     if (titleWidth > 0) drawLines(p, lines, CGRectMake(x, 0, bounds.size.width - x, bounds.size.height), style);
 }
 
+// A switch's or slider's round thumb: its thumbTintColor or white, with a faint
+// outline of that opacity so that a white thumb shows on white.
+void drawThumb(Painter& p, id control, const CGRect& thumb, double outlineAlpha) {
+    const double radius = thumb.size.height / 2;
+    Id thumbTint = msg::thumbTintColor(control);
+    if (thumbTint)
+        p.fill(thumb, thumbTint.get(), radius);
+    else
+        p.fill(thumb, kWhite, radius);
+    p.stroke(thumb, ui::white(0, outlineAlpha).get(), 0.5, radius);
+}
+
 // --- UISwitch -------------------------------------------------------------------
 
 // The tint a view would inherit from its superview (or the platform's default).
@@ -243,12 +255,7 @@ void drawSwitch(Painter& p, id view, const CGRect& bounds) {
     // The thumb, with a faint outline so that a white thumb shows on white.
     const double inset = 1.5, d = h - 2 * inset;
     const CGRect thumb = CGRectMake(on ? w - inset - d : inset, inset, d, d);
-    Id thumbTint = msg::thumbTintColor(view);
-    if (thumbTint)
-        p.fill(thumb, thumbTint.get(), d / 2);
-    else
-        p.fill(thumb, kWhite, d / 2);
-    p.stroke(thumb, ui::white(0, 0.15).get(), 0.5, d / 2);
+    drawThumb(p, view, thumb, 0.15);
 }
 
 // --- UISlider -------------------------------------------------------------------
@@ -316,12 +323,7 @@ void drawSlider(Painter& p, id view, const CGRect& bounds) {
             return;
         }
     }
-    Id thumbTint = msg::thumbTintColor(view);
-    if (thumbTint)
-        p.fill(thumb, thumbTint.get(), thumbD / 2);
-    else
-        p.fill(thumb, kWhite, thumbD / 2);
-    p.stroke(thumb, ui::white(0, 0.2).get(), 0.5, thumbD / 2);
+    drawThumb(p, view, thumb, 0.2);
 }
 
 // --- UITextField ----------------------------------------------------------------

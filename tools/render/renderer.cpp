@@ -31,21 +31,6 @@ bool usableRect(const cg::CGRect& r) {
            std::isfinite(r.size.height) && r.size.width > 0 && r.size.height > 0;
 }
 
-// A rectangle with rounded corners (the radius limited to half the shorter side).
-void roundedRect(cairo_t* cr, const cg::CGRect& r, double radius) {
-    const double x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
-    radius = std::isfinite(radius) ? std::min(std::max(radius, 0.0), std::min(w, h) / 2) : 0;
-    if (radius <= 0) {
-        cairo_rectangle(cr, x, y, w, h);
-        return;
-    }
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
-    cairo_arc(cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
-    cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
 
 // The bitmap of a UIImage, null for nil or an image without one.
 cg::CGImageRef bitmapOf(rt::id image) {
@@ -234,7 +219,7 @@ void drawView(cairo_t* cr, rt::id view) {
         // The layer's own background, then the view's over it (on the device they
         // are one property; the stand-in keeps both).
         if (layer) {
-            roundedRect(cr, bounds, radius);
+            roundedRectPath(cr, bounds, radius);
             fillPathWithCG(cr, msg::calayer::backgroundColor(layer));
         }
         painter.fill(bounds, msg::backgroundColor(view).get(), radius);
@@ -242,7 +227,7 @@ void drawView(cairo_t* cr, rt::id view) {
 
     cairo_save(cr);
     if (masks) {
-        roundedRect(cr, bounds, radius);
+        roundedRectPath(cr, bounds, radius);
         cairo_clip(cr);
     }
     if (Drawer drawer = drawerFor(registry(), view)) {
@@ -264,11 +249,11 @@ void drawView(cairo_t* cr, rt::id view) {
         if (std::isfinite(width) && width > 0) {
             const double w = std::min(width, std::min(bounds.size.width, bounds.size.height) / 2);
             cairo_save(cr);
-            roundedRect(cr, bounds, radius);
+            roundedRectPath(cr, bounds, radius);
             cairo_clip(cr);
-            roundedRect(cr, bounds, radius);
+            roundedRectPath(cr, bounds, radius);
             const double innerRadius = std::max(radius - w, 0.0);
-            roundedRect(cr, cg::CGRectMake(w, w, bounds.size.width - 2 * w, bounds.size.height - 2 * w),
+            roundedRectPath(cr, cg::CGRectMake(w, w, bounds.size.width - 2 * w, bounds.size.height - 2 * w),
                         innerRadius);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
             fillPathWithCG(cr, msg::calayer::borderColor(layer));
@@ -334,9 +319,9 @@ void drawStatusBar(cairo_t* cr, rt::id root, const Screen& screen) {
     painter.text("100%", cg::CGRectMake(bx - 64, 0, 60, 20), fg, TextStyle{12, false, TextStyle::Align::Right});
     setSource(cr, fg);
     cairo_set_line_width(cr, 1);
-    roundedRect(cr, cg::CGRectMake(bx + 0.5, by + 0.5, bw - 1, bh - 1), 2);
+    roundedRectPath(cr, cg::CGRectMake(bx + 0.5, by + 0.5, bw - 1, bh - 1), 2);
     cairo_stroke(cr);
-    roundedRect(cr, cg::CGRectMake(bx + 2, by + 2, bw - 4, bh - 4), 1);
+    roundedRectPath(cr, cg::CGRectMake(bx + 2, by + 2, bw - 4, bh - 4), 1);
     cairo_fill(cr);
     cairo_rectangle(cr, bx + bw + 0.5, by + 3, 1.5, bh - 6);
     cairo_fill(cr);
@@ -344,6 +329,21 @@ void drawStatusBar(cairo_t* cr, rt::id root, const Screen& screen) {
 }
 
 }  // namespace
+
+void roundedRectPath(cairo_t* cr, const cg::CGRect& r, double radius) {
+    const double x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
+    radius = std::isfinite(radius) ? std::min(std::max(radius, 0.0), std::min(w, h) / 2) : 0;
+    if (radius <= 0) {
+        cairo_rectangle(cr, x, y, w, h);
+        return;
+    }
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
+    cairo_arc(cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
 
 // ---------------------------------------------------------------------------
 
@@ -361,7 +361,7 @@ void Painter::fill(const cg::CGRect& rect, rt::id colour, double cornerRadius) {
         return;
     }
     if (rt::Id image = patternImageOf(colour)) {
-        roundedRect(cr_, rect, cornerRadius);
+        roundedRectPath(cr_, rect, cornerRadius);
         fillPathWithPattern(cr_, image.get());
     }
 }
@@ -369,7 +369,7 @@ void Painter::fill(const cg::CGRect& rect, rt::id colour, double cornerRadius) {
 void Painter::fill(const cg::CGRect& rect, const RGBA& colour, double cornerRadius) {
     if (!usableRect(rect) || !(colour.a > 0)) return;
     setSource(cr_, colour);
-    roundedRect(cr_, rect, cornerRadius);
+    roundedRectPath(cr_, rect, cornerRadius);
     cairo_fill(cr_);
 }
 
@@ -379,7 +379,7 @@ void Painter::stroke(const cg::CGRect& rect, rt::id colour, double width, double
     if (!c) return;  // a pattern border is not worth tiling
     setSource(cr_, *c);
     cairo_set_line_width(cr_, width);
-    roundedRect(cr_, rect, cornerRadius);
+    roundedRectPath(cr_, rect, cornerRadius);
     cairo_stroke(cr_);
 }
 

@@ -44,6 +44,10 @@ struct TextStyle {
     enum class Align { Left, Centre, Right } align = Align::Left;
 };
 
+// Adds a rectangle with rounded corners to cr's path (the radius limited to half
+// the shorter side; a radius of zero or less gives a plain rectangle).
+void roundedRectPath(cairo_t* cr, const cg::CGRect& rect, double radius);
+
 // What drawers paint with: the cairo context in the view's own coordinates
 // (origin at the view's top left, points, y down) and a few shared helpers.
 class Painter {

@@ -56,7 +56,7 @@ private:
             std::string name = st.at("new").get<std::string>();
             std::string className = st.at("class").get<std::string>();
             rt::Class cls = rt::objc_getClass(className);
-            if (!cls) fail(at / "class", "unknown class \"" + className + "\" in this process");
+            if (!cls) fail(at / "class", "cannot make \"" + name + "\": unknown class \"" + className + "\" in this process");
             rt::Id fresh = msg::alloc(cls);
             std::string init = st.contains("init") ? st.at("init").get<std::string>() : "init";
             rt::Id made = asObject(send(fresh, name + " (a new " + className + ")", init, st, at), at, init);
