@@ -95,9 +95,9 @@ void navBarLayoutSubviews(id self, SEL) {
     const cg::CGRect b = msg::bounds(self);
     for (const Id& v : std::vector<Id>(navBar(self).itemViews)) {
         const bool isBack = msg::isKindOfClass(v, rt::runtimeOf(self).lookUpClass("UINavigationItemButtonView"));
-        // The back button takes the left third; the title is centred on the bar.
-        msg::setFrame(v, isBack ? cg::CGRectMake(0, 0, b.size.width * 0.32, b.size.height)
-                                : cg::CGRectMake(b.size.width * 0.32, 0, b.size.width * 0.36, b.size.height));
+        // The back button takes the left 30%; the title is centred on the bar.
+        msg::setFrame(v, isBack ? cg::CGRectMake(0, 0, b.size.width * 3 / 10, b.size.height)
+                                : cg::CGRectMake(b.size.width * 3 / 10, 0, b.size.width * 4 / 10, b.size.height));
     }
 }
 

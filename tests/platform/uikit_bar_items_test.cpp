@@ -55,8 +55,8 @@ TEST_F(UIKitBarItemsTest, NavigationBarShowsItsTopItemAndTheOneBelowAsBackButton
     ASSERT_EQ(backs.size(), 1u);
     EXPECT_EQ(rt::ivarObject(titles[0], "_item"), message);
     EXPECT_EQ(rt::ivarObject(backs[0], "_item"), inbox);
-    EXPECT_EQ(msg::frame(backs[0]), CGRectMake(0, 0, 80, 44));
-    EXPECT_EQ(msg::frame(titles[0]), CGRectMake(80, 0, 160, 44));
+    EXPECT_EQ(msg::frame(backs[0]), CGRectMake(0, 0, 96, 44));
+    EXPECT_EQ(msg::frame(titles[0]), CGRectMake(96, 0, 128, 44));
     EXPECT_TRUE(msg::isKindOfClass(msg::subviews(bar).front(), rt::objc_getClass("_UINavigationBarBackground")))
         << "the background stays at the back";
 

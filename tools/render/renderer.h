@@ -7,7 +7,8 @@
 // it moves to the view's frame, paints the view's background colour and its
 // layer (background, corner radius, border, masking), then the view's own
 // content through the drawer registered for the most derived class that has
-// one, then its subviews in order. Drawers live beside the kinds of views they
+// one, then its subviews in order, then what an overlay drawer of the class
+// paints over them. Drawers live beside the kinds of views they
 // know (views and controls, bars, tables, alerts, keyboard) and register
 // themselves by class name.
 #pragma once
@@ -62,7 +63,8 @@ public:
     void stroke(const cg::CGRect& rect, rt::id colour, double width, double cornerRadius = 0);
     void line(cg::CGPoint from, cg::CGPoint to, rt::id colour, double width);
     // Draws a UIImage scaled into rect (resizable images keep their caps). A
-    // template image (or tint given) is drawn as its shape filled with tint.
+    // template image, or any image but an always-original one when a tint is
+    // given, is drawn as its shape filled with the tint.
     void image(rt::id image, const cg::CGRect& rect, rt::id tint = nullptr);
     // One line of text in rect, vertically centred, clipped to the rect.
     void text(std::string_view text, const cg::CGRect& rect, rt::id colour, const TextStyle& style = {});
