@@ -117,12 +117,16 @@ int runRun(const RunArgs& a) {
     try {
         scene::Scene sc = scene::loadScene(a.sceneFile);
         auto device = openDevice(a.root);
+        std::optional<scene::SendCounting> counting;
+        if (a.rows) counting.emplace();
         platform::Process& p = device->launch(sc.app, !a.withoutTweak);
         platform::Process::Scope scope(p);
         scene::RunResult run = scene::runScene(sc);
-        if (!a.render.empty()) {
+        // Drawing sends the getters the platform reads while drawing, so the
+        // replacements reached include them.
+        if (!a.render.empty() || a.rows) {
             render::Surface image = render::renderScreen(run.root, sc.screen);
-            if (!writeSurface(image.get(), a.render)) {
+            if (!a.render.empty() && !writeSurface(image.get(), a.render)) {
                 std::cerr << "tintara: cannot write " << a.render << "\n";
                 return 1;
             }
@@ -160,7 +164,8 @@ const CommandRegistration kRun([](CLI::App& app) {
     cmd->add_flag("--json", a->json, "Print the report as one JSON object");
     cmd->add_option("--render", a->render, "Also draw the screen into this PNG file");
     cmd->add_flag("--without-tweak", a->withoutTweak, "Run in a process without the tweak, for comparison");
-    cmd->add_flag("--rows", a->rows, "Also list the tweak's installed replacements and which the scene reached");
+    cmd->add_flag("--rows", a->rows,
+                  "Also list the tweak's installed replacements and which the scene reached, drawing included");
     cmd->callback([a] { setExitCode(runRun(*a)); });
 });
 

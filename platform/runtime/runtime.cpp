@@ -43,6 +43,8 @@ const char* sel_getName(SEL sel) { return sel ? sel->name.c_str() : "<null selec
 
 std::string Signature::describe() const { return demangle(type.name()); }
 
+bool detail::g_countingSends = false;
+
 std::string describeType(const std::type_info& type) { return demangle(type.name()); }
 
 std::any invoke(id recv, SEL sel, std::vector<std::any> args) {
@@ -59,7 +61,7 @@ std::any invoke(id recv, SEL sel, std::vector<std::any> args) {
         if (args[i].type() != *sig.arguments[i])
             throw ProgrammingError(where + ": argument " + std::to_string(i + 1) + " must be " +
                                    demangle(sig.arguments[i]->name()) + ", given " + demangle(args[i].type().name()));
-    ++m->sends;
+    if (detail::g_countingSends) ++m->sends;
     return sig.invoke(m->imp, recv, sel, args);
 }
 

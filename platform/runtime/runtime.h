@@ -168,11 +168,19 @@ struct Method {
     VoidFn imp;
     const Signature* sig;
     std::string types;  // type encoding given to class_addMethod, informational
-    // Sends dispatched to this implementation (ordinary sends, [super m] and
-    // invoke; not calls through a saved slot), for tools that show which
-    // methods a run reached.
+    // Sends dispatched to this implementation while counting is on (ordinary
+    // sends, [super m] and invoke; not calls through a saved slot), for tools
+    // that show which methods a run reached.
     mutable std::uint64_t sends = 0;
 };
+
+// Counting of sends per method, off by default: a count on every send would
+// cost the hot path of dispatch more than the check of this flag does.
+namespace detail {
+extern bool g_countingSends;
+}
+inline void setCountingSends(bool on) { detail::g_countingSends = on; }
+inline bool countingSends() { return detail::g_countingSends; }
 
 // ---------------------------------------------------------------------------
 // Instance variables: declared per class by name, found up the class chain.
@@ -327,7 +335,8 @@ public:
             failUnrecognised(recv, sel_);
         if (!m->sig->same(signatureOf<Sig>())) [[unlikely]]
             failSignature(recv->isa(), sel_, *m->sig, signatureOf<Sig>());
-        ++m->sends;
+        if (detail::g_countingSends) [[unlikely]]
+            ++m->sends;
         return reinterpret_cast<Imp>(m->imp)(recv, sel_, std::forward<A>(args)...);
     }
 

@@ -193,6 +193,25 @@ TEST_F(RuntimeTest, InvokeSendsWithArgumentsKnownOnlyAtRunTime) {
     EXPECT_EQ(*sig.arguments[1], typeid(int));
 }
 
+TEST_F(RuntimeTest, SendsAreCountedPerMethodOnlyWhileCountingIsOn) {
+    Id puppy = make("Puppy");
+    const Method* dogSpeak = objc_getClass("Dog")->ownMethod(m::speak.sel());
+    m::speak(puppy);
+    EXPECT_EQ(dogSpeak->sends, 0u) << "off by default";
+    setCountingSends(true);
+    m::speak(puppy);
+    invoke(puppy, m::speak.sel(), {});
+    m::legs(puppy);
+    EXPECT_EQ(dogSpeak->sends, 2u);
+    EXPECT_EQ(objc_getClass("Animal")->ownMethod(m::legs.sel())->sends, 1u) << "counted where dispatch found it";
+    EXPECT_EQ(objc_getClass("Animal")->ownMethod(m::speak.sel())->sends, 0u);
+    MSHookMessageEx(objc_getClass("Dog"), m::speak, dogReplacement, savedDog);
+    EXPECT_EQ(dogSpeak->sends, 0u) << "a replacement starts its own count";
+    m::speak(puppy);
+    EXPECT_EQ(dogSpeak->sends, 1u) << "the saved call is not a send";
+    setCountingSends(false);
+}
+
 TEST_F(RuntimeTest, InvokeRefusesWrongArgumentsNamingThem) {
     Id puppy = make("Puppy");
     auto message = [&](std::vector<std::any> args) {

@@ -117,6 +117,18 @@ TEST_F(PreviewCommandTest, RunPrintsTheReportAndDrawsOnlyScenesThatWork) {
     EXPECT_EQ(j["toggle.onTintColor"].size(), 4u);
     EXPECT_TRUE(Png(png).ok());
 
+    // Which replacements the scene reached, drawing included.
+    auto rows = nlohmann::json::parse(
+        runTool({"run", "--root", root(), "--scene", scene.string(), "--json", "--rows"}).out);
+    EXPECT_EQ(rows["report"], j);
+    auto has = [](const nlohmann::json& list, const std::string& row) {
+        return std::find(list.begin(), list.end(), row) != list.end();
+    };
+    EXPECT_TRUE(has(rows["reached"], "-[UISwitch didMoveToSuperview]"));
+    EXPECT_TRUE(has(rows["reached"], "-[UIStatusBarNewUIStyleAttributes initWithRequest:backgroundColor:foregroundColor:]"));
+    EXPECT_TRUE(has(rows["unreached"], "-[UITableView setSeparatorColor:]"));
+    EXPECT_GE(rows["reached"].size() + rows["unreached"].size(), 124u) << "every installed row is listed";
+
     auto plain = runTool({"run", "--root", root(), "--scene", scene.string()});
     EXPECT_NE(plain.out.find("on = true\n"), std::string::npos) << plain.out;
 

@@ -236,6 +236,7 @@ TEST_F(SceneTweakTest, BuiltInScenesReachEveryInstalledReplacement) {
          "the tab bar makes its buttons with initWithImage:selectedImage:label:withInsets:"},
     };
     std::set<std::string> installed, reached;
+    scene::SendCounting counting;
     for (const auto& [name, text] : scene::builtinScenes()) {
         scene::Scene s = scene::builtinScene(name);
         platform::Process& p = device().launch(s.app, true);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/runtime.h"
+
 namespace scene {
 
 struct RowReach {
@@ -14,12 +16,25 @@ struct RowReach {
     std::string className;
     std::string selector;
     bool classMethod = false;
-    std::uint64_t sends = 0;  // sends dispatched to the replacement since it was installed
+    std::uint64_t sends = 0;  // sends dispatched to the replacement while counting was on
     std::string describe() const;  // "-[UILabel setTextColor:]"
 };
 
 // The installed rows of the current process, in table order; empty when the
-// tweak is not loaded in it.
+// tweak is not loaded in it. Sends are counted only while a SendCounting is
+// alive (rt::setCountingSends), since counting costs every send.
 std::vector<RowReach> installedRows();
+
+// Counts sends per method for its lifetime.
+class SendCounting {
+public:
+    SendCounting() : was_(rt::countingSends()) { rt::setCountingSends(true); }
+    ~SendCounting() { rt::setCountingSends(was_); }
+    SendCounting(const SendCounting&) = delete;
+    SendCounting& operator=(const SendCounting&) = delete;
+
+private:
+    bool was_;
+};
 
 }  // namespace scene
