@@ -41,9 +41,9 @@ struct PreviewArgs {
 
 int runPreview(const PreviewArgs& a) {
     scene::PaletteChoice colours;
-    for (auto [value, slot, name] : {std::tuple{&a.primary, &colours.primary, "--primary"},
-                                     std::tuple{&a.secondary, &colours.secondary, "--secondary"},
-                                     std::tuple{&a.text, &colours.text, "--text"}}) {
+    for (auto [value, slot, name] :
+         {std::tuple{&a.primary, &colours.primary, "--primary"},
+          std::tuple{&a.secondary, &colours.secondary, "--secondary"}, std::tuple{&a.text, &colours.text, "--text"}}) {
         if (value->empty()) continue;
         if (auto error = colourValueError(*value)) {
             std::cerr << "tintara: " << name << ": " << *error << "\n";
@@ -70,15 +70,15 @@ int runPreview(const PreviewArgs& a) {
             return 1;
         }
         if (a.json) {
-            nlohmann::json j{{"file", std::filesystem::absolute(out).string()},
-                             {"scene", sc.name},
-                             {"app", sc.app ? nlohmann::json(*sc.app) : nlohmann::json()},
-                             {"palette", p.primary ? nlohmann::json{{"primary", *p.primary},
-                                                                    {"secondary", *p.secondary},
-                                                                    {"text", *p.text}}
-                                                   : nlohmann::json()},
-                             {"before", p.reportBefore},
-                             {"after", p.reportAfter}};
+            nlohmann::json j{
+                {"file", std::filesystem::absolute(out).string()},
+                {"scene", sc.name},
+                {"app", sc.app ? nlohmann::json(*sc.app) : nlohmann::json()},
+                {"palette",
+                 p.primary ? nlohmann::json{{"primary", *p.primary}, {"secondary", *p.secondary}, {"text", *p.text}}
+                           : nlohmann::json()},
+                {"before", p.reportBefore},
+                {"after", p.reportAfter}};
             std::cout << j.dump(2) << "\n";
         } else {
             std::cout << "wrote " << std::filesystem::absolute(out).string() << "\n";
@@ -96,9 +96,11 @@ int runPreview(const PreviewArgs& a) {
 const CommandRegistration kPreview([](CLI::App& app) {
     auto* cmd = app.add_subcommand("preview", "Draw a screen of an app without and with the recolouring, side by side");
     auto a = std::make_shared<PreviewArgs>();
-    cmd->add_option("--root", a->root, "Device root folder (created with default apps when missing); "
-                                       "default: a fresh device with the default settings");
-    auto* appOpt = cmd->add_option("--app", a->app, "Bundle identifier: its built-in scene, or the generic one run in it");
+    cmd->add_option("--root", a->root,
+                    "Device root folder (created with default apps when missing); "
+                    "default: a fresh device with the default settings");
+    auto* appOpt =
+        cmd->add_option("--app", a->app, "Bundle identifier: its built-in scene, or the generic one run in it");
     cmd->add_option("--scene", a->sceneFile, "Scene file (JSON) to draw")->excludes(appOpt);
     cmd->add_option("--primary", a->primary, "Primary colour to preview (\"#rrggbb\"), instead of the settings'");
     cmd->add_option("--secondary", a->secondary, "Secondary colour to preview");
@@ -136,8 +138,9 @@ int runRun(const RunArgs& a) {
         for (const scene::RowReach& r : rows) (r.sends ? reached : unreached).push_back(r.describe());
         if (a.json) {
             if (a.rows)
-                std::cout << nlohmann::json{{"report", run.report}, {"reached", reached}, {"unreached", unreached}}.dump(2)
-                          << "\n";
+                std::cout
+                    << nlohmann::json{{"report", run.report}, {"reached", reached}, {"unreached", unreached}}.dump(2)
+                    << "\n";
             else
                 std::cout << run.report.dump(2) << "\n";
         } else {

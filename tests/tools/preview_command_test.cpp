@@ -1,9 +1,8 @@
 // tintara preview and tintara run, as a person would use them: the default
 // before/after picture, previewing colours without touching the device's
 // settings, scene reports, and scenes that fail without drawing anything.
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -118,14 +117,15 @@ TEST_F(PreviewCommandTest, RunPrintsTheReportAndDrawsOnlyScenesThatWork) {
     EXPECT_TRUE(Png(png).ok());
 
     // Which replacements the scene reached, drawing included.
-    auto rows = nlohmann::json::parse(
-        runTool({"run", "--root", root(), "--scene", scene.string(), "--json", "--rows"}).out);
+    auto rows =
+        nlohmann::json::parse(runTool({"run", "--root", root(), "--scene", scene.string(), "--json", "--rows"}).out);
     EXPECT_EQ(rows["report"], j);
     auto has = [](const nlohmann::json& list, const std::string& row) {
         return std::find(list.begin(), list.end(), row) != list.end();
     };
     EXPECT_TRUE(has(rows["reached"], "-[UISwitch didMoveToSuperview]"));
-    EXPECT_TRUE(has(rows["reached"], "-[UIStatusBarNewUIStyleAttributes initWithRequest:backgroundColor:foregroundColor:]"));
+    EXPECT_TRUE(
+        has(rows["reached"], "-[UIStatusBarNewUIStyleAttributes initWithRequest:backgroundColor:foregroundColor:]"));
     EXPECT_TRUE(has(rows["unreached"], "-[UITableView setSeparatorColor:]"));
     EXPECT_GE(rows["reached"].size() + rows["unreached"].size(), 124u) << "every installed row is listed";
 

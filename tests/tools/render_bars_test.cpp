@@ -5,15 +5,14 @@
 // show where, without it, the platform's own do.
 //
 // Set RENDER_BARS_PNG_DIR to a folder to keep the rendered screens as PNGs.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -266,9 +265,12 @@ TEST_F(RenderBarsTest, SectionIndexShowsLettersInItsColourOverItsBackground) {
 
 TEST_F(RenderBarsTest, AlertShowsItsButtonTitlesInTheirLabelsColourOverItsBackground) {
     Id root = screenRoot(ui::rgba(0.4, 0.4, 0.4));
-    Id alert = ui::makeAlertContentView(ui::AlertContent{std::string("Delete?"), std::nullopt,
-                                                          std::string("This cannot be undone."), false, false,
-                                                          {"Cancel", "Delete"}});
+    Id alert = ui::makeAlertContentView(ui::AlertContent{std::string("Delete?"),
+                                                         std::nullopt,
+                                                         std::string("This cannot be undone."),
+                                                         false,
+                                                         false,
+                                                         {"Cancel", "Delete"}});
     msg::setFrame(alert, CGRectMake(25, 200, 270, msg::frame(alert).size.height));
     msg::addSubview(root, alert);
     msg::layoutIfNeeded(root);
@@ -340,7 +342,6 @@ TEST_F(RenderBarsTweakTest, TheInjectedTweaksColoursShowWhereThePlatformsOwnShow
     EXPECT_TRUE(pixelIs(tweaked.surface.get(), 2, 522, primary, 16));
 }
 
-
 TEST_F(RenderBarsTweakTest, AlertIsDrawnInThePalettesColoursOverAnActionSheetAndSearchBar) {
     launch(std::string("com.example.notes"));
     ASSERT_TRUE(st().enabled);
@@ -353,8 +354,8 @@ TEST_F(RenderBarsTweakTest, AlertIsDrawnInThePalettesColoursOverAnActionSheetAnd
     msg::addButtonWithTitle(sheet, std::string("Mail"));
     msg::addButtonWithTitle(sheet, std::string("Cancel"));
     msg::showInView(sheet, root);
-    Id alert = ui::makeAlertContentView(ui::AlertContent{std::string("Sign in"), std::nullopt, std::string("Password"),
-                                                          false, true, {"Cancel", "OK"}});
+    Id alert = ui::makeAlertContentView(
+        ui::AlertContent{std::string("Sign in"), std::nullopt, std::string("Password"), false, true, {"Cancel", "OK"}});
     msg::setFrame(alert, CGRectMake(25, 120, 270, msg::frame(alert).size.height));
     msg::addSubview(root, alert);
     msg::layoutIfNeeded(root);

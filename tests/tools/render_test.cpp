@@ -154,7 +154,7 @@ TEST_F(RenderTest, LayerGivesBackgroundCornersClippingAndBorderOverSubviews) {
     EXPECT_PIXEL(s.get(), 2, 2, 255, 255, 255);
     EXPECT_PIXEL(s.get(), 51, 20, 0, 255, 0);
     EXPECT_PIXEL(s.get(), 70, 20, 255, 0, 0);
-    EXPECT_PIXEL(s.get(), 15, 65, 255, 0, 255);   // inside the masking view
+    EXPECT_PIXEL(s.get(), 15, 65, 255, 0, 255);    // inside the masking view
     EXPECT_PIXEL(s.get(), 25, 75, 255, 255, 255);  // cut off
     EXPECT_PIXEL(s.get(), 75, 75, 255, 0, 255);    // not masked
 }
@@ -287,7 +287,8 @@ protected:
     static constexpr const char* kApp = "com.example.notes";
 
     void SetUp() override {
-        writeSettings({{"primary", std::string("#203060")}, {"secondary", std::string("#e07010")},
+        writeSettings({{"primary", std::string("#203060")},
+                       {"secondary", std::string("#e07010")},
                        {"text", std::string("#30c0f0")}});
     }
     // A screen of an app with the tweak, or of another app without it.
@@ -324,8 +325,8 @@ TEST_F(RenderTweakTest, ControlsLabelsAndKeyboardFollowThePaletteOnlyWithTheTwea
         render::Surface s = render::renderScreen(root, render::Screen{});
         if (::testing::Test::HasFailure()) return;
         if (const char* dir = std::getenv("TINTARA_RENDER_PNG_DIR"))
-            cairo_surface_write_to_png(s.get(),
-                                       (std::string(dir) + (tweak ? "/render-tweak.png" : "/render-plain.png")).c_str());
+            cairo_surface_write_to_png(
+                s.get(), (std::string(dir) + (tweak ? "/render-tweak.png" : "/render-plain.png")).c_str());
 
         const Pixel track = at(s.get(), 18, 55);
         const auto inText = [&](const Pixel& p) { return near(p, text[0], text[1], text[2], 8); };

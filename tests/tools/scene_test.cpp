@@ -1,6 +1,8 @@
 // Scenes: reading and checking the file, running the steps as ordinary sends in
 // a process (with and without the tweak), errors that name the position, the
 // object and the selector, and the built-in scenes.
+#include "tools/scene/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,7 +12,6 @@
 #include "tests/support/tweak_fixtures.h"
 #include "tools/render/renderer.h"
 #include "tools/scene/rows.h"
-#include "tools/scene/scene.h"
 
 using nlohmann::json;
 using scene::SceneError;
@@ -88,10 +89,13 @@ TEST(SceneParseTest, ShapeErrorsNameTheLineColumnAndWhat) {
          "an alert's fields are \"login\" and \"password\""},
         {R"({"app": "x", "root": "a", "screen": {"scale": 9}, "steps": [{"new": "a", "class": "UIView"}]})",
          "\"scale\" must be a number from 1 to 4"},
+        {R"({"app": "x", "root": "a", "screen": {"width": 4000, "height": 4000}, "steps": [{"new": "a", "class": "UIView"}]})",
+         "the screen is too large"},
         {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView"}], "report": [{"object": "a"}]})",
          "missing \"get\""},
     };
-    for (const Case& c : cases) EXPECT_NE(parseError(c.text).find(c.expected), std::string::npos) << c.text << "\n-> " << parseError(c.text);
+    for (const Case& c : cases)
+        EXPECT_NE(parseError(c.text).find(c.expected), std::string::npos) << c.text << "\n-> " << parseError(c.text);
 }
 
 TEST(SceneParseTest, ReadsTheScreenAndDefaults) {
@@ -128,9 +132,10 @@ TEST_F(SceneRunTest, StepsAreSendsAndTheReportReadsGetters) {
 TEST_F(SceneRunTest, RunErrorsNameThePositionObjectSelectorAndArgument) {
     startBare("com.example.notes");
     auto runError = [](const std::string& steps) {
-        std::string text = "{\"app\": \"x\", \"root\": \"v\", \"steps\": [\n"
-                           "{\"new\": \"v\", \"class\": \"UIView\", \"init\": \"initWithFrame:\", \"args\": [[0,0,10,10]]},\n" +
-                           steps + "]}";
+        std::string text =
+            "{\"app\": \"x\", \"root\": \"v\", \"steps\": [\n"
+            "{\"new\": \"v\", \"class\": \"UIView\", \"init\": \"initWithFrame:\", \"args\": [[0,0,10,10]]},\n" +
+            steps + "]}";
         return errorOf([&] { scene::runScene(scene::parseScene(text, "r.json", {})); });
     };
     struct Case {
@@ -142,11 +147,14 @@ TEST_F(SceneRunTest, RunErrorsNameThePositionObjectSelectorAndArgument) {
         {R"({"send": "fly", "to": "v"})", {"r.json:3:", "\"v\" (UIView) does not respond to \"fly\""}},
         {R"({"send": "setFrame:", "to": "v", "args": ["wide"]})",
          {"r.json:3:", "argument 1 of -[UIView setFrame:] must be a rectangle"}},
-        {R"({"send": "setFrame:", "to": "v", "args": []})", {"-[UIView setFrame:] sent to \"v\" takes 1 argument(s), 0 given"}},
-        {R"({"send": "setHidden:", "to": "v", "args": [1]})", {"argument 1 of -[UIView setHidden:] must be true or false"}},
+        {R"({"send": "setFrame:", "to": "v", "args": []})",
+         {"-[UIView setFrame:] sent to \"v\" takes 1 argument(s), 0 given"}},
+        {R"({"send": "setHidden:", "to": "v", "args": [1]})",
+         {"argument 1 of -[UIView setHidden:] must be true or false"}},
         {R"({"send": "setBackgroundColor:", "to": "v", "args": ["#ff0000"]})",
          {"no object named \"#ff0000\"", "{\"color\": ...}"}},
-        {R"({"send": "setBackgroundColor:", "to": "v", "args": [{"color": "mauve"}]})", {"unknown colour name \"mauve\""}},
+        {R"({"send": "setBackgroundColor:", "to": "v", "args": [{"color": "mauve"}]})",
+         {"unknown colour name \"mauve\""}},
         {R"({"send": "addSubview:", "to": "v", "args": ["v"]})", {"r.json:3:", "can't add a view to itself"}},
         {R"({"send": "setBackgroundColor:", "to": "v", "args": [{"image": "../secret.png"}]})",
          {"relative to the scene's folder"}},
@@ -154,7 +162,8 @@ TEST_F(SceneRunTest, RunErrorsNameThePositionObjectSelectorAndArgument) {
     };
     for (const Case& c : cases) {
         std::string message = runError(c.step);
-        for (const std::string& part : c.expected) EXPECT_NE(message.find(part), std::string::npos) << c.step << "\n-> " << message;
+        for (const std::string& part : c.expected)
+            EXPECT_NE(message.find(part), std::string::npos) << c.step << "\n-> " << message;
     }
 }
 
@@ -232,8 +241,7 @@ TEST_F(SceneTweakTest, TheDocumentedExampleRunsAsDocumented) {
 // screen of an app reaches them here.
 TEST_F(SceneTweakTest, BuiltInScenesReachEveryInstalledReplacement) {
     const std::map<std::string, std::string> unreachable = {
-        {"-[UITabBarButton init]",
-         "the tab bar makes its buttons with initWithImage:selectedImage:label:withInsets:"},
+        {"-[UITabBarButton init]", "the tab bar makes its buttons with initWithImage:selectedImage:label:withInsets:"},
     };
     std::set<std::string> installed, reached;
     scene::SendCounting counting;
@@ -260,4 +268,3 @@ TEST_F(SceneTweakTest, BuiltInScenesReachEveryInstalledReplacement) {
 }
 
 }  // namespace
-

@@ -6,8 +6,8 @@
 // the toolbar itself), so that the items, which are subviews drawn later, lie
 // over it. The navigation and tab bars' backgrounds hold a blur (a backdrop
 // view) that the platform colours with the bar tint; the stand-in's backdrop
-// knows nothing of the bar, so these backgrounds paint the bar tint over it. Colours come from the bars' getters: barTintColor, isTranslucent,
-// titleTextAttributes, tintColor, selectedImageTintColor.
+// knows nothing of the bar, so these backgrounds paint the bar tint over it. Colours come from the bars' getters:
+// barTintColor, isTranslucent, titleTextAttributes, tintColor, selectedImageTintColor.
 #include <cairo.h>
 
 #include <algorithm>
@@ -110,7 +110,8 @@ void drawSearchBarBackground(Painter& p, rt::id view, const cg::CGRect& bounds) 
     hairline(p, 0, bounds.size.width, bounds.size.height - kHairlineWidth, kHairline);
     const double fieldHeight = std::min(28.0, bounds.size.height - 8);
     if (fieldHeight <= 0 || bounds.size.width <= 16) return;
-    const cg::CGRect field = cg::CGRectMake(8, (bounds.size.height - fieldHeight) / 2, bounds.size.width - 16, fieldHeight);
+    const cg::CGRect field =
+        cg::CGRectMake(8, (bounds.size.height - fieldHeight) / 2, bounds.size.width - 16, fieldHeight);
     p.fill(field, kWhite, 5);
     const TextStyle style{14, false, TextStyle::Align::Left};
     const double textWidth = p.textWidth("Search", style);

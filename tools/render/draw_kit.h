@@ -15,9 +15,9 @@ namespace render::kit {
 
 // The platform's fixed colours (8-bit components as the platform gives them).
 inline constexpr RGBA rgb8(int r, int g, int b, double a = 1.0) { return RGBA{r / 255.0, g / 255.0, b / 255.0, a}; }
-inline constexpr RGBA kBarGrey = rgb8(247, 247, 247);       // a bar without a bar tint
-inline constexpr RGBA kSearchBarGrey = rgb8(201, 201, 206); // a search bar without one
-inline constexpr RGBA kHairline = RGBA{0, 0, 0, 0.3};       // the shadow line of a bar
+inline constexpr RGBA kBarGrey = rgb8(247, 247, 247);        // a bar without a bar tint
+inline constexpr RGBA kSearchBarGrey = rgb8(201, 201, 206);  // a search bar without one
+inline constexpr RGBA kHairline = RGBA{0, 0, 0, 0.3};        // the shadow line of a bar
 inline constexpr RGBA kUnselectedGrey = rgb8(146, 146, 146);
 inline constexpr RGBA kSeparatorGrey = rgb8(200, 199, 204);
 inline constexpr RGBA kPlaceholderGrey = rgb8(142, 142, 147);
@@ -71,9 +71,14 @@ inline TextStyle labelStyle(rt::id label, double defaultSize, bool defaultBold =
         style.bold = name.find("Bold") != std::string::npos || name.find("Medium") != std::string::npos;
     }
     switch (msg::textAlignment(label)) {
-        case 1: style.align = TextStyle::Align::Centre; break;  // NSTextAlignmentCenter
-        case 2: style.align = TextStyle::Align::Right; break;   // NSTextAlignmentRight
-        default: break;
+        case 1:
+            style.align = TextStyle::Align::Centre;
+            break;  // NSTextAlignmentCenter
+        case 2:
+            style.align = TextStyle::Align::Right;
+            break;  // NSTextAlignmentRight
+        default:
+            break;
     }
     return style;
 }

@@ -31,7 +31,6 @@ using namespace kit;
 constexpr double kAlertCornerRadius = 7;
 constexpr RGBA kButtonLine = RGBA{0.8, 0.8, 0.8, 1};  // the platform's grey between an alert's rows
 
-
 // The background view's image (the gradient the platform made for its size),
 // in the alert's rounded shape.
 void drawAlertBackground(Painter& p, rt::id view, const cg::CGRect& bounds) {
@@ -65,8 +64,8 @@ void drawAlertView(Painter& p, rt::id view, const cg::CGRect& bounds) {
     const double width = std::min(270.0, bounds.size.width);
     const double rows = info.buttons.size() == 2 ? 1 : static_cast<double>(info.buttons.size());
     const double height = 20 + (info.title ? 24 : 0) + (info.message ? 22 : 0) + 8 + rows * 44;
-    const cg::CGRect box = cg::CGRectMake((bounds.size.width - width) / 2, (bounds.size.height - height) / 2,
-                                          width, height);
+    const cg::CGRect box =
+        cg::CGRectMake((bounds.size.width - width) / 2, (bounds.size.height - height) / 2, width, height);
     p.fill(box, RGBA{0.97, 0.97, 0.97, 1}, kAlertCornerRadius);
     double y = box.origin.y + 20;
     if (info.title) {
@@ -82,9 +81,9 @@ void drawAlertView(Painter& p, rt::id view, const cg::CGRect& bounds) {
     const std::size_t n = info.buttons.size();
     for (std::size_t i = 0; i < n; ++i) {
         const bool sideBySide = n == 2;
-        const cg::CGRect r = sideBySide ? cg::CGRectMake(box.origin.x + static_cast<double>(i) * width / 2, buttonsTop,
-                                                         width / 2, 44)
-                                        : cg::CGRectMake(box.origin.x, buttonsTop + static_cast<double>(i) * 44, width, 44);
+        const cg::CGRect r =
+            sideBySide ? cg::CGRectMake(box.origin.x + static_cast<double>(i) * width / 2, buttonsTop, width / 2, 44)
+                       : cg::CGRectMake(box.origin.x, buttonsTop + static_cast<double>(i) * 44, width, 44);
         hairline(p, r.origin.x, r.origin.x + r.size.width, r.origin.y, kButtonLine);
         if (sideBySide && i == 1) p.fill(cg::CGRectMake(r.origin.x, r.origin.y, kHairlineWidth, 44), kButtonLine);
         p.text(info.buttons[i], r, tint.get(), TextStyle{17, i == 0 && n > 1, TextStyle::Align::Centre});

@@ -93,8 +93,8 @@ void drawTableIndex(Painter& p, rt::id view, const cg::CGRect& bounds) {
     for (int i = 0; i < count; ++i) {
         // With fewer places than letters, letters are skipped evenly.
         const int letter = count == 27 ? i : (i * 27) / count;
-        p.text(std::string(1, kLetters[letter]), cg::CGRectMake(0, 4 + i * step, bounds.size.width, step),
-               colour.get(), TextStyle{10, true, TextStyle::Align::Centre});
+        p.text(std::string(1, kLetters[letter]), cg::CGRectMake(0, 4 + i * step, bounds.size.width, step), colour.get(),
+               TextStyle{10, true, TextStyle::Align::Centre});
     }
 }
 

@@ -201,7 +201,8 @@ void drawButton(Painter& p, id view, const CGRect& bounds) {
         const long mode = msg::renderingMode(image);
         const bool tinted = mode == static_cast<long>(ui::UIImageRenderingMode::AlwaysTemplate) ||
                             (system && mode == static_cast<long>(ui::UIImageRenderingMode::Automatic));
-        p.image(image.get(), CGRectMake(x, (bounds.size.height - imageSize.height) / 2, imageSize.width, imageSize.height),
+        p.image(image.get(),
+                CGRectMake(x, (bounds.size.height - imageSize.height) / 2, imageSize.width, imageSize.height),
                 tinted ? msg::tintColor(view).get() : nullptr);
         x += imageSize.width + gap;
     }
@@ -318,8 +319,8 @@ void drawSlider(Painter& p, id view, const CGRect& bounds) {
         cg::CGSize size = msg::size(thumbImage);
         if (size.width > 0 && size.height > 0) {
             const double f = std::min(1.0, h / size.height);
-            p.image(thumbImage.get(), CGRectMake(split - size.width * f / 2, midY - size.height * f / 2,
-                                                 size.width * f, size.height * f));
+            p.image(thumbImage.get(), CGRectMake(split - size.width * f / 2, midY - size.height * f / 2, size.width * f,
+                                                 size.height * f));
             return;
         }
     }
@@ -395,8 +396,10 @@ bool darkBackdropStyle(long style) {
         case 2040:
         case 2050:
         case 2060:
-        case 11050: return true;
-        default: return false;
+        case 11050:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -437,7 +440,8 @@ bool darkKeyboard(id view) {
     if (rt::Class config = classNamed(view, "UIKBRenderConfig")) dark = !msg::lightKeyboard(msg::defaultConfig(config));
     Id top(view);
     while (Id parent = msg::superview(top)) top = parent;
-    if (Id field = firstTextField(top.get())) dark = dark || msg::keyboardAppearance(field) == ui::UIKeyboardAppearanceDark;
+    if (Id field = firstTextField(top.get()))
+        dark = dark || msg::keyboardAppearance(field) == ui::UIKeyboardAppearanceDark;
     return dark;
 }
 
@@ -484,7 +488,8 @@ void drawKeys(Painter& p, id view, const CGRect& bounds) {
         const double count = static_cast<double>(rows[r].size());
         const double start = (w - count * unit) / 2;
         for (std::size_t i = 0; i < rows[r].size(); ++i)
-            key(start + static_cast<double>(i) * unit, r, unit, rows[r].substr(i, 1), letterKey, std::min(22.0, keyH * 0.55));
+            key(start + static_cast<double>(i) * unit, r, unit, rows[r].substr(i, 1), letterKey,
+                std::min(22.0, keyH * 0.55));
     }
     const double side = (w - 7 * unit) / 2;
     key(0, 2, side - 6, "\u21e7", functionKey, std::min(16.0, keyH * 0.45));

@@ -31,7 +31,6 @@ bool usableRect(const cg::CGRect& r) {
            std::isfinite(r.size.height) && r.size.width > 0 && r.size.height > 0;
 }
 
-
 // The bitmap of a UIImage, null for nil or an image without one.
 cg::CGImageRef bitmapOf(rt::id image) {
     if (!image) return nullptr;
@@ -91,8 +90,8 @@ rt::Id patternImageOf(rt::id colour) {
 
 // Draws the part src (pixels of the bitmap) into dst (points); with a tint,
 // the part's alpha filled with the tint.
-void drawPart(cairo_t* cr, cairo_surface_t* surface, double sx, double sy, double sw, double sh,
-              const cg::CGRect& dst, const std::optional<RGBA>& tint) {
+void drawPart(cairo_t* cr, cairo_surface_t* surface, double sx, double sy, double sw, double sh, const cg::CGRect& dst,
+              const std::optional<RGBA>& tint) {
     if (sw <= 0 || sh <= 0 || dst.size.width <= 0 || dst.size.height <= 0) return;
     cairo_save(cr);
     cairo_rectangle(cr, dst.origin.x, dst.origin.y, dst.size.width, dst.size.height);
@@ -254,7 +253,7 @@ void drawView(cairo_t* cr, rt::id view) {
             roundedRectPath(cr, bounds, radius);
             const double innerRadius = std::max(radius - w, 0.0);
             roundedRectPath(cr, cg::CGRectMake(w, w, bounds.size.width - 2 * w, bounds.size.height - 2 * w),
-                        innerRadius);
+                            innerRadius);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
             fillPathWithCG(cr, msg::calayer::borderColor(layer));
             cairo_restore(cr);
@@ -283,9 +282,8 @@ RGBA statusBarForeground(rt::id anyObject) {
     const long style = msg::statusBarStyle(app);
     rt::Id platformForeground =
         style == ui::UIStatusBarStyleLightContent ? msg::whiteColor(colourClass) : msg::blackColor(colourClass);
-    rt::Id attributes =
-        msg::initWithRequest_backgroundColor_foregroundColor(msg::alloc(attributesClass), nullptr, nullptr,
-                                                             platformForeground.get());
+    rt::Id attributes = msg::initWithRequest_backgroundColor_foregroundColor(msg::alloc(attributesClass), nullptr,
+                                                                             nullptr, platformForeground.get());
     return rgbaOf(msg::foregroundColor(attributes).get()).value_or(black);
 }
 

@@ -26,9 +26,9 @@
 namespace render {
 
 struct Screen {
-    double width = 320;   // points
-    double height = 568;  // points
-    double scale = 2;     // pixels per point
+    double width = 320;     // points
+    double height = 568;    // points
+    double scale = 2;       // pixels per point
     bool statusBar = true;  // draw the status bar over the top 20 points
 };
 

@@ -6,9 +6,9 @@
 #include "platform/foundation/files.h"
 #include "platform/host/process.h"
 #include "platform/uikit/uicolor.h"
+#include "tools/scene/temp_folder.h"
 #include "tweak/settings/settings_store.h"
 #include "tweak/startup/state.h"
-#include "tools/scene/temp_folder.h"
 
 namespace scene {
 
@@ -19,9 +19,8 @@ class DeviceCopy {
 public:
     explicit DeviceCopy(const std::filesystem::path& root) : folder_("tintara-preview") {
         std::error_code ec;
-        std::filesystem::copy(root, path(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
-                              ec);
+        std::filesystem::copy(
+            root, path(), std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, ec);
         if (ec) throw std::runtime_error("cannot copy the device at " + root.string() + " for the preview");
     }
     std::filesystem::path path() const { return folder_.path() / "device"; }
@@ -139,8 +138,9 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
     if (!p.primary) {
         text(cr, "Palette: none (the tweak does not recolour this process)", margin, y + 24, 13, false, 0.35);
     } else {
-        const std::pair<const char*, rt::Id*> swatches[] = {
-            {"Primary", &after.palette.primary}, {"Secondary", &after.palette.secondary}, {"Text", &after.palette.text}};
+        const std::pair<const char*, rt::Id*> swatches[] = {{"Primary", &after.palette.primary},
+                                                            {"Secondary", &after.palette.secondary},
+                                                            {"Text", &after.palette.text}};
         const std::string* values[] = {&*p.primary, &*p.secondary, &*p.text};
         for (int i = 0; i < 3; ++i) {
             double x = margin + i * (width - 2 * margin) / 3;

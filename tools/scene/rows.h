@@ -16,7 +16,7 @@ struct RowReach {
     std::string className;
     std::string selector;
     bool classMethod = false;
-    std::uint64_t sends = 0;  // sends dispatched to the replacement while counting was on
+    std::uint64_t sends = 0;       // sends dispatched to the replacement while counting was on
     std::string describe() const;  // "-[UILabel setTextColor:]"
 };
 

@@ -56,7 +56,8 @@ private:
             std::string name = st.at("new").get<std::string>();
             std::string className = st.at("class").get<std::string>();
             rt::Class cls = rt::objc_getClass(className);
-            if (!cls) fail(at / "class", "cannot make \"" + name + "\": unknown class \"" + className + "\" in this process");
+            if (!cls)
+                fail(at / "class", "cannot make \"" + name + "\": unknown class \"" + className + "\" in this process");
             rt::Id fresh = msg::alloc(cls);
             std::string init = st.contains("init") ? st.at("init").get<std::string>() : "init";
             rt::Id made = asObject(send(fresh, name + " (a new " + className + ")", init, st, at), at, init);
@@ -78,8 +79,9 @@ private:
             std::any result = send(target, label, sel, st, at);
             if (st.contains("as")) {
                 rt::Id obj = asObject(result, at, sel);
-                if (!obj) fail(at, "\"" + sel + "\" sent to \"" + label + "\" gave nil for \"" +
-                                       st.at("as").get<std::string>() + "\"");
+                if (!obj)
+                    fail(at, "\"" + sel + "\" sent to \"" + label + "\" gave nil for \"" +
+                                 st.at("as").get<std::string>() + "\"");
                 define(st.at("as").get<std::string>(), obj);
             }
         } else if (st.contains("layout")) {
@@ -145,9 +147,11 @@ private:
     std::any send(rt::id target, const std::string& label, const std::string& sel, const json& st, const P& at) {
         rt::SEL s = rt::sel_registerName(sel);
         const rt::Method* m = target->isa()->findMethod(s);
-        std::string where = std::string(target->isa()->isMetaclass() ? "+[" : "-[") + target->isa()->name() + " " +
-                            sel + "]";
-        if (!m) fail(at, "\"" + label + "\" (" + rt::object_getClass(target)->name() + ") does not respond to \"" + sel + "\"");
+        std::string where =
+            std::string(target->isa()->isMetaclass() ? "+[" : "-[") + target->isa()->name() + " " + sel + "]";
+        if (!m)
+            fail(at,
+                 "\"" + label + "\" (" + rt::object_getClass(target)->name() + ") does not respond to \"" + sel + "\"");
         const json empty = json::array();
         const json& args = st.contains("args") ? st.at("args") : empty;
         const auto& types = m->sig->arguments;
@@ -155,7 +159,8 @@ private:
             fail(at, where + " sent to \"" + label + "\" takes " + std::to_string(types.size()) + " argument(s), " +
                          std::to_string(args.size()) + " given");
         std::vector<std::any> values;
-        for (std::size_t i = 0; i < args.size(); ++i) values.push_back(argument(args[i], *types[i], at / "args" / i, where, i));
+        for (std::size_t i = 0; i < args.size(); ++i)
+            values.push_back(argument(args[i], *types[i], at / "args" / i, where, i));
         std::vector<rt::Id> keep = std::exchange(temporaries_, {});
         try {
             return rt::invoke(target, s, std::move(values));
@@ -171,12 +176,12 @@ private:
         fail(at, "\"" + sel + "\" does not answer an object");
     }
 
-    [[noreturn]] void wrongKind(const P& at, const std::string& where, std::size_t i, const std::string& expected) const {
+    [[noreturn]] void wrongKind(const P& at, const std::string& where, std::size_t i,
+                                const std::string& expected) const {
         fail(at, "argument " + std::to_string(i + 1) + " of " + where + " must be " + expected);
     }
 
-    std::any argument(const json& v, const std::type_info& type, const P& at, const std::string& where,
-                      std::size_t i) {
+    std::any argument(const json& v, const std::type_info& type, const P& at, const std::string& where, std::size_t i) {
         auto number = [&](const char* what) {
             if (!v.is_number()) wrongKind(at, where, i, what);
             return v.get<double>();
@@ -284,7 +289,8 @@ private:
                 return rt::Id(cls);
             }
         }
-        wrongKind(at, where, i, "an object: null, a scene object's name, {\"color\": ...}, {\"image\": ...} or {\"class\": ...}");
+        wrongKind(at, where, i,
+                  "an object: null, a scene object's name, {\"color\": ...}, {\"image\": ...} or {\"class\": ...}");
     }
 
     // A colour: a colour value string ("#rrggbb" or "#rrggbb:alpha", read as the
@@ -385,7 +391,7 @@ private:
     const Scene& s_;
     std::map<std::string, rt::Id> objects_;
     std::vector<std::pair<std::string, rt::Id>> named_;  // in the order the steps made them
-    std::vector<rt::Id> temporaries_;       // objects made for borrowed arguments of the send being prepared
+    std::vector<rt::Id> temporaries_;  // objects made for borrowed arguments of the send being prepared
 };
 
 json colourValue(rt::id c) {
@@ -409,7 +415,8 @@ json reportValue(const std::any& v, const std::vector<std::pair<std::string, rt:
     if (!v.has_value()) return nullptr;
     if (v.type() == typeid(rt::Id)) return objectValue(std::any_cast<rt::Id>(v));
     if (v.type() == typeid(rt::id)) return objectValue(std::any_cast<rt::id>(v));
-    if (v.type() == typeid(rt::Class)) return std::any_cast<rt::Class>(v) ? json(std::any_cast<rt::Class>(v)->name()) : json();
+    if (v.type() == typeid(rt::Class))
+        return std::any_cast<rt::Class>(v) ? json(std::any_cast<rt::Class>(v)->name()) : json();
     if (v.type() == typeid(bool)) return std::any_cast<bool>(v);
     if (v.type() == typeid(long)) return std::any_cast<long>(v);
     if (v.type() == typeid(int)) return std::any_cast<int>(v);
@@ -435,8 +442,8 @@ json reportValue(const std::any& v, const std::vector<std::pair<std::string, rt:
         const auto& c = std::any_cast<const cg::CGColorRef&>(v);
         if (!c.present || c.pattern) return nullptr;
         auto round4 = [](double x) { return std::round(x * 10000) / 10000; };
-        return json::array({round4(c.components[0]), round4(c.components[1]), round4(c.components[2]),
-                            round4(c.components[3])});
+        return json::array(
+            {round4(c.components[0]), round4(c.components[1]), round4(c.components[2]), round4(c.components[3])});
     }
     if (v.type() == typeid(ui::TextAttributes)) {
         json out = json::object();

@@ -10,6 +10,8 @@ using nlohmann::json;
 
 namespace {
 
+constexpr long long kMaxScreenPixels = 1LL << 24;  // 16 MP: a 320 x 568 screen at scale 4 is 2.9 MP
+
 // --- positions -------------------------------------------------------------------
 // nlohmann/json keeps no positions, so they are found again, only when a message
 // needs one, by a SAX pass over the text through an input iterator that records
@@ -219,7 +221,8 @@ public:
                             fail(at / "fields" / i, "an alert's fields are \"login\" and \"password\"");
                     }
             } else {
-                fail(at / "platform", "unknown platform action \"" + action + "\" (known: insertCell, insertHeader, alert)");
+                fail(at / "platform",
+                     "unknown platform action \"" + action + "\" (known: insertCell, insertHeader, alert)");
             }
         }
     }
@@ -301,8 +304,14 @@ Scene parseScene(std::string_view text, std::string file, std::filesystem::path 
         number("width", s.screen.width, 1, 4096);
         number("height", s.screen.height, 1, 4096);
         number("scale", s.screen.scale, 1, 4);
+        // Width, height and scale are each bounded; their product is too, so that
+        // a scene cannot ask for a picture of gigabytes.
+        if (s.screen.width * s.screen.height * s.screen.scale * s.screen.scale > static_cast<double>(kMaxScreenPixels))
+            check.fail(P("/screen"), "the screen is too large: at most " + std::to_string(kMaxScreenPixels) +
+                                         " pixels (width x height x scale x scale)");
         if (sc.contains("statusBar")) {
-            if (!sc.at("statusBar").is_boolean()) check.fail(P("/screen/statusBar"), "\"statusBar\" must be true or false");
+            if (!sc.at("statusBar").is_boolean())
+                check.fail(P("/screen/statusBar"), "\"statusBar\" must be true or false");
             s.screen.statusBar = sc.at("statusBar").get<bool>();
         }
     }

@@ -10,12 +10,11 @@
 
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/runtime/runtime.h"
 #include "tools/render/renderer.h"
@@ -30,14 +29,14 @@ public:
 };
 
 struct Scene {
-    std::string file;          // for messages: the path, or "<name>" for a built-in scene
-    std::filesystem::path dir; // images named by a scene are read from here
-    std::string source;        // the JSON text, for positions in messages
+    std::string file;           // for messages: the path, or "<name>" for a built-in scene
+    std::filesystem::path dir;  // images named by a scene are read from here
+    std::string source;         // the JSON text, for positions in messages
     nlohmann::json json;
 
-    std::string name;          // "title" of the scene, or the file name
+    std::string name;                // "title" of the scene, or the file name
     std::optional<std::string> app;  // bundle identifier of the process; nullopt: none
-    std::string root;          // the scene object drawn as the screen
+    std::string root;                // the scene object drawn as the screen
     render::Screen screen;
 
     // "file:line:column" of the value at a JSON pointer ("/steps/3/args/0").
