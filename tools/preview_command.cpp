@@ -12,21 +12,6 @@
 namespace tools {
 namespace {
 
-// Writes a cairo surface as PNG atomically: a temporary file beside the target,
-// renamed over it once complete.
-bool writeSurface(cairo_surface_t* surface, const std::filesystem::path& file) {
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    if (cairo_surface_write_to_png(surface, tmp.c_str()) != CAIRO_STATUS_SUCCESS) {
-        std::error_code ec;
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    return !ec;
-}
-
 scene::Scene chooseScene(const std::string& sceneFile, const std::string& app) {
     if (!sceneFile.empty()) return scene::loadScene(sceneFile);
     if (!app.empty()) return scene::builtinSceneForApp(bundleArgument(app));
@@ -65,7 +50,7 @@ int runPreview(const PreviewArgs& a) {
         scene::Preview p = scene::makePreview(sc, root, colours);
 
         std::filesystem::path out = a.output.empty() ? std::string("tintara-preview.png") : a.output;
-        if (!writeSurface(p.picture.get(), out)) {
+        if (!ui::writePNG(p.picture.get(), out)) {
             std::cerr << "tintara: cannot write " << out << "\n";
             return 1;
         }
@@ -128,7 +113,7 @@ int runRun(const RunArgs& a) {
         // replacements reached include them.
         if (!a.render.empty() || a.rows) {
             render::Surface image = render::renderScreen(run.root, sc.screen);
-            if (!a.render.empty() && !writeSurface(image.get(), a.render)) {
+            if (!a.render.empty() && !ui::writePNG(image.get(), a.render)) {
                 std::cerr << "tintara: cannot write " << a.render << "\n";
                 return 1;
             }

@@ -363,9 +363,19 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+
+// The host path without a trailing separator, so "a/b/" names the directory b.
+fs::path hostDirectory(std::string_view devicePath) {
+    fs::path p = hostPath(devicePath);
+    while (!p.has_filename() && p.has_parent_path() && p.parent_path() != p) p = p.parent_path();
+    return p;
+}
+
+}  // namespace
+
 // Writes beside the target under a fresh name, syncs, then renames over the
 // target, so readers see either the old file or the whole new one.
-bool writeAtomically(const fs::path& target, std::string_view bytes) {
+bool writeFileHost(const fs::path& target, std::string_view bytes) {
     const std::string base = target.filename().string();
     if (base.empty() || base == "." || base == "..") return false;
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -398,15 +408,6 @@ bool writeAtomically(const fs::path& target, std::string_view bytes) {
     return true;
 }
 
-// The host path without a trailing separator, so "a/b/" names the directory b.
-fs::path hostDirectory(std::string_view devicePath) {
-    fs::path p = hostPath(devicePath);
-    while (!p.has_filename() && p.has_parent_path() && p.parent_path() != p) p = p.parent_path();
-    return p;
-}
-
-}  // namespace
-
 fs::path hostPath(std::string_view devicePath) { return platform::Process::current().device().hostPath(devicePath); }
 
 std::optional<Dict> parsePlist(std::string_view bytes) {
@@ -438,7 +439,7 @@ bool writePlistHost(const Dict& dict, const fs::path& hostFile) {
     plist_to_xml(root.get(), &raw, &length);
     if (!raw) return false;
     std::unique_ptr<char, void (*)(char*)> xml(raw, plist_to_xml_free);
-    return writeAtomically(hostFile, std::string_view(xml.get(), length));
+    return writeFileHost(hostFile, std::string_view(xml.get(), length));
 }
 
 std::optional<Dict> dictionaryWithContentsOfFile(std::string_view devicePath) {

@@ -28,6 +28,10 @@ bool writeToFile(const Dict& dict, std::string_view devicePath);
 // The same on host paths, for tools and the platform itself.
 std::optional<Dict> readPlistHost(const std::filesystem::path& hostFile);
 bool writePlistHost(const Dict& dict, const std::filesystem::path& hostFile);
+// Writes bytes to a host file atomically: beside the target under a fresh name,
+// synced, then renamed over it, so readers see the old file or the whole new
+// one. Answers NO on failure, leaving any previous file intact.
+bool writeFileHost(const std::filesystem::path& hostFile, std::string_view bytes);
 // Parses property-list bytes (XML or binary); nothing when malformed or not a dictionary.
 std::optional<Dict> parsePlist(std::string_view bytes);
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <random>
 
+#include "platform/foundation/files.h"
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
@@ -244,26 +244,21 @@ rt::Id imageWithData(const std::vector<std::uint8_t>& data) {
     return imageFromSurface(decode(data.data(), data.size()), 1.0);
 }
 
+bool writePNG(cairo_surface_t* surface, const std::filesystem::path& hostFile) {
+    if (!surface) return false;
+    std::string bytes;
+    auto append = [](void* out, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    if (cairo_surface_write_to_png_stream(surface, append, &bytes) != CAIRO_STATUS_SUCCESS) return false;
+    return ns::writeFileHost(hostFile, bytes);
+}
+
 bool writePNG(rt::id image, const std::filesystem::path& hostFile) {
     if (!image) return false;
     const cg::CGImageRef& bitmap = storage(image).bitmap;
-    if (!bitmap) return false;
-    // Written beside the target under a unique name, then renamed over it.
-    std::random_device rd;
-    std::filesystem::path temp = hostFile;
-    temp += ".tmp-" + std::to_string(rd());
-    if (cairo_surface_write_to_png(bitmap->surface(), temp.c_str()) != CAIRO_STATUS_SUCCESS) {
-        std::error_code ec;
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, hostFile, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return bitmap && writePNG(bitmap->surface(), hostFile);
 }
 
 std::vector<std::uint8_t> UIImageJPEGRepresentation(rt::id image, double quality) {
