@@ -6,7 +6,7 @@
 #include "tools/commands.h"
 #include "tools/device.h"
 #include "tweak/startup/registry.h"
-#include "tweak/startup/state.h"
+#include "tweak/core/state.h"
 
 namespace tools {
 namespace {

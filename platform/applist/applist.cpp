@@ -39,6 +39,8 @@ rt::Id iconOfSize(rt::id, rt::SEL, long size, ns::Str displayIdentifier) {
     return icon;
 }
 
+}  // namespace
+
 void registerAppList(rt::Runtime& rt) {
     rt::ClassBuilder(rt, "ALApplicationList", "NSObject")
         .classMethod(msg::sharedApplicationList,
@@ -50,8 +52,4 @@ void registerAppList(rt::Runtime& rt) {
         .method(msg::iconOfSize_forDisplayIdentifier, iconOfSize);
 }
 
-const platform::ClassPackRegistration kAppList{
-    {"AppList", 15, [](const platform::ProcessConfig& s) { return s.uikit; }, registerAppList}};
-
-}  // namespace
 }  // namespace applist

@@ -21,4 +21,6 @@ inline constexpr long ALApplicationIconSizeLarge = 59;
 // Display identifier → display name of every installed app of the current device.
 std::map<std::string, std::string> installedApplications();
 
+void registerAppList(rt::Runtime& rt);
+
 }  // namespace applist

@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 thread_local Process* g_current = nullptr;
 
-std::vector<ClassPack>& packs() {
+std::vector<ClassPack>& appPacks() {
     static auto* list = new std::vector<ClassPack>;
     return *list;
 }
@@ -24,10 +24,10 @@ std::size_t allocateExtensionKey() {
     return next++;
 }
 
-void registerClassPack(ClassPack pack) {
-    auto& list = packs();
-    auto at = std::upper_bound(list.begin(), list.end(), pack.order,
-                               [](int order, const ClassPack& p) { return order < p.order; });
+void registerAppPack(ClassPack pack) {
+    auto& list = appPacks();
+    auto at = std::upper_bound(list.begin(), list.end(), pack.name,
+                               [](const std::string& name, const ClassPack& p) { return name < p.name; });
     list.insert(at, std::move(pack));
 }
 
@@ -66,8 +66,13 @@ void Process::start(bool inject) {
     rt::registerNSObject(runtime_);
     frameworks_ = {"com.apple.Foundation"};
     if (config_.uikit) frameworks_.push_back("com.apple.UIKit");
-    for (const ClassPack& pack : packs())
-        if (!pack.appliesTo || pack.appliesTo(config_)) pack.install(runtime_);
+    auto load = [this](const ClassPack& pack) {
+        if (pack.appliesTo && !pack.appliesTo(config_)) return;
+        pack.install(runtime_);
+        if (!pack.framework.empty()) frameworks_.push_back(pack.framework);
+    };
+    for (const ClassPack& pack : platformClassPacks()) load(pack);
+    for (const ClassPack& pack : appPacks()) load(pack);
     if (inject) injectInto(*this);
 }
 

@@ -48,17 +48,23 @@ struct ProcessConfig {
 };
 
 // A set of stand-in classes, registered into the runtime of every process it
-// applies to, in ascending order.
+// applies to. A pack that stands for a framework names its bundle identifier,
+// which the process then reports as loaded (hasFramework).
 struct ClassPack {
     std::string name;
-    int order;
-    std::function<bool(const ProcessConfig&)> appliesTo;
+    std::function<bool(const ProcessConfig&)> appliesTo;  // empty: every process
     std::function<void(rt::Runtime&)> install;
+    std::string framework = {};
 };
-void registerClassPack(ClassPack pack);
-// Self-registration from a stand-in's source file.
-struct ClassPackRegistration {
-    explicit ClassPackRegistration(ClassPack pack) { registerClassPack(std::move(pack)); }
+// The platform's own packs, superclasses before subclasses, in the one order
+// they are registered (platform/class_packs.cpp).
+const std::vector<ClassPack>& platformClassPacks();
+// The classes of an app or of a framework that apps bring, which build only on
+// the platform's packs: registered after all of those, in the order of their
+// names, from the stand-in's own source file.
+void registerAppPack(ClassPack pack);
+struct AppPackRegistration {
+    explicit AppPackRegistration(ClassPack pack) { registerAppPack(std::move(pack)); }
 };
 
 class Process {

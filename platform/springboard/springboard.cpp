@@ -33,6 +33,8 @@ rt::Id applicationWithIdentifier(rt::id, rt::SEL, ns::Str identifier) {
     return app;
 }
 
+}  // namespace
+
 void registerSpringBoard(rt::Runtime& rt) {
     rt::ClassBuilder::withStorage<SBApplicationStorage>(rt, "SBApplication", "NSObject")
         .method(msg::displayIdentifier,
@@ -47,13 +49,6 @@ void registerSpringBoard(rt::Runtime& rt) {
                      })
         .method(msg::applicationWithDisplayIdentifier, applicationWithIdentifier);
 }
-
-const platform::ClassPackRegistration kSpringBoard{
-    {"SpringBoard", 20,
-     [](const platform::ProcessConfig& s) { return s.bundleIdentifier && *s.bundleIdentifier == kBundleIdentifier; },
-     registerSpringBoard}};
-
-}  // namespace
 
 rt::Id applicationWithDisplayIdentifier(const std::string& displayIdentifier) {
     return msg::applicationWithDisplayIdentifier(msg::sharedInstance(rt::objc_getClass("SBApplicationController")),

@@ -26,4 +26,6 @@ struct SBApplicationStorage : rt::Object {
 // when no installed app has that identifier.
 rt::Id applicationWithDisplayIdentifier(const std::string& displayIdentifier);
 
+void registerSpringBoard(rt::Runtime& rt);
+
 }  // namespace springboard

@@ -47,16 +47,13 @@ void showAlert(rt::id self, rt::SEL) {
     if (std::find(list.begin(), list.end(), self) == list.end()) list.push_back(self);
 }
 
+}  // namespace
+
 void registerUIAlertView(rt::Runtime& rt) {
     rt::ClassBuilder::withStorage<UIAlertViewStorage>(rt, "UIAlertView", "UIView")
         .method(msg::initWithTitle_message_delegate_cancelButtonTitle_otherButtonTitles, initAlert)
         .method(msg::show, showAlert);
 }
-
-const platform::ClassPackRegistration kAlerts{
-    {"UIAlertView", 30, [](const platform::ProcessConfig& s) { return s.uikit; }, registerUIAlertView}};
-
-}  // namespace
 
 std::vector<rt::Id> visibleAlerts() { return shown(platform::Process::current()).alerts; }
 

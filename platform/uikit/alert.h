@@ -38,4 +38,6 @@ AlertInfo alertInfo(rt::id alert);
 // Answers NO for an index without a button or an alert that is not shown.
 bool tapAlertButton(rt::id alert, long index);
 
+void registerUIAlertView(rt::Runtime& rt);
+
 }  // namespace ui

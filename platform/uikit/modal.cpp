@@ -497,8 +497,7 @@ ns::Str cellTitle(rt::id cell) {
 
 namespace {
 // After UIKit, its view controllers and its tables.
-static platform::ClassPackRegistration modalPack(platform::ClassPack{
-    "UIKit modal items", 13, [](const platform::ProcessConfig& s) { return s.uikit; }, registerModalClasses});
+
 }  // namespace
 
 }  // namespace ui

@@ -376,19 +376,5 @@ void insertHeaderFooter(rt::id t, rt::id view) {
     msg::setNeedsLayout(t);
 }
 
-namespace {
-
-const platform::ClassPackRegistration kTablesPack{platform::ClassPack{
-    "UIKit tables", 12, [](const platform::ProcessConfig& config) { return config.uikit; }, registerTableClasses}};
-
-// SpringBoard's lock-screen notification list is a table of its own class.
-const platform::ClassPackRegistration kLockScreenTablePack{platform::ClassPack{
-    "SpringBoard tables", 21,
-    [](const platform::ProcessConfig& config) {
-        return config.uikit && config.bundleIdentifier == std::string(springboard::kBundleIdentifier);
-    },
-    [](rt::Runtime& rt) { rt::ClassBuilder(rt, "SBLockScreenNotificationTableView", "UITableView"); }}};
-
-}  // namespace
 
 }  // namespace ui

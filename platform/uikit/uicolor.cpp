@@ -192,8 +192,7 @@ void registerUIColor(rt::Runtime& rt) {
         .method(msg::isEqual, isEqualColor);
 }
 
-static platform::ClassPackRegistration uiColorPack(platform::ClassPack{
-    "UIColor", 1, [](const platform::ProcessConfig& config) { return config.uikit; }, registerUIColor});
+
 
 Class UIColorClass() { return rt::objc_getClass("UIColor"); }
 

@@ -219,8 +219,7 @@ Id imageFromSurface(cairo_surface_t* s, double scale) {
 
 void registerUIImage(rt::Runtime& rt) { registerImageClass(rt); }
 
-static platform::ClassPackRegistration uiImagePack(platform::ClassPack{
-    "UIImage", 1, [](const platform::ProcessConfig& config) { return config.uikit; }, registerUIImage});
+
 
 rt::Id makeImage(cg::CGImageRef bitmap, cg::CGSize sizeInPoints, double scale) {
     Id image = rt::make("UIImage");

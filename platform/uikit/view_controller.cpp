@@ -52,9 +52,7 @@ void layoutControllerView(rt::id controller) {
 
 namespace {
 // After the UIKit views, before the classes that build on controllers.
-const platform::ClassPackRegistration kViewControllers{platform::ClassPack{
-    "UIKit view controllers", 11, [](const platform::ProcessConfig& s) { return s.uikit; },
-    registerViewControllerClasses}};
+
 }  // namespace
 
 }  // namespace ui

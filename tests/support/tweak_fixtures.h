@@ -11,7 +11,7 @@
 #include "platform/foundation/value.h"
 #include "platform/host/process.h"
 #include "tests/support/fixtures.h"
-#include "tweak/startup/state.h"
+#include "tweak/core/state.h"
 
 namespace testing_support {
 

@@ -17,7 +17,7 @@
 #include "platform/uikit/view.h"
 #include "tests/support/images.h"
 #include "tests/support/tweak_fixtures.h"
-#include "tweak/startup/state.h"
+#include "tweak/core/state.h"
 
 using cg::CGRectMake;
 using rt::id;

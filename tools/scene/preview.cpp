@@ -8,7 +8,7 @@
 #include "platform/uikit/uicolor.h"
 #include "tools/scene/temp_folder.h"
 #include "tweak/settings/settings_store.h"
-#include "tweak/startup/state.h"
+#include "tweak/core/state.h"
 
 namespace scene {
 

@@ -2,7 +2,7 @@
 
 #include "platform/host/process.h"
 #include "tweak/startup/registry.h"
-#include "tweak/startup/state.h"
+#include "tweak/core/state.h"
 
 namespace scene {
 

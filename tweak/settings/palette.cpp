@@ -3,13 +3,14 @@
 #include "colour/colour_math.h"
 #include "colour/colour_string.h"
 #include "colour/image_ops.h"
+#include "platform/foundation/bundle.h"
 #include "platform/applist/applist.h"
 #include "platform/foundation/files.h"
 #include "platform/host/process.h"
 #include "platform/uikit/uicolor.h"
 #include "platform/uikit/uiimage.h"
 #include "tweak/settings/settings_store.h"
-#include "tweak/startup/state.h"
+#include "tweak/core/state.h"
 
 namespace tintara {
 
@@ -21,7 +22,7 @@ std::optional<std::string> overrideFilePath(const std::string& bundleIdentifier)
 
 ColourLookup colorForKey(const std::string& key, const ns::Str& bundleIdentifier) {
     State& st = state();
-    ns::Str bundle = bundleIdentifier ? bundleIdentifier : platform::Process::current().bundleIdentifier();
+    ns::Str bundle = bundleIdentifier ? bundleIdentifier : ns::mainBundleIdentifier();
     std::optional<std::string> path = bundle ? overrideFilePath(*bundle) : std::nullopt;
 
     std::optional<ns::Dict> overrideFile;
@@ -70,7 +71,7 @@ rt::Id chosen(const std::string& key, const ns::Str& id, bool fromOverride) {
 
 void resolvePalette() {
     State& st = state();
-    const ns::Str& id = platform::Process::current().bundleIdentifier();
+    const ns::Str& id = ns::mainBundleIdentifier();
     bool flag = colorForKey("text").fromOverride;
     st.palette.text = chosen("text", id, flag);
     st.palette.primary = colour::validateColor(chosen("primary", id, flag));

@@ -1,12 +1,13 @@
 #include "tweak/settings/settings_store.h"
 
+#include "platform/foundation/bundle.h"
 #include "platform/foundation/files.h"
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/alert.h"
 #include "platform/uikit/view.h"
-#include "tweak/startup/state.h"
+#include "tweak/core/state.h"
 
 namespace tintara {
 
@@ -83,7 +84,7 @@ void PreferencesChangedCallback(cf::CFNotificationCenterRef, void*, const std::s
                                 const ns::Dict*) {
     State& st = state();
     st.settings = loadSettings();
-    const auto& bundle = platform::Process::current().bundleIdentifier();
+    const auto& bundle = ns::mainBundleIdentifier();
     if (bundle && *bundle == kSettingsBundleIdentifier) showRespringAlert();
     cf::CFNotificationCenterPostNotification(cf::CFNotificationCenterGetDarwinNotifyCenter(),
                                              kResynchToggleNotification, nullptr, nullptr, true);

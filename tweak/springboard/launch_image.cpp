@@ -5,7 +5,7 @@
 #include "platform/uikit/uicolor.h"
 #include "tweak/settings/palette.h"
 #include "tweak/settings/settings_store.h"
-#include "tweak/startup/state.h"
+#include "tweak/core/state.h"
 
 namespace tintara {
 

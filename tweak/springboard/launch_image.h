@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/runtime/runtime.h"
-#include "tweak/startup/hooks.h"
+#include "tweak/core/hooks.h"
 
 namespace tintara {
 

@@ -19,14 +19,6 @@ namespace tintara {
 namespace {
 using enum Group;
 
-const GroupInfo kGroups[] = {
-    {SpringBoard, "SpringBoard", 10}, {WhatsApp, "WhatsApp", 13}, {UIKit, "UIKit", 127},
-    {Instagram, "Instagram", 9},      {Telegram, "Telegram", 15}, {Twitter, "Twitter", 13},
-    {Tweetbot, "Tweetbot", 2},        {Mail, "Mail", 7},          {Messages, "Messages", 13},
-    {Music, "Music", 7},              {AppStore, "App Store", 4}, {Phone, "Phone", 20},
-    {Safari, "Safari", 1},
-};
-
 std::vector<HookRow> buildTable() {
     return {
         // SpringBoard group

@@ -1,6 +1,10 @@
 #include "tweak/startup/startup.h"
 
-#include "platform/host/process.h"
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "platform/foundation/bundle.h"
 #include "platform/springboard/springboard.h"
 #include "tweak/settings/palette.h"
 #include "tweak/settings/settings_store.h"
@@ -10,20 +14,19 @@ namespace tintara {
 
 namespace {
 
-const ClassRef kUIView{"UIView"};
-const ClassRef kMailboxContentViewCell{"MailboxContentViewCell"};
-const ClassRef kMFComposeBodyField{"MFComposeBodyField"};
-const ClassRef kCKTextBalloonView{"CKTextBalloonView"};
-const ClassRef kMPButton{"MPButton"};
-const ClassRef kMusicNowPlayingVolumeSlider{"MusicNowPlayingVolumeSlider"};
-const ClassRef kSKUITextBoxView{"SKUITextBoxView"};
-const ClassRef kBrowserToolbar{"BrowserToolbar"};
-
 bool is(const ns::Str& bundle, std::string_view id) { return bundle && *bundle == id; }
 
-// For a two-class guard the second class is looked up only when the first is absent.
-bool either(State& st, const ClassRef& first, const ClassRef& second) {
-    return first.get(st) || second.get(st);
+// One process-wide class pointer per class name the guards test, filled by the
+// first lookup that finds the class.
+const ClassRef& guardClass(std::size_t group, std::size_t which) {
+    static const auto refs = [] {
+        std::vector<std::array<std::optional<ClassRef>, 2>> r(kGroupCount);
+        for (std::size_t g = 0; g < kGroupCount; ++g)
+            for (std::size_t i = 0; i < 2; ++i)
+                if (kGroups[g].guard == GuardKind::Class && kGroups[g].names[i]) r[g][i].emplace(kGroups[g].names[i]);
+        return r;
+    }();
+    return *refs[group][which];
 }
 
 ns::Str overridePath(rt::id self, rt::SEL) {
@@ -51,20 +54,19 @@ bool processEnabled(const State& st, const ns::Str& bundleIdentifier) {
 }
 
 bool guardHolds(Group g, State& st, const ns::Str& bundle) {
-    switch (g) {
-        case Group::SpringBoard: return ns::boolValue(setting(st, "enabled"));
-        case Group::WhatsApp: return is(bundle, "net.whatsapp.WhatsApp");
-        case Group::UIKit: return kUIView.get(st) != nullptr;
-        case Group::Instagram: return is(bundle, "com.burbn.instagram");
-        case Group::Telegram: return is(bundle, "ph.telegra.Telegraph") || is(bundle, "org.telegram.TelegramHD");
-        case Group::Twitter: return is(bundle, "com.atebits.Tweetie2");
-        case Group::Tweetbot: return is(bundle, "com.tapbots.Tweetbot3");
-        case Group::Mail: return either(st, kMailboxContentViewCell, kMFComposeBodyField);
-        case Group::Messages: return kCKTextBalloonView.get(st) != nullptr;
-        case Group::Music: return either(st, kMPButton, kMusicNowPlayingVolumeSlider);
-        case Group::AppStore: return kSKUITextBoxView.get(st) != nullptr;
-        case Group::Phone: return is(bundle, "com.apple.mobilephone");
-        case Group::Safari: return kBrowserToolbar.get(st) != nullptr;
+    const std::size_t index = static_cast<std::size_t>(g);
+    const GroupInfo& info = kGroups[index];
+    switch (info.guard) {
+        case GuardKind::Enabled: return ns::boolValue(setting(st, "enabled"));
+        case GuardKind::BundleIdentifier:
+            for (const char* name : info.names)
+                if (name && is(bundle, name)) return true;
+            return false;
+        case GuardKind::Class:
+            // The second class is looked up only when the first is absent.
+            for (std::size_t i = 0; i < info.names.size(); ++i)
+                if (info.names[i] && guardClass(index, i).get(st)) return true;
+            return false;
     }
     return false;
 }
@@ -76,7 +78,7 @@ void mainInitialiser() {
     registerAlertDelegateClass();
 
     createSharedDirectories();
-    st.bundleIdentifier = platform::Process::current().bundleIdentifier();
+    st.bundleIdentifier = ns::mainBundleIdentifier();
     st.settings = loadSettings();
     registerSettingsObserver();
 
@@ -90,8 +92,8 @@ void mainInitialiser() {
     st.isSpringBoard = is(st.bundleIdentifier, "com.apple.springboard");
     resolvePalette();
 
-    for (const GroupInfo& g : hookGroups())
-        if (g.group != Group::SpringBoard && guardHolds(g.group, st, st.bundleIdentifier)) installGroup(g.group, st);
+    for (const GroupInfo& g : kGroups)
+        if (g.guard != GuardKind::Enabled && guardHolds(g.group, st, st.bundleIdentifier)) installGroup(g.group, st);
 }
 
 void secondInitialiser() {

@@ -5,8 +5,8 @@
 #include "platform/foundation/strings.h"
 #include "platform/host/injection.h"
 #include "platform/runtime/runtime.h"
-#include "tweak/startup/hooks.h"
-#include "tweak/startup/state.h"
+#include "tweak/core/hooks.h"
+#include "tweak/core/state.h"
 
 namespace msg {
 // Added to SBApplication at start-up: the path of the app's OverrideFile.

@@ -5,8 +5,8 @@
 #include "platform/uikit/label.h"
 #include "platform/uikit/modal.h"
 #include "platform/uikit/view.h"
-#include "tweak/startup/state.h"
-#include "tweak/uikit/derived_colours.h"
+#include "tweak/core/state.h"
+#include "tweak/core/derived_colours.h"
 
 namespace tintara {
 
@@ -16,48 +16,44 @@ using rt::id;
 using rt::Id;
 using rt::SEL;
 
-rt::id primary(id self) { return state(self).palette.primary; }
-rt::id secondary(id self) { return state(self).palette.secondary; }
-rt::id text(id self) { return state(self).palette.text; }
-
 // --- action sheets ----------------------------------------------------------------
 
-void actionSheetSetTintColor(id self, SEL cmd, id) { UIActionSheet_setTintColor.saved(self, cmd, secondary(self)); }
+void actionSheetSetTintColor(id self, SEL cmd, id) { UIActionSheet_setTintColor.saved(self, cmd, palette(self).secondary); }
 
 void actionSheetLayoutSubviews(id self, SEL cmd) {
     UIActionSheet_layoutSubviews.saved(self, cmd);
-    msg::setTintColor(self, secondary(self));
+    msg::setTintColor(self, palette(self).secondary);
 }
 
 void sheetContentLayoutSubviews(id self, SEL cmd) {
     UIModalItemActionSheetContentView_layoutSubviews.saved(self, cmd);
     if (Id effect = rt::ivarObject(self, "_effectView"))
-        applyBackdropColourTint(effect, primary(self), kActionSheetBlurTintAlpha);
-    msg::setBackgroundColor(self, primary(self));
+        applyBackdropColourTint(effect, palette(self).primary, kActionSheetBlurTintAlpha);
+    msg::setBackgroundColor(self, palette(self).primary);
 }
 
 void sheetContentWillDisplayCell(id self, SEL cmd, id table, id cell, id indexPath) {
     UIModalItemActionSheetContentView_willDisplayCell.saved(self, cmd, table, cell, indexPath);
-    msg::setBackgroundColor(cell, primary(self));
+    msg::setBackgroundColor(cell, palette(self).primary);
 }
 
 // --- alerts ---------------------------------------------------------------------------
 
 void alertContentLayoutSubviews(id self, SEL cmd) {
     UIModalItemAlertContentView_layoutSubviews.saved(self, cmd);
-    msg::setBackgroundColor(rt::ivarObject(self, "_2ButtonsSeparators"), secondary(self));
+    msg::setBackgroundColor(rt::ivarObject(self, "_2ButtonsSeparators"), palette(self).secondary);
 }
 
 void alertButtonLayoutSubviews(id self, SEL cmd) {
     UIAlertButton_layoutSubviews.saved(self, cmd);
-    msg::setTextColor(msg::titleLabel(self), colour::darken(secondary(self), kAlertButtonTitleDarken));
+    msg::setTextColor(msg::titleLabel(self), colour::darken(palette(self).secondary, kAlertButtonTitleDarken));
 }
 
 // The platform draws its gradient between two equal opaque primary colours,
 // which makes a flat fill; the colours passed in are not used.
 Id alertBackgroundGradientImage(id self, SEL cmd, cg::CGSize size, id, id) {
-    Id inner = atAlpha(primary(self), 1.0);
-    Id outer = atAlpha(primary(self), 1.0);
+    Id inner = atAlpha(palette(self).primary, 1.0);
+    Id outer = atAlpha(palette(self).primary, 1.0);
     return UIModalItemAlertBackgroundView_gradientImage.saved(self, cmd, size, inner, outer);
 }
 
@@ -75,18 +71,19 @@ void fieldBackgroundDidMoveToSuperview(id self, SEL cmd) {
 
 // Getters send their part the row's colour at every call; setters send it to
 // the new part before storing it.
-using ColourOf = rt::id (*)(id);
+// Which of the Palette's colours a part takes.
+using ColourOf = rt::Id Palette::*;
 
 template <Replacement<rt::Id()>& Getter, ColourOf Colour>
 Id partGetter(id self, SEL cmd) {
     Id part = Getter.saved(self, cmd);
-    msg::setTextColor(part, Colour(self));
+    msg::setTextColor(part, palette(self).*Colour);
     return part;
 }
 
 template <Replacement<void(rt::id)>& Setter, ColourOf Colour>
 void partSetter(id self, SEL cmd, id part) {
-    msg::setTextColor(part, Colour(self));
+    msg::setTextColor(part, palette(self).*Colour);
     Setter.saved(self, cmd, part);
 }
 
@@ -94,7 +91,7 @@ void partSetter(id self, SEL cmd, id part) {
 
 void groupListViewDidLayoutSubviews(id self, SEL cmd) {
     UIActivityGroupListViewController_viewDidLayoutSubviews.saved(self, cmd);
-    applyBackdropColourTint(msg::backdropView(self), primary(self), kActivityGroupListBlurTintAlpha);
+    applyBackdropColourTint(msg::backdropView(self), palette(self).primary, kActivityGroupListBlurTintAlpha);
 }
 
 }  // namespace
@@ -107,22 +104,22 @@ Replacement<void(rt::id, rt::id, rt::id)> UIModalItemActionSheetContentView_will
 Replacement<void()> UIModalItemAlertContentView_layoutSubviews{alertContentLayoutSubviews};
 Replacement<void()> UIAlertButton_layoutSubviews{alertButtonLayoutSubviews};
 
-Replacement<rt::Id()> UIModalItemContentView_messageLabel{partGetter<UIModalItemContentView_messageLabel, text>};
+Replacement<rt::Id()> UIModalItemContentView_messageLabel{partGetter<UIModalItemContentView_messageLabel, &Palette::text>};
 Replacement<void(rt::id)> UIModalItemContentView_setMessageLabel{
-    partSetter<UIModalItemContentView_setMessageLabel, text>};
-Replacement<rt::Id()> UIModalItemContentView_subtitleLabel{partGetter<UIModalItemContentView_subtitleLabel, text>};
+    partSetter<UIModalItemContentView_setMessageLabel, &Palette::text>};
+Replacement<rt::Id()> UIModalItemContentView_subtitleLabel{partGetter<UIModalItemContentView_subtitleLabel, &Palette::text>};
 Replacement<void(rt::id)> UIModalItemContentView_setSubtitleLabel{
-    partSetter<UIModalItemContentView_setSubtitleLabel, text>};
-Replacement<rt::Id()> UIModalItemContentView_titleLabel{partGetter<UIModalItemContentView_titleLabel, secondary>};
+    partSetter<UIModalItemContentView_setSubtitleLabel, &Palette::text>};
+Replacement<rt::Id()> UIModalItemContentView_titleLabel{partGetter<UIModalItemContentView_titleLabel, &Palette::secondary>};
 Replacement<void(rt::id)> UIModalItemContentView_setTitleLabel{
-    partSetter<UIModalItemContentView_setTitleLabel, secondary>};
+    partSetter<UIModalItemContentView_setTitleLabel, &Palette::secondary>};
 Replacement<rt::Id()> UIModalItemContentView_passwordTextField{
-    partGetter<UIModalItemContentView_passwordTextField, text>};
+    partGetter<UIModalItemContentView_passwordTextField, &Palette::text>};
 Replacement<void(rt::id)> UIModalItemContentView_setPasswordTextField{
-    partSetter<UIModalItemContentView_setPasswordTextField, text>};
-Replacement<rt::Id()> UIModalItemContentView_loginTextField{partGetter<UIModalItemContentView_loginTextField, text>};
+    partSetter<UIModalItemContentView_setPasswordTextField, &Palette::text>};
+Replacement<rt::Id()> UIModalItemContentView_loginTextField{partGetter<UIModalItemContentView_loginTextField, &Palette::text>};
 Replacement<void(rt::id)> UIModalItemContentView_setLoginTextField{
-    partSetter<UIModalItemContentView_setLoginTextField, text>};
+    partSetter<UIModalItemContentView_setLoginTextField, &Palette::text>};
 
 Replacement<rt::Id(cg::CGSize, rt::id, rt::id)> UIModalItemAlertBackgroundView_gradientImage{
     alertBackgroundGradientImage};

@@ -10,7 +10,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/geometry.h"
 #include "platform/uikit/modal.h"
-#include "tweak/startup/hooks.h"
+#include "tweak/core/hooks.h"
 
 namespace tintara {
 

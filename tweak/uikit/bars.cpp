@@ -2,8 +2,8 @@
 
 #include "platform/uikit/bars.h"
 #include "platform/uikit/view.h"
-#include "tweak/startup/state.h"
-#include "tweak/uikit/derived_colours.h"
+#include "tweak/core/state.h"
+#include "tweak/core/derived_colours.h"
 
 namespace tintara {
 
@@ -13,7 +13,6 @@ using rt::id;
 using rt::Id;
 using rt::SEL;
 
-const Palette& palette(id self) { return state(self).palette; }
 
 // --- navigation bar --------------------------------------------------------------
 

@@ -9,7 +9,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/bars.h"
 #include "platform/uikit/geometry.h"
-#include "tweak/startup/hooks.h"
+#include "tweak/core/hooks.h"
 
 namespace tintara {
 

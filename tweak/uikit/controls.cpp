@@ -5,7 +5,7 @@
 #include "platform/uikit/controls.h"
 #include "platform/uikit/uicolor.h"
 #include "platform/uikit/uiimage.h"
-#include "tweak/uikit/derived_colours.h"
+#include "tweak/core/derived_colours.h"
 
 namespace tintara {
 
@@ -27,7 +27,7 @@ void switchDidMoveToSuperview(id self, SEL cmd) {
 }
 
 void switchSetOnTintColor(id self, SEL cmd, id) {
-    UISwitch_setOnTintColor.saved(self, cmd, state(self).palette.secondary);
+    UISwitch_setOnTintColor.saved(self, cmd, palette(self).secondary);
 }
 
 void switchSetTintColor(id self, SEL cmd, id) { UISwitch_setTintColor.saved(self, cmd, switchTint(state(self))); }

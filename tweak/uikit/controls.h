@@ -5,8 +5,8 @@
 
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/controls.h"
-#include "tweak/startup/hooks.h"
-#include "tweak/startup/state.h"
+#include "tweak/core/hooks.h"
+#include "tweak/core/state.h"
 
 namespace tintara {
 

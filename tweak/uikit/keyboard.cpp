@@ -4,7 +4,7 @@
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/keyboard.h"
 #include "platform/uikit/view.h"
-#include "tweak/uikit/derived_colours.h"
+#include "tweak/core/derived_colours.h"
 
 namespace tintara {
 

@@ -7,8 +7,8 @@
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/keyboard.h"
 #include "platform/uikit/geometry.h"
-#include "tweak/startup/hooks.h"
-#include "tweak/startup/state.h"
+#include "tweak/core/hooks.h"
+#include "tweak/core/state.h"
 
 namespace tintara {
 

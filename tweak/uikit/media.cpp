@@ -1,7 +1,7 @@
 #include "tweak/uikit/media.h"
 
 #include "platform/uikit/view.h"
-#include "tweak/startup/state.h"
+#include "tweak/core/state.h"
 
 namespace tintara {
 
@@ -10,7 +10,7 @@ namespace {
 // The vignette picture is removed so that the primary background shows.
 void vignetteLayoutSubviews(rt::id self, rt::SEL cmd) {
     MPUVignetteBackgroundView_layoutSubviews.saved(self, cmd);
-    msg::setBackgroundColor(self, state(self).palette.primary);
+    msg::setBackgroundColor(self, palette(self).primary);
     msg::setImage(rt::ivarObject(self, "_imageView"), nullptr);
 }
 

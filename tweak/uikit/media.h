@@ -3,7 +3,7 @@
 
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/media.h"
-#include "tweak/startup/hooks.h"
+#include "tweak/core/hooks.h"
 
 namespace tintara {
 

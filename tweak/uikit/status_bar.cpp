@@ -3,7 +3,7 @@
 #include "colour/colour_math.h"
 #include "platform/uikit/application.h"
 #include "platform/uikit/uicolor.h"
-#include "tweak/startup/state.h"
+#include "tweak/core/state.h"
 
 namespace tintara {
 

@@ -5,7 +5,7 @@
 
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/application.h"
-#include "tweak/startup/hooks.h"
+#include "tweak/core/hooks.h"
 
 namespace tintara {
 

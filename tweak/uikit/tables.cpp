@@ -8,8 +8,8 @@
 #include "platform/uikit/tables.h"
 #include "platform/uikit/uicolor.h"
 #include "platform/uikit/view.h"
-#include "tweak/startup/state.h"
-#include "tweak/uikit/derived_colours.h"
+#include "tweak/core/state.h"
+#include "tweak/core/derived_colours.h"
 #include "tweak/uikit/view_rules.h"
 
 namespace tintara {
@@ -31,14 +31,11 @@ const ClassRef kSBLockScreenNotificationTableView{"SBLockScreenNotificationTable
 const ClassRef kUIPickerTableView{"UIPickerTableView"};
 const ClassRef kUIButton{"UIButton"};
 
-id primary(id self) { return state(self).palette.primary; }
-id secondary(id self) { return state(self).palette.secondary; }
-id text(id self) { return state(self).palette.text; }
 bool inSpringBoard(id self) { return state(self).isSpringBoard; }
 
 Id tableBackground(id self) { return primaryShifted(state(self), kTableBackgroundLighten, kTableBackgroundDarken); }
 Id separator(id self) { return primaryShifted(state(self), kSeparatorLighten, kSeparatorDarken); }
-Id headerBackground(id self) { return colour::darken(primary(self), kHeaderBackgroundDarken); }
+Id headerBackground(id self) { return colour::darken(palette(self).primary, kHeaderBackgroundDarken); }
 
 // The platform's shared clear colour. Only that very object counts as clear: a
 // transparent colour made otherwise does not.
@@ -60,7 +57,7 @@ bool keepsOwnTableBackground(id table) {
 bool cellKept(id cell) { return inSpringBoard(cell) || hasExemptTag(cell); }
 
 void recolourLabelText(id label) {
-    msg::setTextColor(label, text(label));
+    msg::setTextColor(label, palette(label).text);
     msg::setAttributedText(label, recolorAttributedString(msg::attributedText(label)));
 }
 
@@ -80,21 +77,21 @@ Id groupFillColor(id self, SEL cmd) {
 }
 
 Id groupSeparatorColor(id self, SEL) { return separator(self); }
-Id groupBackgroundColor(id self, SEL) { return primary(self); }
+Id groupBackgroundColor(id self, SEL) { return palette(self).primary; }
 void groupSetBackgroundColor(id self, SEL cmd, id) {
-    UIGroupTableViewCellBackground_setBackgroundColor.saved(self, cmd, primary(self));
+    UIGroupTableViewCellBackground_setBackgroundColor.saved(self, cmd, palette(self).primary);
 }
 
 // --- section index ----------------------------------------------------------------------
 
-Id indexColor(id self, SEL) { return text(self); }
-Id indexBackgroundColor(id self, SEL) { return primary(self); }
+Id indexColor(id self, SEL) { return palette(self).text; }
+Id indexBackgroundColor(id self, SEL) { return palette(self).primary; }
 
 // --- headers and footers ------------------------------------------------------------------
 
 Id headerFooterInit(id self, SEL cmd) {
     Id view = UITableViewHeaderFooterView_init.saved(self, cmd);
-    id colour = text(view);
+    id colour = palette(view).text;
     msg::setTextColor(rt::ivarObject(view, "_label"), colour);
     msg::setTextColor(rt::ivarObject(view, "_detailLabel"), colour);
     msg::setTextColor(msg::textLabel(view), colour);
@@ -104,18 +101,18 @@ Id headerFooterInit(id self, SEL cmd) {
 void headerContentLayoutSubviews(id self, SEL cmd) {
     UITableViewHeaderFooterContentView_layoutSubviews.saved(self, cmd);
     if (inSpringBoard(self)) return;
-    if (msg::backgroundColor(self)) msg::setBackgroundColor(self, primary(self));
+    if (msg::backgroundColor(self)) msg::setBackgroundColor(self, palette(self).primary);
 }
 
 // A content view without a background keeps none.
 void headerContentSetBackgroundColor(id self, SEL cmd, id c) {
     UITableViewHeaderFooterContentView_setBackgroundColor.saved(self, cmd,
-                                                              c && !inSpringBoard(self) ? primary(self) : c);
+                                                              c && !inSpringBoard(self) ? palette(self).primary.get() : c);
 }
 
 Id headerContentBackgroundColor(id self, SEL cmd) {
     Id c = UITableViewHeaderFooterContentView_backgroundColor.saved(self, cmd);
-    if (c && !inSpringBoard(self)) return primary(self);
+    if (c && !inSpringBoard(self)) return palette(self).primary;
     return c;
 }
 
@@ -138,7 +135,7 @@ void headerBackgroundLayoutSubviews(id self, SEL cmd) {
 
 void headerLabelDidMoveToSuperview(id self, SEL cmd) {
     UITableViewHeaderFooterViewLabel_didMoveToSuperview.saved(self, cmd);
-    msg::setTextColor(self, text(self));
+    msg::setTextColor(self, palette(self).text);
 }
 
 // --- the wrapper view ------------------------------------------------------------------------
@@ -146,20 +143,20 @@ void headerLabelDidMoveToSuperview(id self, SEL cmd) {
 Id wrapperBackgroundColor(id self, SEL cmd) {
     Id c = UITableViewWrapperView_backgroundColor.saved(self, cmd);
     if (!c || isClear(self, c)) return c;
-    return primary(self);
+    return palette(self).primary;
 }
 
 void wrapperLayoutSubviews(id self, SEL cmd) {
     UITableViewWrapperView_layoutSubviews.saved(self, cmd);
     Id c = msg::backgroundColor(self);
     if (!c || isClear(self, c)) return;
-    msg::setBackgroundColor(self, primary(self));
+    msg::setBackgroundColor(self, palette(self).primary);
 }
 
 // --- tables ------------------------------------------------------------------------------------
 
 void tableSetSectionIndexColorPrivate(id self, SEL cmd, id c) {
-    UITableView_privateSetSectionIndexColor.saved(self, cmd, inSpringBoard(self) ? c : primary(self));
+    UITableView_privateSetSectionIndexColor.saved(self, cmd, inSpringBoard(self) ? c : palette(self).primary.get());
 }
 
 // The sends below reach the table's own replacements, which substitute the same colours.
@@ -177,8 +174,8 @@ Id tableInitWithFrame(id self, SEL cmd, cg::CGRect frame) {
 void tableLayoutSubviews(id self, SEL cmd) {
     UITableView_layoutSubviews.saved(self, cmd);
     if (inSpringBoard(self)) return;
-    msg::setSectionIndexBackgroundColor(self, primary(self));
-    msg::setSectionIndexColor(self, text(self));
+    msg::setSectionIndexBackgroundColor(self, palette(self).primary);
+    msg::setSectionIndexColor(self, palette(self).text);
 }
 
 void tableSetSeparatorColor(id self, SEL cmd, id c) {
@@ -194,28 +191,28 @@ void tableSetBackgroundColor(id self, SEL cmd, id c) {
 }
 
 void tableSetTableHeaderBackgroundColor(id self, SEL cmd, id c) {
-    UITableView_setTableHeaderBackgroundColor.saved(self, cmd, inSpringBoard(self) ? c : primary(self));
+    UITableView_setTableHeaderBackgroundColor.saved(self, cmd, inSpringBoard(self) ? c : palette(self).primary.get());
 }
 
 // --- address book ---------------------------------------------------------------------------------
 
-Id membersBackgroundColor(id self, SEL) { return primary(self); }
-Id memberNameTextColor(id self, SEL) { return text(self); }
+Id membersBackgroundColor(id self, SEL) { return palette(self).primary; }
+Id memberNameTextColor(id self, SEL) { return palette(self).text; }
 
-Id contactHeaderBackgroundColor(id self, SEL) { return primary(self); }
+Id contactHeaderBackgroundColor(id self, SEL) { return palette(self).primary; }
 
 void contactHeaderDidMoveToSuperview(id self, SEL cmd) {
     ABContactHeaderView_didMoveToSuperview.saved(self, cmd);
     recolourLabelText(rt::ivarObject(self, "_nameLabel"));
     recolourLabelText(rt::ivarObject(self, "_taglineLabel"));
-    msg::setBackgroundColor(self, primary(self));
+    msg::setBackgroundColor(self, palette(self).primary);
 }
 
 // --- date picker ----------------------------------------------------------------------------------
 
 void datePickerDidMoveToSuperview(id self, SEL cmd) {
     UIDatePickerView_didMoveToSuperview.saved(self, cmd);
-    msg::setBackgroundColor(self, primary(self));
+    msg::setBackgroundColor(self, palette(self).primary);
 }
 
 // --- delete button --------------------------------------------------------------------------------
@@ -244,7 +241,7 @@ void cellScrollViewLayoutSubviews(id self, SEL cmd) {
     rt::Class button = kUIButton.get(state(self));
     for (const Id& v : msg::subviews(self)) {
         if (!msg::isKindOfClass(v, button)) continue;
-        Id tinted = colour::colorWithColor(msg::currentBackgroundImage(v), secondary(self));
+        Id tinted = colour::colorWithColor(msg::currentBackgroundImage(v), palette(self).secondary);
         msg::setBackgroundImage_forState(v, tinted, ui::UIControlStateNormal);
     }
 }
@@ -270,7 +267,7 @@ Id cellContentView(id self, SEL cmd) {
 }
 
 void cellSetBackgroundColor(id self, SEL cmd, id c) {
-    UITableViewCell_setBackgroundColor.saved(self, cmd, cellKept(self) ? c : primary(self));
+    UITableViewCell_setBackgroundColor.saved(self, cmd, cellKept(self) ? c : palette(self).primary.get());
 }
 
 void cellDidMoveToSuperview(id self, SEL cmd) {
@@ -283,9 +280,9 @@ Id cellInit(id self, SEL cmd) {
     if (!cell || cellKept(cell)) return cell;
     Id clear = clearColour(cell);
     Id title = msg::textLabel(cell);
-    msg::setTextColor(title, text(cell));
+    msg::setTextColor(title, palette(cell).text);
     Id detail = msg::detailTextLabel(cell);
-    msg::setTextColor(detail, text(cell));
+    msg::setTextColor(detail, palette(cell).text);
     msg::setBackgroundColor(title, clear);
     msg::setBackgroundColor(detail, clear);
     recolorTableCell(cell);
@@ -294,7 +291,7 @@ Id cellInit(id self, SEL cmd) {
 
 Id cellSelectionTintColor(id self, SEL cmd) {
     if (cellKept(self)) return UITableViewCell_selectionTintColor.saved(self, cmd);
-    return colour::lighten(primary(self), kSelectionLighten);
+    return colour::lighten(palette(self).primary, kSelectionLighten);
 }
 
 // The title is recoloured at every call, its attributed text included, so colours
@@ -309,12 +306,12 @@ Id cellTextLabel(id self, SEL cmd) {
 
 Id cellBackgroundColor(id self, SEL cmd) {
     if (cellKept(self)) return UITableViewCell_backgroundColor.saved(self, cmd);
-    return primary(self);
+    return palette(self).primary;
 }
 
 Id cellTextColor(id self, SEL cmd) {
     if (cellKept(self)) return UITableViewCell_textColor.saved(self, cmd);
-    return text(self);
+    return palette(self).text;
 }
 
 }  // namespace

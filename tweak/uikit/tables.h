@@ -7,7 +7,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/geometry.h"
 #include "platform/uikit/tables.h"
-#include "tweak/startup/hooks.h"
+#include "tweak/core/hooks.h"
 
 namespace tintara {
 

@@ -18,18 +18,18 @@ using rt::SEL;
 
 // --- UITextField, the caret and the callout bar ---------------------------------
 
-Id fieldInsertionPointColor(id self, SEL) { return state(self).palette.secondary; }
+Id fieldInsertionPointColor(id self, SEL) { return palette(self).secondary; }
 
-Id fieldTextColor(id self, SEL) { return state(self).palette.text; }
+Id fieldTextColor(id self, SEL) { return palette(self).text; }
 
 void fieldLayoutSubviews(id self, SEL cmd) {
     UITextField_layoutSubviews.saved(self, cmd);
-    msg::setTextColor(self, state(self).palette.text);
+    msg::setTextColor(self, palette(self).text);
 }
 
 void selectionLayoutSubviews(id self, SEL cmd) {
     UITextSelectionView_layoutSubviews.saved(self, cmd);
-    msg::calayer::setBackgroundColor(msg::layer(msg::caretView(self)), msg::CGColor(state(self).palette.secondary));
+    msg::calayer::setBackgroundColor(msg::layer(msg::caretView(self)), msg::CGColor(palette(self).secondary));
 }
 
 // The callout titles keep their platform colour: the label rules skip the tag.
@@ -47,14 +47,14 @@ bool labelRecoloured(id label) { return !hasExemptTag(label) && ancestryFilter(l
 Id labelInit(id self, SEL cmd) {
     Id label = UILabel_init.saved(self, cmd);
     if (!labelRecoloured(label)) return label;
-    msg::setTextColor(label, state(label).palette.text);
+    msg::setTextColor(label, palette(label).text);
     msg::setBackgroundColor(label, ui::clearColor());
     return label;
 }
 
 void labelLayoutSubviews(id self, SEL cmd) {
     UILabel_layoutSubviews.saved(self, cmd);
-    if (labelRecoloured(self)) msg::setTextColor(self, state(self).palette.text);
+    if (labelRecoloured(self)) msg::setTextColor(self, palette(self).text);
 }
 
 Id labelTextColor(id self, SEL cmd) {
@@ -74,10 +74,10 @@ void labelSetTextColor(id self, SEL cmd, id c) {
 
 Id strokeColour(const State& st) { return colour::lighten(st.palette.primary, 20); }
 
-Id roundedFillColor(id self, SEL) { return state(self).palette.primary; }
+Id roundedFillColor(id self, SEL) { return palette(self).primary; }
 
 void roundedSetFillColor(id self, SEL cmd, id) {
-    UITextFieldRoundedRectBackgroundViewNeue_setFillColor.saved(self, cmd, state(self).palette.primary);
+    UITextFieldRoundedRectBackgroundViewNeue_setFillColor.saved(self, cmd, palette(self).primary);
 }
 
 Id roundedStrokeColor(id self, SEL) { return strokeColour(state(self)); }

@@ -51,10 +51,10 @@ bool is(const ns::Str& bundleIdentifier, const char* expected) {
 Id tintColor(id self, SEL cmd) {
     const std::string name = rt::NSStringFromClass(msg::class_(self));
     if (name.find("UITab") != std::string::npos) return UIView_tintColor.saved(self, cmd);
-    return state(self).palette.secondary;
+    return palette(self).secondary;
 }
 
-void setTintColor(id self, SEL cmd, id) { UIView_setTintColor.saved(self, cmd, state(self).palette.secondary); }
+void setTintColor(id self, SEL cmd, id) { UIView_setTintColor.saved(self, cmd, palette(self).secondary); }
 
 void didMoveToSuperview(id self, SEL cmd) {
     UIView_didMoveToSuperview.saved(self, cmd);
@@ -130,7 +130,7 @@ ns::AttrStr recolorAttributedString(const ns::AttrStr& s) {
     // empty string has no such range and gets no attribute.
     const ns::NSRange whole = ns::rangeOfString(s->string(), s->string());
     if (whole.location == ns::NSNotFound) return m;
-    m.addAttribute(ns::NSForegroundColorAttributeName, state().palette.text, whole);
+    m.addAttribute(ns::NSForegroundColorAttributeName, palette(nullptr).text, whole);
     m.addAttribute(ns::NSBackgroundColorAttributeName, ui::clearColor(), ns::rangeOfString(s->string(), s->string()));
     return m;
 }

@@ -1,4 +1,4 @@
-#include "tweak/startup/state.h"
+#include "tweak/core/state.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "tweak/uikit/derived_colours.h"
+#include "tweak/core/derived_colours.h"
 
 #include "colour/colour_math.h"
 #include "platform/uikit/keyboard.h"

@@ -49,6 +49,9 @@ struct State : platform::Extension {
 State& state();
 // The state of the process an object belongs to.
 State& state(rt::id obj);
+// The Palette of the process an object belongs to (the current process for
+// null): the one way a replacement reaches its colours.
+inline const Palette& palette(rt::id obj);
 // The state of the current process, or null when the library has not started there.
 State* stateOrNull();
 
@@ -68,5 +71,7 @@ private:
 
 // The settings value for key in the current SettingsStore, or null.
 const ns::Value* setting(const State& st, std::string_view key);
+
+inline const Palette& palette(rt::id obj) { return state(obj).palette; }
 
 }  // namespace tintara

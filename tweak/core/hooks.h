@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/runtime/runtime.h"
 
@@ -46,7 +47,6 @@ enum class Group {
     Phone,
     Safari,
 };
-inline constexpr std::size_t kGroupCount = 13;
 
 enum class Kind { Instance, ClassMethod };
 
@@ -77,13 +77,20 @@ rt::SEL selectorOf(const void* message) {
 
 // One row: class, instance or class method, selector, replacement (with its
 // slot), group. The message and the replacement must agree on the signature.
-template <class Sig>
-HookRow row(Group g, const char* cls, const rt::Message<Sig>& m, const Replacement<Sig>& r) {
-    return HookRow{g, cls, Kind::Instance, &detail::selectorOf<Sig>, &detail::installRow<Sig>, &m, &r};
+template <class MsgSig, class RepSig>
+HookRow row(Group g, const char* cls, const rt::Message<MsgSig>& m, const Replacement<RepSig>& r) {
+    static_assert(std::is_same_v<MsgSig, RepSig>,
+                  "a HookRegistry row's message and replacement disagree on the method's signature: "
+                  "the replacement must take and return exactly what the message does");
+    return HookRow{g, cls, Kind::Instance, &detail::selectorOf<MsgSig>, &detail::installRow<MsgSig>, &m, &r};
 }
-template <class Sig>
-HookRow classRow(Group g, const char* cls, const rt::Message<Sig>& m, const Replacement<Sig>& r) {
-    return HookRow{g, cls, Kind::ClassMethod, &detail::selectorOf<Sig>, &detail::installRow<Sig>, &m, &r};
+// The same for a class method, installed on the class's metaclass.
+template <class MsgSig, class RepSig>
+HookRow classRow(Group g, const char* cls, const rt::Message<MsgSig>& m, const Replacement<RepSig>& r) {
+    static_assert(std::is_same_v<MsgSig, RepSig>,
+                  "a HookRegistry class-method row's message and replacement disagree on the method's signature: "
+                  "the replacement must take and return exactly what the message does");
+    return HookRow{g, cls, Kind::ClassMethod, &detail::selectorOf<MsgSig>, &detail::installRow<MsgSig>, &m, &r};
 }
 
 }  // namespace tintara

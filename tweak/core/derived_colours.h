@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/runtime/runtime.h"
-#include "tweak/startup/state.h"
+#include "tweak/core/state.h"
 
 namespace tintara {
 

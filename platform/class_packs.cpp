@@ -1,0 +1,63 @@
+// The platform's class packs in the one order they are registered into a new
+// process: Foundation, then the toolkit (colours and images before the views
+// that use them, superclasses before subclasses), then the libraries and
+// SpringBoard that build on it. App packs follow them (platform/apps).
+#include "platform/applist/applist.h"
+#include "platform/foundation/bundle.h"
+#include "platform/host/process.h"
+#include "platform/runtime/class_builder.h"
+#include "platform/springboard/springboard.h"
+#include "platform/uikit/alert.h"
+#include "platform/uikit/application.h"
+#include "platform/uikit/bars.h"
+#include "platform/uikit/controls.h"
+#include "platform/uikit/keyboard.h"
+#include "platform/uikit/label.h"
+#include "platform/uikit/media.h"
+#include "platform/uikit/modal.h"
+#include "platform/uikit/tables.h"
+#include "platform/uikit/text.h"
+#include "platform/uikit/uicolor.h"
+#include "platform/uikit/uiimage.h"
+#include "platform/uikit/view.h"
+#include "platform/uikit/view_controller.h"
+
+namespace platform {
+
+namespace {
+
+bool uikit(const ProcessConfig& c) { return c.uikit; }
+bool springBoard(const ProcessConfig& c) { return c.uikit && c.bundleIdentifier == springboard::kBundleIdentifier; }
+
+void registerLockScreenTables(rt::Runtime& rt) {
+    // SpringBoard's lock-screen notification list is a table of its own class.
+    rt::ClassBuilder(rt, "SBLockScreenNotificationTableView", "UITableView");
+}
+
+}  // namespace
+
+const std::vector<ClassPack>& platformClassPacks() {
+    static const std::vector<ClassPack> packs = {
+        {"Foundation", {}, ns::registerBundleClasses},
+        {"UIColor", uikit, ui::registerUIColor},
+        {"UIImage", uikit, ui::registerUIImage},
+        {"UIKit views", uikit, ui::registerViewClasses},
+        {"UIKit labels", uikit, ui::registerLabelClasses},
+        {"UIKit controls", uikit, ui::registerControlClasses},
+        {"UIKit keyboard", uikit, ui::registerKeyboardClasses},
+        {"UIKit text", uikit, ui::registerTextClasses},
+        {"UIKit bars", uikit, ui::registerBarClasses},
+        {"UIKit application", uikit, ui::registerApplicationClasses},
+        {"UIKit media", uikit, ui::registerMediaClasses},
+        {"UIKit view controllers", uikit, ui::registerViewControllerClasses},
+        {"UIKit tables", uikit, ui::registerTableClasses},
+        {"UIKit modal items", uikit, ui::registerModalClasses},
+        {"AppList", uikit, applist::registerAppList},
+        {"SpringBoard", springBoard, springboard::registerSpringBoard},
+        {"SpringBoard tables", springBoard, registerLockScreenTables},
+        {"UIAlertView", uikit, ui::registerUIAlertView},
+    };
+    return packs;
+}
+
+}  // namespace platform
