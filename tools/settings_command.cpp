@@ -94,25 +94,32 @@ int runSettings(const std::string& root, const std::vector<std::string>& args) {
         return 0;
     }
 
-    if (unreadable) {
-        std::cerr << "tintara: the settings file at " << tintara::kSettingsPath
-                  << " cannot be read; not changing it (remove it to start afresh)\n";
-        return 1;
-    }
     const std::string& key = args.at(1);
+    std::optional<ns::Value> value;
     if (verb == "set") {
         std::string error;
-        auto value = parseValue(typeOf(key), args.at(2), error);
+        value = parseValue(typeOf(key), args.at(2), error);
         if (!value) {
             std::cerr << "tintara: cannot set " << key << ": " << error << "\n";
             return 2;
         }
-        (*stored)[key] = *value;
-    } else {
-        stored->erase(key);
     }
     ns::createDirectoryAtPath("/var/mobile/Library/Preferences", true);
-    if (!ns::writeToFile(*stored, tintara::kSettingsPath)) {
+    // Read, change and write under the file's lock, so that a concurrent
+    // change of another key is not lost.
+    const ns::UpdateResult result = ns::updateFile(tintara::kSettingsPath, [&](ns::Dict& current) {
+        if (value)
+            current[key] = *value;
+        else
+            current.erase(key);
+        return true;
+    });
+    if (result == ns::UpdateResult::Unreadable) {
+        std::cerr << "tintara: the settings file at " << tintara::kSettingsPath
+                  << " cannot be read; not changing it (remove it to start afresh)\n";
+        return 1;
+    }
+    if (result != ns::UpdateResult::Written) {
         std::cerr << "tintara: cannot write " << tintara::kSettingsPath << "\n";
         return 1;
     }

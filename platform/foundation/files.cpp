@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <plist/plist.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "platform/host/process.h"
 
@@ -26,7 +29,6 @@ namespace {
 // copies; input beyond these bounds is refused before it reaches them.
 constexpr std::size_t kMaxNesting = 512;             // containers, the root included
 constexpr std::uint64_t kMaxBinaryObjects = 1 << 20;  // objects after expanding shared references
-constexpr std::size_t kMaxFileBytes = 64u << 20;
 
 struct PlistFree {
     void operator()(void* p) const { plist_free(p); }
@@ -329,30 +331,6 @@ plist_t toPlist(const Value& value) {
 // ---------------------------------------------------------------------------
 // Files.
 
-std::optional<std::string> readRegularFile(const fs::path& file) {
-    // Non-blocking open so that a FIFO in the file's place cannot hang the reader.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    std::optional<std::string> out;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= kMaxFileBytes) {
-        std::string bytes;
-        char buf[65536];
-        for (;;) {
-            const ssize_t got = ::read(fd, buf, sizeof buf);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > kMaxFileBytes) break;
-            if (got == 0) {
-                out = std::move(bytes);
-                break;
-            }
-            bytes.append(buf, static_cast<std::size_t>(got));
-        }
-    }
-    ::close(fd);
-    return out;
-}
-
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t put = ::write(fd, bytes.data(), bytes.size());
@@ -371,32 +349,101 @@ fs::path hostDirectory(std::string_view devicePath) {
     return p;
 }
 
+
+bool retryEintr(int rc) { return rc < 0 && errno == EINTR; }
+
+constexpr std::string_view kTempMarker = ".tmp-";
+
+// The hidden temporary name of a write of base by this process.
+std::string tempName(const std::string& base) {
+    static std::atomic<std::uint64_t> counter{0};
+    const auto stamp = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return "." + base + std::string(kTempMarker) + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+           std::to_string(stamp % 1000000007);
+}
+
+// Removes the temporary files that killed writers of base left in dir: those
+// whose writing process no longer exists.
+void removeStaleTemporaries(const fs::path& dir, const std::string& base) {
+    const std::string prefix = "." + base + std::string(kTempMarker);
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const char* digits = name.c_str() + prefix.size();
+        char* end = nullptr;
+        const long pid = std::strtol(digits, &end, 10);
+        if (end == digits || *end != '-' || pid <= 0 || pid > INT_MAX) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running (or not ours to tell)
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
+}
+
+// An unnamed file in dir (O_TMPFILE), or -1 where the file system has none.
+int openUnnamed(const fs::path& dir, mode_t mode) {
+#ifdef O_TMPFILE
+    int fd;
+    do fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+#else
+    (void)dir;
+    (void)mode;
+    return -1;
+#endif
+}
+
 }  // namespace
 
-// Writes beside the target under a fresh name, syncs, then renames over the
-// target, so readers see either the old file or the whole new one.
+// The bytes go into an unnamed file in the target's folder, so a writer killed
+// while writing or syncing leaves nothing; only once the content is whole and
+// synced is it linked under a hidden temporary name and renamed over the
+// target. Where the file system has no unnamed files, the temporary name is
+// created first. Either way a killed writer's temporary file is removed by the
+// next write beside it.
 bool writeFileHost(const fs::path& target, std::string_view bytes) {
     const std::string base = target.filename().string();
     if (base.empty() || base == "." || base == "..") return false;
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    removeStaleTemporaries(dir, base);
 
-    static std::atomic<std::uint64_t> counter{0};
+    // Keep the permission bits of the file replaced.
+    mode_t mode = 0644;
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
+
     fs::path temp;
-    int fd = -1;
+    bool named = false;
+    int fd = openUnnamed(dir, 0600);
+    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
     for (int attempt = 0; attempt < 32 && fd < 0; ++attempt) {
-        const auto stamp = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-        temp = dir / ("." + base + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                      std::to_string(stamp % 1000000007));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) return false;
+        temp = dir / tempName(base);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST && errno != EINTR) return false;
+        named = fd >= 0;
     }
     if (fd < 0) return false;
 
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    if (ok && !named) {
+        // Give the unnamed file a name through /proc, which needs no privilege
+        // (linkat with AT_EMPTY_PATH would).
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        for (int attempt = 0; attempt < 32 && !named; ++attempt) {
+            temp = dir / tempName(base);
+            int rc;
+            do rc = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW);
+            while (retryEintr(rc));
+            if (rc == 0) named = true;
+            else if (errno != EEXIST) break;
+        }
+        ok = named;
+    }
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
-        ::unlink(temp.c_str());
+        if (named) ::unlink(temp.c_str());
         return false;
     }
     // Make the rename itself durable; a folder that cannot be synced does not undo the write.
@@ -406,6 +453,126 @@ bool writeFileHost(const fs::path& target, std::string_view bytes) {
         ::close(dirFd);
     }
     return true;
+}
+
+std::optional<std::string> readFileHost(const fs::path& file, std::size_t maxBytes, ReadError* why) {
+    ReadError ignored;
+    ReadError& error = why ? *why : ignored;
+    error = ReadError::None;
+    // Non-blocking open so that a FIFO in the file's place cannot hang the reader.
+    int fd;
+    do fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        error = errno == ENOENT || errno == ENOTDIR ? ReadError::Missing
+                : errno == EISDIR || errno == ENXIO ? ReadError::NotRegular
+                                                    : ReadError::Unreadable;
+        return std::nullopt;
+    }
+    struct stat st {};
+    std::optional<std::string> out;
+    if (::fstat(fd, &st) != 0) {
+        error = ReadError::Unreadable;
+    } else if (!S_ISREG(st.st_mode)) {
+        error = ReadError::NotRegular;
+    } else if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        error = ReadError::TooLarge;
+    } else {
+        std::string bytes;
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+        char buf[65536];
+        for (;;) {
+            const ssize_t got = ::read(fd, buf, sizeof buf);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                error = ReadError::Unreadable;
+                break;
+            }
+            if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
+                error = ReadError::TooLarge;
+                break;
+            }
+            if (got == 0) {
+                out = std::move(bytes);
+                break;
+            }
+            bytes.append(buf, static_cast<std::size_t>(got));
+        }
+    }
+    ::close(fd);
+    return out;
+}
+
+std::string describeReadError(ReadError why, std::size_t maxBytes) {
+    switch (why) {
+        case ReadError::None: return "was read";
+        case ReadError::Missing: return "does not exist";
+        case ReadError::NotRegular: return "is not a regular file";
+        case ReadError::TooLarge: return "is larger than " + std::to_string(maxBytes) + " bytes";
+        case ReadError::Unreadable: break;
+    }
+    return "cannot be read";
+}
+
+std::optional<FileLock> FileLock::acquire(const fs::path& hostFile) {
+    const std::string base = hostFile.filename().string();
+    if (base.empty() || base == "." || base == "..") return std::nullopt;
+    fs::path lockFile = (hostFile.has_parent_path() ? hostFile.parent_path() : fs::path(".")) / ("." + base + ".lock");
+    // The holder removes the lock file when it lets go, so that none is left
+    // beside the file. A waiter may therefore get the lock on a file already
+    // removed (or replaced by a newer one): it then tries again on the file now
+    // at the path.
+    for (;;) {
+        int fd;
+        do fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) return std::nullopt;
+        struct stat held {};
+        int rc = ::fstat(fd, &held);
+        if (rc != 0 || !S_ISREG(held.st_mode)) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        do rc = ::flock(fd, LOCK_EX);
+        while (retryEintr(rc));
+        struct stat now {};
+        if (rc == 0 && ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(lockFile.c_str(), &now) == 0 &&
+            now.st_ino == held.st_ino && now.st_dev == held.st_dev)
+            return FileLock(fd, std::move(lockFile));
+        ::close(fd);
+        if (rc != 0) return std::nullopt;
+    }
+}
+
+FileLock::FileLock(FileLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), lockFile_(std::move(other.lockFile_)) {}
+
+FileLock::~FileLock() {
+    if (fd_ < 0) return;
+    // Removed while still held: the next holder always locks a file at the path.
+    ::unlink(lockFile_.c_str());
+    ::close(fd_);  // closing the last descriptor releases the lock
+}
+
+UpdateResult updatePlistHost(const fs::path& hostFile, const std::function<bool(Dict&)>& change) {
+    std::optional<FileLock> lock = FileLock::acquire(hostFile);
+    if (!lock) return UpdateResult::LockFailed;
+    ReadError why = ReadError::None;
+    std::optional<std::string> bytes = readFileHost(hostFile, kMaxFileBytes, &why);
+    Dict dict;
+    if (bytes) {
+        std::optional<Dict> stored = parsePlist(*bytes);
+        if (!stored) return UpdateResult::Unreadable;
+        dict = std::move(*stored);
+    } else if (why != ReadError::Missing) {
+        return UpdateResult::Unreadable;
+    }
+    if (!change(dict)) return UpdateResult::Declined;
+    return writePlistHost(dict, hostFile) ? UpdateResult::Written : UpdateResult::WriteFailed;
+}
+
+UpdateResult updateFile(std::string_view devicePath, const std::function<bool(Dict&)>& change) {
+    return updatePlistHost(hostPath(devicePath), change);
 }
 
 fs::path hostPath(std::string_view devicePath) { return platform::Process::current().device().hostPath(devicePath); }
@@ -427,7 +594,7 @@ std::optional<Dict> parsePlist(std::string_view bytes) {
 }
 
 std::optional<Dict> readPlistHost(const fs::path& hostFile) {
-    std::optional<std::string> bytes = readRegularFile(hostFile);
+    std::optional<std::string> bytes = readFileHost(hostFile);
     if (!bytes) return std::nullopt;
     return parsePlist(*bytes);
 }
@@ -446,7 +613,11 @@ std::optional<Dict> dictionaryWithContentsOfFile(std::string_view devicePath) {
     return readPlistHost(hostPath(devicePath));
 }
 
-bool writeToFile(const Dict& dict, std::string_view devicePath) { return writePlistHost(dict, hostPath(devicePath)); }
+bool writeToFile(const Dict& dict, std::string_view devicePath) {
+    const fs::path file = hostPath(devicePath);
+    std::optional<FileLock> lock = FileLock::acquire(file);
+    return lock && writePlistHost(dict, file);
+}
 
 bool fileExistsAtPath(std::string_view devicePath) {
     std::error_code ec;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,16 +23,68 @@ std::filesystem::path hostPath(std::string_view devicePath);
 // expand past a million, and files over 64 MiB are refused as malformed.
 std::optional<Dict> dictionaryWithContentsOfFile(std::string_view devicePath);
 // Writes an XML property list atomically (temporary file beside it, flush,
-// rename); answers NO on failure, leaving any previous file intact.
+// rename) while holding the file's lock (see FileLock); answers NO on failure,
+// leaving any previous file intact.
 bool writeToFile(const Dict& dict, std::string_view devicePath);
 
 // The same on host paths, for tools and the platform itself.
 std::optional<Dict> readPlistHost(const std::filesystem::path& hostFile);
 bool writePlistHost(const Dict& dict, const std::filesystem::path& hostFile);
-// Writes bytes to a host file atomically: beside the target under a fresh name,
-// synced, then renamed over it, so readers see the old file or the whole new
-// one. Answers NO on failure, leaving any previous file intact.
+// Writes bytes to a host file atomically: into an unnamed file beside the
+// target, synced, then given a name and renamed over the target, so readers see
+// the old file or the whole new one. The new file keeps the replaced file's
+// permission bits (0644 for a new file). A writer killed part way leaves at most
+// a hidden ".NAME.tmp-PID-..." file, which the next write beside it removes once
+// its process is gone. Answers NO on failure, leaving any previous file intact.
 bool writeFileHost(const std::filesystem::path& hostFile, std::string_view bytes);
+
+// Bounded reads: every file the system or the tool reads goes through here.
+enum class ReadError { None, Missing, NotRegular, TooLarge, Unreadable };
+// The default bound of a file read (64 MiB).
+inline constexpr std::size_t kMaxFileBytes = 64u << 20;
+// The whole of a regular file of at most maxBytes. A FIFO, device, socket or
+// folder in its place is refused without blocking (NotRegular), a longer file
+// (or one that grows past the bound while read) is TooLarge. why, when given,
+// tells the reason for nothing.
+std::optional<std::string> readFileHost(const std::filesystem::path& hostFile, std::size_t maxBytes = kMaxFileBytes,
+                                        ReadError* why = nullptr);
+// A short phrase for messages: "is not a regular file", "is larger than N bytes"...
+std::string describeReadError(ReadError why, std::size_t maxBytes = kMaxFileBytes);
+
+// An advisory lock serialising the writers of one file: flock on the hidden
+// file ".NAME.lock" beside it (the file itself is replaced on every write, so it
+// cannot carry the lock). Held from acquire until the object is destroyed,
+// which removes the lock file again; acquire blocks while another holder
+// (thread or process) has it. Readers need no lock: writes are atomic. Nothing
+// when the lock file cannot be made (no such folder, no permission).
+class FileLock {
+public:
+    static std::optional<FileLock> acquire(const std::filesystem::path& hostFile);
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&&) = delete;
+    FileLock(const FileLock&) = delete;
+    ~FileLock();
+
+private:
+    FileLock(int fd, std::filesystem::path lockFile) : fd_(fd), lockFile_(std::move(lockFile)) {}
+    int fd_ = -1;
+    std::filesystem::path lockFile_;
+};
+
+// Read-modify-write of a property-list dictionary, with the file's lock held
+// from the read to the end of the write, so that concurrent updates of
+// different keys all land. change receives the stored dictionary (empty when
+// the file does not exist) and answers whether to write it back.
+enum class UpdateResult {
+    Written,
+    Declined,     // change answered false; nothing written
+    Unreadable,   // the file exists but is not a readable property-list dictionary; left alone
+    LockFailed,   // the lock file could not be opened
+    WriteFailed,  // the atomic write failed; the previous file is intact
+};
+UpdateResult updatePlistHost(const std::filesystem::path& hostFile, const std::function<bool(Dict&)>& change);
+// The same on a device path.
+UpdateResult updateFile(std::string_view devicePath, const std::function<bool(Dict&)>& change);
 // Parses property-list bytes (XML or binary); nothing when malformed or not a dictionary.
 std::optional<Dict> parsePlist(std::string_view bytes);
 

@@ -231,12 +231,13 @@ rt::Id makeImage(cg::CGImageRef bitmap, cg::CGSize sizeInPoints, double scale) {
     return image;
 }
 
-rt::Id imageWithContentsOfFile(const std::filesystem::path& hostFile) {
-    std::ifstream in(hostFile, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return nullptr;
-    return imageFromSurface(decode(bytes.data(), bytes.size()), scaleFromFileName(hostFile));
+rt::Id imageWithContentsOfFile(const std::filesystem::path& hostFile, ns::ReadError* why) {
+    // A bounded read of a regular file only: a FIFO or device in the image's
+    // place is refused at once instead of blocking or reading without end.
+    std::optional<std::string> bytes = ns::readFileHost(hostFile, ns::kMaxFileBytes, why);
+    if (!bytes) return nullptr;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+    return imageFromSurface(decode(data, bytes->size()), scaleFromFileName(hostFile));
 }
 
 rt::Id imageWithData(const std::vector<std::uint8_t>& data) {

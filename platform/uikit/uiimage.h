@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/files.h"
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/geometry.h"
 
@@ -83,7 +84,9 @@ inline constexpr std::int64_t kMaxDecodedPixels = std::int64_t{1} << 26;
 
 // PNG files (host paths) and JPEG data, through cairo and libjpeg-turbo.
 // A file named "name@2x.png" (or @3x) is an image of scale 2 (3), as on the device.
-rt::Id imageWithContentsOfFile(const std::filesystem::path& hostFile);  // null when unreadable
+// Null when the file cannot be read (why, when given, tells why; None when it
+// was read but is no image). Files are read bounded, regular files only.
+rt::Id imageWithContentsOfFile(const std::filesystem::path& hostFile, ns::ReadError* why = nullptr);
 // Writes the bitmap as PNG, atomically; NO for an image without a bitmap or a write error.
 bool writePNG(rt::id image, const std::filesystem::path& hostFile);
 // The same for a cairo image surface; NO for a null surface or a write error.

@@ -1,5 +1,6 @@
 // Running a scene: the steps become ordinary sends in the current process. Each
 // argument is read according to the type the method's signature gives it.
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -43,6 +44,9 @@ public:
             }
         }
         result.root = objects_.at(s_.root);
+        if (!isView(result.root))
+            fail(P("/root"), "the root object \"" + s_.root + "\" is a " + result.root->isa()->name() +
+                                 ", not a view: the screen draws a view");
         result.objects = std::move(objects_);
         named_.clear();
         return result;
@@ -64,6 +68,7 @@ private:
             if (!made) fail(at, "-[" + className + " " + init + "] gave nil for \"" + name + "\"");
             define(name, made);
             if (st.contains("in")) addTo(st.at("in").get<std::string>(), made, at);
+            checkDepth(made, at);
         } else if (st.contains("send")) {
             std::string sel = st.at("send").get<std::string>();
             rt::id target;
@@ -83,12 +88,57 @@ private:
                     fail(at, "\"" + sel + "\" sent to \"" + label + "\" gave nil for \"" +
                                  st.at("as").get<std::string>() + "\"");
                 define(st.at("as").get<std::string>(), obj);
+                checkDepth(obj, at);
             }
+            // A send may put a view into another (addSubview:, setTableHeaderView:, ...).
+            checkDepth(target, at);
+            if (st.contains("args"))
+                for (const json& a : st.at("args"))
+                    if (a.is_string())
+                        if (auto it = objects_.find(a.get<std::string>()); it != objects_.end())
+                            checkDepth(it->second, at);
         } else if (st.contains("layout")) {
+            checkDepth(objects_.at(st.at("layout").get<std::string>()), at);
             guarded(at, "layout", [&] { msg::layoutIfNeeded(objects_.at(st.at("layout").get<std::string>())); });
         } else {
             platformAction(st, at);
         }
+    }
+
+    bool isView(rt::id obj) const {
+        if (!obj || obj->isa()->isMetaclass()) return false;
+        rt::Class viewClass = rt::runtimeOf(obj).lookUpClass("UIView");
+        return viewClass && obj->isa()->isSubclassOf(viewClass);
+    }
+
+    // Refuses a view tree deeper than kMaxViewDepth as soon as a step makes
+    // one: layout, drawing and tearing down recurse once per level, and adding
+    // a view walks its ancestors. Counts the levels above the view (stopping
+    // past the bound) and below it, without recursion.
+    void checkDepth(rt::id obj, const P& at) const {
+        if (!isView(obj)) return;
+        std::size_t above = 0;
+        for (rt::Id v = msg::superview(obj); v; v = msg::superview(v))
+            if (++above >= kMaxViewDepth) tooDeep(at);
+        std::vector<std::pair<rt::Id, std::size_t>> pending{{rt::Id(obj), above + 1}};
+        while (!pending.empty()) {
+            auto [v, level] = std::move(pending.back());
+            pending.pop_back();
+            if (level > kMaxViewDepth) tooDeep(at);
+            for (const rt::Id& sub : msg::subviews(v)) pending.emplace_back(sub, level + 1);
+        }
+    }
+    [[noreturn]] void tooDeep(const P& at) const {
+        fail(at, "the view tree is deeper than " + std::to_string(kMaxViewDepth) + " levels");
+    }
+
+    // Counts the pixel memory of the images a scene makes or reads, and
+    // refuses the step that takes the total past kMaxSceneImageBytes.
+    void chargeImage(double width, double height, const P& at) {
+        imageBytes_ += std::ceil(width) * std::ceil(height) * 4;
+        if (imageBytes_ > static_cast<double>(kMaxSceneImageBytes))
+            fail(at, "the scene's images need more than " + std::to_string(kMaxSceneImageBytes >> 20) +
+                         " MiB of pixels in all");
     }
 
     void define(const std::string& name, rt::Id obj) {
@@ -107,11 +157,13 @@ private:
                 ui::insertCell(objects_.at(st.at("table").get<std::string>()),
                                objects_.at(st.at("cell").get<std::string>()));
             });
+            checkDepth(objects_.at(st.at("cell").get<std::string>()), at);
         } else if (action == "insertHeader") {
             guarded(at, "insertHeader", [&] {
                 ui::insertHeaderFooter(objects_.at(st.at("table").get<std::string>()),
                                        objects_.at(st.at("view").get<std::string>()));
             });
+            checkDepth(objects_.at(st.at("view").get<std::string>()), at);
         } else if (action == "alert") {
             ui::AlertContent content;
             auto text = [&](const char* key) -> ns::Str {
@@ -188,6 +240,12 @@ private:
         };
         auto integer = [&]() -> long {
             if (!v.is_number_integer()) wrongKind(at, where, i, "an integer");
+            // The platform's integers are 64-bit signed (NSInteger): a larger
+            // number such as 2^64-1 has no value there and is refused, not
+            // wrapped round to -1.
+            if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(LONG_MAX))
+                wrongKind(at, where, i, "an integer from " + std::to_string(LONG_MIN) + " to " +
+                                            std::to_string(LONG_MAX));
             return v.get<long>();
         };
         auto numbers = [&](std::size_t n, const char* what) {
@@ -315,11 +373,26 @@ private:
     rt::Id image(const json& v, const P& at) {
         if (v.is_string()) {
             std::filesystem::path name = v.get<std::string>();
-            if (name.empty() || name.is_absolute() || name.lexically_normal().string().starts_with(".."))
+            const std::filesystem::path normal = name.lexically_normal();
+            if (name.empty() || name.is_absolute() || normal.empty() || *normal.begin() == "..")
                 fail(at, "an image file must be named relative to the scene's folder, inside it");
             if (s_.dir.empty()) fail(at, "a built-in scene cannot name image files");
-            rt::Id img = ui::imageWithContentsOfFile(s_.dir / name);
-            if (!img) fail(at, "cannot read the image \"" + name.string() + "\"");
+            // The name alone does not tell: a link inside the folder may lead
+            // out of it. The real path must lie inside the folder's real path.
+            std::error_code ec;
+            const std::filesystem::path folder = std::filesystem::canonical(s_.dir, ec);
+            const std::filesystem::path real = std::filesystem::weakly_canonical(s_.dir / name, ec);
+            const std::filesystem::path inside = real.lexically_relative(folder);
+            if (folder.empty() || inside.empty() || *inside.begin() == ".." || inside == ".")
+                fail(at, "the image \"" + name.string() + "\" leads outside the scene's folder");
+            ns::ReadError why = ns::ReadError::None;
+            rt::Id img = ui::imageWithContentsOfFile(s_.dir / name, &why);
+            if (!img)
+                fail(at, "cannot read the image \"" + name.string() + "\": it " +
+                             (why == ns::ReadError::None ? std::string("is not a PNG or JPEG image")
+                                                         : ns::describeReadError(why)));
+            if (const cg::CGImageRef bitmap = msg::CGImage(img))
+                chargeImage(bitmap->width(), bitmap->height(), at);
             return img;
         }
         if (!v.is_object()) fail(at, "an image is a file name or {\"size\": [w, h], \"color\": ..., \"shape\": ...}");
@@ -344,13 +417,15 @@ private:
             if (!v.at("template").is_boolean()) fail(at / "template", "\"template\" must be true or false");
             templ = v.at("template").get<bool>();
         }
+        chargeImage(size[0].get<double>() * kGeneratedScale, size[1].get<double>() * kGeneratedScale, at);
         rt::Id img = generatedImage({size[0].get<double>(), size[1].get<double>()}, fill, shape);
         if (templ) img = msg::imageWithRenderingMode(img, static_cast<long>(ui::UIImageRenderingMode::AlwaysTemplate));
         return img;
     }
 
+    static constexpr double kGeneratedScale = 2;
     static rt::Id generatedImage(cg::CGSize size, rt::id fill, const std::string& shape) {
-        const double scale = 2;
+        const double scale = kGeneratedScale;
         int w = static_cast<int>(std::ceil(size.width * scale)), h = static_cast<int>(std::ceil(size.height * scale));
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         cairo_t* cr = cairo_create(surface);
@@ -392,6 +467,7 @@ private:
     std::map<std::string, rt::Id> objects_;
     std::vector<std::pair<std::string, rt::Id>> named_;  // in the order the steps made them
     std::vector<rt::Id> temporaries_;  // objects made for borrowed arguments of the send being prepared
+    double imageBytes_ = 0;            // pixel memory of the images made or read so far
 };
 
 json colourValue(rt::id c) {

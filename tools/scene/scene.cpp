@@ -1,8 +1,8 @@
 #include "tools/scene/scene.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
+
+#include "platform/foundation/files.h"
 
 namespace scene {
 
@@ -46,12 +46,38 @@ private:
     const char** read_;
 };
 
+// The reference tokens of a JSON pointer string, unescaped ("~1" is "/", "~0" is "~").
+std::vector<std::string> pointerTokens(const std::string& pointer) {
+    std::vector<std::string> tokens;
+    for (std::size_t at = 0; at < pointer.size();) {
+        const std::size_t next = pointer.find('/', at + 1);
+        const std::string raw = pointer.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        std::string token;
+        for (std::size_t k = 0; k < raw.size(); ++k) {
+            if (raw[k] == '~' && k + 1 < raw.size() && (raw[k + 1] == '0' || raw[k + 1] == '1')) {
+                token += raw[k + 1] == '0' ? '~' : '/';
+                ++k;
+            } else {
+                token += raw[k];
+            }
+        }
+        tokens.push_back(std::move(token));
+        at = next == std::string::npos ? pointer.size() : next;
+    }
+    return tokens;
+}
+
+// Finds the value at a JSON pointer. Each open container remembers whether the
+// path down to it still follows the pointer, so each value costs constant work
+// and the whole pass is linear in the text, however deep it nests.
 class PositionFinder : public nlohmann::json_sax<json> {
 public:
-    PositionFinder(std::string_view text, const char** read, std::string target)
-        : text_(text), read_(read), target_(std::move(target)) {}
+    PositionFinder(std::string_view text, const char** read, const std::string& target)
+        : text_(text), read_(read), target_(pointerTokens(target)) {}
 
     std::optional<std::size_t> found;
+    // Where the parser stopped on an error (such as a number out of range).
+    std::optional<std::size_t> errorAt;
 
     bool null() override { return value(); }
     bool boolean(bool) override { return value(); }
@@ -62,11 +88,12 @@ public:
     bool binary(binary_t&) override { return value(); }
     bool start_object(std::size_t) override {
         bool more = value();
-        stack_.push_back({false, 0, {}});
+        open(false);
         return more;
     }
     bool key(string_t& k) override {
-        stack_.back().key = k;
+        Level& top = stack_.back();
+        top.matches = top.parentMatches && stack_.size() <= target_.size() && target_[stack_.size() - 1] == k;
         return true;
     }
     bool end_object() override {
@@ -75,40 +102,47 @@ public:
     }
     bool start_array(std::size_t) override {
         bool more = value();
-        stack_.push_back({true, 0, {}});
+        open(true);
         return more;
     }
     bool end_array() override {
         stack_.pop_back();
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception&) override {
+        errorAt = position >= token.size() ? position - token.size() : 0;  // where the bad token begins
+        return false;
+    }
 
 private:
     struct Level {
         bool array;
-        std::size_t count;  // elements of an array begun so far
-        std::string key;
+        std::size_t count;   // elements of an array begun so far
+        bool parentMatches;  // the path down to this container follows the pointer
+        bool matches;        // ... and so does the key or index now being read
     };
+    void open(bool array) {
+        const bool parent = stack_.empty() ? true : stack_.back().matches;
+        stack_.push_back({array, 0, parent, false});
+    }
     // Records the position when the value just read is the one looked for.
     bool value() {
-        if (!stack_.empty() && stack_.back().array) ++stack_.back().count;
-        std::string path;
-        for (const Level& l : stack_) path += "/" + (l.array ? std::to_string(l.count - 1) : escape(l.key));
-        if (path == target_) {
+        if (!stack_.empty() && stack_.back().array) {
+            Level& top = stack_.back();
+            ++top.count;
+            top.matches = top.parentMatches && stack_.size() <= target_.size() &&
+                          target_[stack_.size() - 1] == std::to_string(top.count - 1);
+        }
+        const bool here = stack_.empty() ? target_.empty() : stack_.back().matches && stack_.size() == target_.size();
+        if (here) {
             found = static_cast<std::size_t>(*read_ - text_.data());
             return false;  // stop: nothing more is needed
         }
         return true;
     }
-    static std::string escape(const std::string& key) {
-        std::string out;
-        for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-        return out;
-    }
     std::string_view text_;
     const char** read_;
-    std::string target_;
+    std::vector<std::string> target_;
     std::vector<Level> stack_;
 };
 
@@ -269,6 +303,18 @@ Scene parseScene(std::string_view text, std::string file, std::filesystem::path 
         if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
         throw SceneError(s.file + ":" + std::to_string(line) + ":" + std::to_string(column) +
                          ": malformed JSON: " + what);
+    } catch (const json::exception& e) {
+        // A number beyond the range of a double (1e400) is refused by the
+        // parser with no position; a second pass finds where it stopped.
+        const char* read = s.source.data();
+        PositionFinder finder(s.source, &read, "/\x01");
+        TrackingIterator first(s.source.data(), &read), last(s.source.data() + s.source.size(), &read);
+        json::sax_parse(first, last, &finder);
+        std::string what = e.what();
+        if (auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
+        auto [line, column] = lineAndColumn(s.source, finder.errorAt.value_or(0));
+        throw SceneError(s.file + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                         ": malformed JSON: " + what);
     }
 
     using P = json::json_pointer;
@@ -332,12 +378,14 @@ Scene parseScene(std::string_view text, std::string file, std::filesystem::path 
 }
 
 Scene loadScene(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneError(path.string() + ": cannot read the scene file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw SceneError(path.string() + ": cannot read the scene file");
-    return parseScene(text.str(), path.string(), path.parent_path());
+    // Bounded, and a regular file only: a FIFO or an endless device named as
+    // the scene is refused at once.
+    ns::ReadError why = ns::ReadError::None;
+    std::optional<std::string> text = ns::readFileHost(path, kMaxSceneFileBytes, &why);
+    if (!text)
+        throw SceneError(path.string() + ": cannot read the scene file: it " +
+                         ns::describeReadError(why, kMaxSceneFileBytes));
+    return parseScene(*text, path.string(), path.parent_path());
 }
 
 Scene builtinScene(const std::string& name) {

@@ -46,6 +46,12 @@ struct Scene {
 // Reads and checks the shape of a scene (keys, kinds of values, names defined
 // before use) without running anything. Throws SceneError.
 Scene parseScene(std::string_view text, std::string file, std::filesystem::path dir);
+// A scene's view trees may nest at most this deep (a step going deeper fails).
+inline constexpr std::size_t kMaxViewDepth = 256;
+// The images a scene makes or reads may take at most this much pixel memory in all.
+inline constexpr std::size_t kMaxSceneImageBytes = std::size_t{256} << 20;
+// A scene file is a regular file of at most this many bytes.
+inline constexpr std::size_t kMaxSceneFileBytes = 16u << 20;
 Scene loadScene(const std::filesystem::path& path);
 
 struct RunResult {

@@ -1,0 +1,211 @@
+// The tool against hostile input and load: files that are FIFOs or endless
+// devices, scenes that nest deep, ask for too much memory or lead out of their
+// folder, numbers beyond range, and concurrent changes of the settings file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "platform/foundation/files.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/tool.h"
+#include "tools/scene/scene.h"
+
+using testing_support::runTool;
+using testing_support::TempDir;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const scene::SceneError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+// A scene whose steps follow a plain view "v" of 10 x 10 points.
+std::string sceneWith(const std::string& steps, const std::string& root = "v") {
+    return "{\"app\": \"com.example.notes\", \"root\": \"" + root + "\", \"steps\": [\n" +
+           "{\"new\": \"v\", \"class\": \"UIView\", \"init\": \"initWithFrame:\", \"args\": [[0,0,10,10]]}" + steps +
+           "\n]}";
+}
+
+// A chain of views each inside the one before, "in" steps from the top down.
+std::string chainTopDown(int depth) {
+    std::string steps;
+    for (int i = 1; i <= depth; ++i)
+        steps += ",\n{\"new\": \"c" + std::to_string(i) + "\", \"class\": \"UIView\", \"in\": \"" +
+                 (i == 1 ? std::string("v") : "c" + std::to_string(i - 1)) + "\"}";
+    return steps;
+}
+
+// The same built from the bottom up: each new view receives the chain so far.
+std::string chainBottomUp(int depth) {
+    std::string steps = ",\n{\"new\": \"c1\", \"class\": \"UIView\"}";
+    for (int i = 2; i <= depth; ++i)
+        steps += ",\n{\"new\": \"c" + std::to_string(i) + "\", \"class\": \"UIView\"},\n{\"send\": \"addSubview:\", \"to\": \"c" +
+                 std::to_string(i) + "\", \"args\": [\"c" + std::to_string(i - 1) + "\"]}";
+    return steps;
+}
+
+class HostileSceneTest : public testing_support::DeviceTest {
+protected:
+    void SetUp() override { startBare("com.example.notes"); }
+    std::string runError(const std::string& text, const fs::path& dir = {}) {
+        return errorOf([&] { scene::runScene(scene::parseScene(text, "h.json", dir)); });
+    }
+};
+
+TEST_F(HostileSceneTest, ViewTreesDeeperThanTheBoundAreRefusedAtTheStep) {
+    const int limit = static_cast<int>(scene::kMaxViewDepth);
+    EXPECT_EQ(runError(sceneWith(chainTopDown(limit - 1))), "no error") << "as deep as allowed";
+    for (const std::string& steps : {chainTopDown(50000), chainBottomUp(limit + 5)}) {
+        const std::string message = runError(sceneWith(steps));
+        EXPECT_NE(message.find("the view tree is deeper than " + std::to_string(limit) + " levels"), std::string::npos)
+            << message;
+        EXPECT_NE(message.find("h.json:"), std::string::npos) << message;
+    }
+}
+
+TEST_F(HostileSceneTest, ErrorsDeepInsideAValueAreLocated) {
+    // A 100,000-deep argument: locating the error walks the text once.
+    const int depth = 100000;
+    const std::string deep = std::string(depth, '[') + "1" + std::string(depth, ']');
+    const std::string message = runError(sceneWith(",\n{\"send\": \"setTag:\", \"to\": \"v\", \"args\": [" + deep + "]}"));
+    EXPECT_NE(message.find("h.json:3:"), std::string::npos) << message.substr(0, 200);
+    EXPECT_NE(message.find("must be an integer"), std::string::npos) << message.substr(0, 200);
+}
+
+TEST_F(HostileSceneTest, ImagesAreBoundedInTotal) {
+    std::string steps;
+    for (int i = 0; i < 400; ++i)
+        steps += ",\n{\"new\": \"i" + std::to_string(i) +
+                 "\", \"class\": \"UIImageView\", \"init\": \"initWithImage:\", \"args\": [{\"image\": "
+                 "{\"size\": [1024, 1024]}}]}";
+    const std::string message = runError(sceneWith(steps));
+    // 16 images of 2048 x 2048 pixels fill 256 MiB; the 17th is refused at its line.
+    EXPECT_NE(message.find("h.json:19:"), std::string::npos) << message;
+    EXPECT_NE(message.find("more than 256 MiB of pixels"), std::string::npos) << message;
+}
+
+TEST_F(HostileSceneTest, ValuesBeyondRangeAndWrongRootsNameTheirLine) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {sceneWith(",\n{\"send\": \"setTag:\", \"to\": \"v\", \"args\": [18446744073709551615]}"),
+         {"h.json:3:", "must be an integer from -9223372036854775808 to 9223372036854775807"}},
+        {sceneWith(",\n{\"send\": \"setAlpha:\", \"to\": \"v\", \"args\": [1e400]}"),
+         {"h.json:3:", "malformed JSON", "number overflow"}},
+        {sceneWith(",\n{\"new\": \"o\", \"class\": \"NSObject\"}", "o"), {"h.json:", "\"o\" is a NSObject, not a view"}},
+    };
+    for (const Case& c : cases) {
+        const std::string message = runError(c.text);
+        for (const std::string& part : c.expected)
+            EXPECT_NE(message.find(part), std::string::npos) << c.text << "\n-> " << message;
+    }
+    // setTag: of the largest integer is taken as it stands.
+    EXPECT_EQ(runError(sceneWith(",\n{\"send\": \"setTag:\", \"to\": \"v\", \"args\": [9223372036854775807]}")),
+              "no error");
+}
+
+TEST_F(HostileSceneTest, ImageFilesStayInsideTheFolderAndAreRegularFiles) {
+    TempDir outside;
+    std::ofstream(outside.path() / "secret.png") << "not even an image";
+    const fs::path folder = dir_.path() / "scene";
+    fs::create_directories(folder / "sub");
+    fs::create_symlink(outside.path() / "secret.png", folder / "link.png");
+    fs::create_symlink(outside.path(), folder / "sub" / "out");
+    ASSERT_EQ(::mkfifo((folder / "pipe.png").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", folder / "zero.png");
+    fs::create_directory(folder / "folder.png");
+    std::ofstream(folder / "..ok.png") << "not an image either";
+
+    auto image = [](const std::string& name) {
+        return sceneWith(",\n{\"new\": \"i\", \"class\": \"UIImageView\", \"init\": \"initWithImage:\", \"args\": "
+                         "[{\"image\": \"" + name + "\"}]}");
+    };
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"link.png", "leads outside the scene's folder"},
+        {"sub/out/secret.png", "leads outside the scene's folder"},
+        {"pipe.png", "is not a regular file"},
+        {"zero.png", "leads outside the scene's folder"},
+        {"folder.png", "is not a regular file"},
+        {"..ok.png", "is not a PNG or JPEG image"},  // a name beginning with two dots stays inside
+    };
+    for (const auto& [name, expected] : cases) {
+        const std::string message = runError(image(name), folder);
+        EXPECT_NE(message.find("h.json:3:"), std::string::npos) << name << " -> " << message;
+        EXPECT_NE(message.find(expected), std::string::npos) << name << " -> " << message;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The tool itself; "timeout" turns a hang into a failure.
+
+class HostileToolTest : public ::testing::Test {
+protected:
+    std::string root() const { return (dir_.path() / "device").string(); }
+    fs::path settingsFile() const {
+        return dir_.path() / "device/var/mobile/Library/Preferences/com.quillmere.Tintara2.plist";
+    }
+    TempDir dir_;
+};
+
+TEST_F(HostileToolTest, SceneFilesThatAreFifosOrDevicesAreRefusedAtOnce) {
+    const fs::path fifo = dir_.path() / "fifo.json", zero = dir_.path() / "zero.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", zero);
+    for (const fs::path& f : {fifo, zero}) {
+        auto run = runTool({"run", "--root", root(), "--scene", f.string()}, "timeout 60 ");
+        EXPECT_EQ(run.status, 1) << f << run.err;
+        EXPECT_NE(run.err.find("is not a regular file"), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(HostileToolTest, AppImagesThatAreFifosFallBackWithoutBlocking) {
+    ASSERT_EQ(runTool({"settings", "--root", root(), "set", "colorSplashScreens", "yes"}).status, 0);
+    const fs::path bundle = dir_.path() / "device/Applications/MobileMail.app";
+    ASSERT_TRUE(fs::exists(bundle / "Default.png")) << "the device has the Mail app's launch image";
+    fs::remove(bundle / "Default.png");
+    ASSERT_EQ(::mkfifo((bundle / "Default.png").c_str(), 0644), 0);
+    auto run = runTool({"launch-image", "--root", root(), "--app", "com.apple.mobilemail", "--json"}, "timeout 60 ");
+    EXPECT_NE(run.status, 124) << "timed out: the FIFO blocked the reader";
+    EXPECT_NE(run.status, -1) << run.err;
+}
+
+TEST_F(HostileToolTest, SettingsSetAtTheSameMomentLoseNoKey) {
+    ASSERT_EQ(runTool({"settings", "--root", root(), "get"}).status, 0);  // makes the device
+    constexpr int kRounds = 4, kWriters = 6;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::thread> writers;
+        std::vector<int> status(kWriters, -1);
+        for (int w = 0; w < kWriters; ++w)
+            writers.emplace_back([&, w] {
+                status[w] = runTool({"settings", "--root", root(), "set",
+                                     "DisabledApp-com.example.r" + std::to_string(round) + "w" + std::to_string(w),
+                                     "yes"})
+                                .status;
+            });
+        for (auto& t : writers) t.join();
+        for (int w = 0; w < kWriters; ++w) EXPECT_EQ(status[w], 0) << "round " << round << " writer " << w;
+    }
+    auto stored = ns::readPlistHost(settingsFile());
+    ASSERT_TRUE(stored);
+    for (int round = 0; round < kRounds; ++round)
+        for (int w = 0; w < kWriters; ++w) {
+            const std::string key = "DisabledApp-com.example.r" + std::to_string(round) + "w" + std::to_string(w);
+            EXPECT_TRUE(stored->count(key)) << key << " was lost";
+        }
+}
+
+}  // namespace
