@@ -3,6 +3,7 @@
 // that use them, superclasses before subclasses), then the libraries and
 // SpringBoard that build on it. App packs follow them (platform/apps).
 #include "platform/applist/applist.h"
+#include "platform/foundation/attributed_string_object.h"
 #include "platform/foundation/bundle.h"
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
@@ -39,6 +40,7 @@ void registerLockScreenTables(rt::Runtime& rt) {
 const std::vector<ClassPack>& platformClassPacks() {
     static const std::vector<ClassPack> packs = {
         {"Foundation", {}, ns::registerBundleClasses},
+        {"Foundation attributed strings", {}, ns::registerAttributedStringClasses},
         {"UIColor", uikit, ui::registerUIColor},
         {"UIImage", uikit, ui::registerUIImage},
         {"UIKit views", uikit, ui::registerViewClasses},

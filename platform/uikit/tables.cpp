@@ -61,7 +61,7 @@ Id tableInitWithFrame(id self, SEL, cg::CGRect frame) {
 }
 
 // The wrapper fills the table and its rows are stacked in it in order: a cell
-// takes one row height, a section header or footer keeps its own height.
+// takes the table's row height, a section header or footer keeps its own height.
 void tableLayoutSubviews(id self, SEL) {
     callSuper(self, "UITableView", msg::layoutSubviews);
     const cg::CGRect bounds = msg::bounds(self);
@@ -73,7 +73,7 @@ void tableLayoutSubviews(id self, SEL) {
     for (const Id& v : msg::subviews(wrapper)) {
         double height = 0;
         if (msg::isKindOfClass(v, cellClass))
-            height = kTableRowHeight;
+            height = table(self).rowHeight;
         else if (msg::isKindOfClass(v, headerClass))
             height = msg::frame(v).size.height;
         else
@@ -263,6 +263,8 @@ void registerTableClasses(rt::Runtime& rt) {
                 [](id self, SEL, id c) { callSuper(self, "UITableView", msg::setBackgroundColor, c); })
         .method(msg::style, [](id self, SEL) { return table(self).style; })
         .method(msg::separatorColor, [](id self, SEL) { return table(self).separatorColor; })
+        .method(msg::rowHeight, [](id self, SEL) { return table(self).rowHeight; })
+        .method(msg::setRowHeight, [](id self, SEL, double h) { table(self).rowHeight = h > 0 ? h : kTableRowHeight; })
         .method(msg::setSeparatorColor, [](id self, SEL, id c) { table(self).separatorColor = c; })
         .method(msg::sectionIndexColor, [](id self, SEL) { return table(self).sectionIndexColor; })
         .method(msg::setSectionIndexColor, [](id self, SEL, id c) { table(self).sectionIndexColor = c; })

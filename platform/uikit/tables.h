@@ -45,6 +45,7 @@ struct UITableViewStorage : UIViewStorage {
     rt::Id sectionIndexBackgroundColor;
     rt::Id tableHeaderBackgroundColor;
     rt::Id wrapperView;  // a UITableViewWrapperView subview holding the cells
+    double rowHeight = kTableRowHeight;
 };
 
 struct UITableViewIndexStorage : UIControlStorage {
@@ -94,6 +95,8 @@ inline const Message<Id()> sectionIndexBackgroundColor{"sectionIndexBackgroundCo
 inline const Message<void(id)> setSectionIndexBackgroundColor{"setSectionIndexBackgroundColor:"};
 inline const Message<Id()> tableHeaderBackgroundColor{"tableHeaderBackgroundColor"};
 inline const Message<void(id)> setTableHeaderBackgroundColor{"setTableHeaderBackgroundColor:"};
+inline const Message<double()> rowHeight{"rowHeight"};
+inline const Message<void(double)> setRowHeight{"setRowHeight:"};
 
 // UITableViewIndex
 inline const Message<Id()> indexColor{"indexColor"};

@@ -156,7 +156,9 @@ TEST_F(StartupTest, RegistryHoldsItsGroupsInOrderWithinTheirPlannedSizes) {
     // The rows landed so far; raise these as the recolouring areas land.
     EXPECT_EQ(counts[Group::SpringBoard], 1);
     EXPECT_EQ(counts[Group::UIKit], 124);
-    EXPECT_EQ(landed, 125);
+    for (Group g : {Group::Instagram, Group::Twitter, Group::Tweetbot, Group::Mail})
+        EXPECT_EQ(counts[g], groupInfo(g).plannedRows) << groupInfo(g).name;
+    EXPECT_EQ(landed, 156);
 
     // No selector is replaced twice on one class.
     std::set<std::pair<std::string, std::string>> seen;

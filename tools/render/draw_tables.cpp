@@ -53,7 +53,9 @@ void drawTable(Painter& p, rt::id table, const cg::CGRect& bounds) {
         }
     }
     if (!std::isfinite(bottom)) return;
-    for (double y = bottom + ui::kTableRowHeight; y <= bounds.size.height; y += ui::kTableRowHeight)
+    const double rowHeight = msg::rowHeight(table);
+    if (!(rowHeight > 0)) return;
+    for (double y = bottom + rowHeight; y <= bounds.size.height; y += rowHeight)
         hairline(p, kSeparatorInset, bounds.size.width, y - kHairlineWidth, *colour);
 }
 

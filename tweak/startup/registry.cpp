@@ -2,7 +2,13 @@
 
 #include <vector>
 
+#include "platform/apps/instagram/instagram.h"
+#include "platform/apps/twitter/twitter.h"
 #include "platform/springboard/springboard.h"
+#include "tweak/apps/instagram.h"
+#include "tweak/apps/mail.h"
+#include "tweak/apps/tweetbot.h"
+#include "tweak/apps/twitter.h"
 #include "tweak/springboard/launch_image.h"
 #include "tweak/uikit/alerts.h"
 #include "tweak/uikit/bars.h"
@@ -184,6 +190,53 @@ std::vector<HookRow> buildTable() {
         row(UIKit, "UITableViewCell", msg::textLabel, UITableViewCell_textLabel),
         row(UIKit, "UITableViewCell", msg::backgroundColor, UITableViewCell_backgroundColor),
         row(UIKit, "UITableViewCell", msg::textColor, UITableViewCell_textColor),
+
+        // Instagram group
+        row(Instagram, "IGKeyboardTextViewViewController", msg::viewDidLoad,
+            IGKeyboardTextViewViewController_viewDidLoad),
+        row(Instagram, "IGStringStyle", msg::ig::defaultColor, IGStringStyle_defaultColor),
+        row(Instagram, "IGStringStyle", msg::ig::setDefaultColor, IGStringStyle_setDefaultColor),
+        row(Instagram, "IGStringStyle", msg::ig::linkColor, IGStringStyle_linkColor),
+        row(Instagram, "IGStringStyle", msg::ig::setLinkColor, IGStringStyle_setLinkColor),
+        row(Instagram, "IGTimelineHeaderView", msg::ig::navbarUnderlayView, IGTimelineHeaderView_navbarUnderlayView),
+        row(Instagram, "IGTimelineHeaderView", msg::ig::setNavbarUnderlayView,
+            IGTimelineHeaderView_setNavbarUnderlayView),
+        row(Instagram, "IGTimelineHeaderView", msg::ig::statusBarUnderlayView,
+            IGTimelineHeaderView_statusBarUnderlayView),
+        row(Instagram, "IGTimelineHeaderView", msg::ig::setStatusBarUnderlayView,
+            IGTimelineHeaderView_setStatusBarUnderlayView),
+
+        // Twitter group: class methods the app adds to UIColor
+        classRow(Twitter, "UIColor", msg::twitter::tfn_cellSeparatorColor, UIColor_tfn_cellSeparatorColor),
+        classRow(Twitter, "UIColor", msg::twitter::twitterColorTextLink, UIColor_twitterColorTextLink),
+        classRow(Twitter, "UIColor", msg::twitter::twitterColorTextUsername, UIColor_twitterColorTextUsername),
+        classRow(Twitter, "UIColor", msg::twitter::twitterColorTextTimestamp, UIColor_twitterColorTextTimestamp),
+        classRow(Twitter, "UIColor", msg::twitter::twitterColorTextSocial, UIColor_twitterColorTextSocial),
+        classRow(Twitter, "UIColor", msg::twitter::twitterColorTextLinkSubtle, UIColor_twitterColorTextLinkSubtle),
+        classRow(Twitter, "UIColor", msg::twitter::twitterColorActivityTitle, UIColor_twitterColorActivityTitle),
+        classRow(Twitter, "UIColor", msg::twitter::twitterColorChangeTrendsLocationText,
+                 UIColor_twitterColorChangeTrendsLocationText),
+        classRow(Twitter, "UIColor", msg::twitter::twitterColorTextDetails, UIColor_twitterColorTextDetails),
+        classRow(Twitter, "UIColor", msg::twitter::twitterColorConversationLine, UIColor_twitterColorConversationLine),
+        classRow(Twitter, "UIColor", msg::twitter::twitterColorTextDarkBackground,
+                 UIColor_twitterColorTextDarkBackground),
+        classRow(Twitter, "UIColor", msg::twitter::twitterColorDMInboxMessageTextRead,
+                 UIColor_twitterColorDMInboxMessageTextRead),
+        classRow(Twitter, "UIColor", msg::twitter::twitterColorText, UIColor_twitterColorText),
+
+        // Tweetbot group
+        row(Tweetbot, "PTHStaticSectionCell", msg::backgroundColor, PTHStaticSectionCell_backgroundColor),
+        row(Tweetbot, "PTHStaticSectionCell", msg::layoutSubviews, PTHStaticSectionCell_layoutSubviews),
+
+        // Mail group
+        row(Mail, "MailboxContentViewCell", msg::layoutSubviews, MailboxContentViewCell_layoutSubviews),
+        row(Mail, "MailboxGroupedPickerTableCell", msg::initWithStyle_reuseIdentifier,
+            MailboxGroupedPickerTableCell_initWithStyle),
+        row(Mail, "MailboxGroupedPickerTableCell", msg::layoutSubviews, MailboxGroupedPickerTableCell_layoutSubviews),
+        row(Mail, "MFSimpleLabel", msg::setAttributedText, MFSimpleLabel_setAttributedText),
+        row(Mail, "MFComposeBodyField", msg::backgroundColor, MFComposeBodyField_backgroundColor),
+        row(Mail, "MFComposeBodyField", msg::setBackgroundColor, MFComposeBodyField_setBackgroundColor),
+        row(Mail, "MFComposeBodyField", msg::layoutSubviews, MFComposeBodyField_layoutSubviews),
     };
 }
 
