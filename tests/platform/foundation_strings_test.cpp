@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 
+#include "platform/foundation/attributed_string_object.h"
 #include "platform/foundation/strings.h"
 #include "platform/foundation/value.h"
 #include "platform/runtime/nsobject.h"
@@ -253,6 +254,27 @@ TEST_F(FoundationAttributedObjectTest, ObjectValuesAreHeldAndAnswered) {
     EXPECT_EQ(s.attribute(NSForegroundColorAttributeName, 0), std::nullopt);
     EXPECT_EQ(s.attribute(NSForegroundColorAttributeName, 1), std::nullopt);
     EXPECT_EQ(s.objectAttribute(NSForegroundColorAttributeName, 2).get(), raw);
+}
+
+// The object form bridges to the value and back, runs included; anything else
+// answers nothing.
+TEST_F(FoundationAttributedObjectTest, NSAttributedStringObjectsBridgeToTheirValue) {
+    startBare();
+    rt::Id red = rt::make("NSObject");
+    AttributedString s("Subject");
+    s.addAttribute(NSForegroundColorAttributeName, red, {0, 3});
+    rt::Id object = attributedStringObject(s);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(rt::NSStringFromClass(msg::class_(object)), "NSAttributedString");
+    AttrStr back = attributedStringValue(object);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->string(), "Subject");
+    EXPECT_EQ(back->objectAttribute(NSForegroundColorAttributeName, 2).get(), red.get());
+    EXPECT_EQ(back->attribute(NSForegroundColorAttributeName, 3), std::nullopt);
+
+    EXPECT_FALSE(attributedStringObject(std::nullopt));
+    EXPECT_FALSE(attributedStringValue(nullptr));
+    EXPECT_FALSE(attributedStringValue(red));
 }
 
 }  // namespace

@@ -63,6 +63,15 @@ TEST_F(UIKitTablesTest, TableHoldsItsCellsInAWrapperAndStacksThemOnLayout) {
     EXPECT_EQ(msg::superview(header), wrapper.get());
     EXPECT_EQ(msg::frame(header), CGRectMake(0, 88, 320, 30));
     EXPECT_EQ(msg::frame(third), CGRectMake(0, 118, 320, 44));
+
+    // Cells take the table's row height; a height of zero or less keeps the standard one.
+    msg::setRowHeight(table, 90);
+    msg::setNeedsLayout(table);
+    msg::layoutIfNeeded(table);
+    EXPECT_EQ(msg::frame(second), CGRectMake(0, 90, 320, 90));
+    EXPECT_EQ(msg::frame(third), CGRectMake(0, 210, 320, 90));
+    msg::setRowHeight(table, 0);
+    EXPECT_EQ(msg::rowHeight(table), ui::kTableRowHeight);
 }
 
 TEST_F(UIKitTablesTest, GroupedTableGivesCellsAGroupedBackgroundBelowEverything) {

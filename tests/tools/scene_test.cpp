@@ -220,6 +220,8 @@ TEST_F(SceneTweakTest, EveryBuiltInSceneRunsWithAndWithoutTheTweak) {
     EXPECT_EQ(scene::builtinSceneForApp(std::string("com.example.unknown")).app, "com.example.unknown");
     EXPECT_EQ(scene::builtinSceneForApp(std::string("com.example.unknown")).name, "Generic app");
     EXPECT_EQ(scene::builtinSceneForApp(std::string("com.apple.MobileAddressBook")).name, "Contacts");
+    EXPECT_EQ(scene::builtinSceneForApp(std::string("com.apple.mobilemail")).name, "Mail")
+        << "Mail's inbox stands for the app, its mailboxes and compose sheet are scenes of their own";
     EXPECT_EQ(scene::builtinSceneForApp(std::string("com.example.notes")).name, "Generic app")
         << "the generic scenes stand for no app of their own";
     EXPECT_NE(errorOf([] { scene::builtinScene("nope"); }).find("no built-in scene named \"nope\""), std::string::npos);
