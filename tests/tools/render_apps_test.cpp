@@ -1,9 +1,8 @@
 // Pictures of the app scenes read back as pixels: what the Palette reaches in
 // Mail's message list (the strings the cells keep) and compose sheet (whose
 // body stays white).
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>

@@ -53,7 +53,9 @@ void drawComposeBody(Painter& p, rt::id view, const cg::CGRect& bounds) {
         if (end == std::string::npos) end = text.size();
         const std::string paragraph = text.substr(start, end - start);
         const auto words = splitWords(paragraph, [](std::string_view) { return ui::blackColor(); });
-        y += words.empty() ? 20 : drawWrapped(p, words, cg::CGRectMake(15, y, bounds.size.width - 30, bounds.size.height - y), 16);
+        y += words.empty()
+                 ? 20
+                 : drawWrapped(p, words, cg::CGRectMake(15, y, bounds.size.width - 30, bounds.size.height - y), 16);
         start = end + 1;
     }
 }

@@ -32,7 +32,8 @@ RGBA avatarColour(const std::string& name) {
 }
 
 bool isLinkWord(std::string_view w) {
-    return w.starts_with("http") || w.starts_with("#") || w.starts_with("@") || w.find(".com") != std::string_view::npos;
+    return w.starts_with("http") || w.starts_with("#") || w.starts_with("@") ||
+           w.find(".com") != std::string_view::npos;
 }
 
 // A tweet: social context, avatar, name, @username and time, the text with its

@@ -22,7 +22,6 @@ std::vector<Word> splitWords(std::string_view text, const std::function<rt::Id(s
 
 // Draws the words from the top left of rect, wrapping at its width, at most
 // maxLines lines (0: as many as fit). Answers the height used.
-double drawWrapped(Painter& p, const std::vector<Word>& words, const cg::CGRect& rect, double size,
-                   int maxLines = 0);
+double drawWrapped(Painter& p, const std::vector<Word>& words, const cg::CGRect& rect, double size, int maxLines = 0);
 
 }  // namespace render

@@ -75,7 +75,9 @@ void simpleLabelSetAttributedText(id self, SEL cmd, ns::AttrStr s) {
 Id white(id self) { return msg::whiteColor(rt::runtimeOf(self).lookUpClass("UIColor")); }
 
 Id bodyBackgroundColor(id self, SEL) { return white(self); }
-void bodySetBackgroundColor(id self, SEL cmd, id) { MFComposeBodyField_setBackgroundColor.saved(self, cmd, white(self)); }
+void bodySetBackgroundColor(id self, SEL cmd, id) {
+    MFComposeBodyField_setBackgroundColor.saved(self, cmd, white(self));
+}
 void bodyLayoutSubviews(id self, SEL cmd) {
     MFComposeBodyField_layoutSubviews.saved(self, cmd);
     msg::setBackgroundColor(self, white(self));

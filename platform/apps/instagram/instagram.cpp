@@ -108,8 +108,7 @@ void registerInstagram(rt::Runtime& rt) {
         .method(msg::initWithFrame, headerInitWithFrame)
         .method(msg::layoutSubviews, headerLayoutSubviews)
         .method(msg::ig::navbarUnderlayView, [](id self, SEL) { return rt::ivarObject(self, "_navbarUnderlayView"); })
-        .method(msg::ig::setNavbarUnderlayView,
-                [](id self, SEL, id v) { setUnderlay(self, "_navbarUnderlayView", v); })
+        .method(msg::ig::setNavbarUnderlayView, [](id self, SEL, id v) { setUnderlay(self, "_navbarUnderlayView", v); })
         .method(msg::ig::statusBarUnderlayView,
                 [](id self, SEL) { return rt::ivarObject(self, "_statusBarUnderlayView"); })
         .method(msg::ig::setStatusBarUnderlayView,
@@ -119,7 +118,8 @@ void registerInstagram(rt::Runtime& rt) {
         .method(msg::text, [](id self, SEL) { return rt::as<IGCoreTextViewStorage>(self).text; })
         .method(msg::setText, [](id self, SEL, ns::Str t) { rt::as<IGCoreTextViewStorage>(self).text = std::move(t); })
         .method(msg::ig::stringStyle, [](id self, SEL) { return rt::as<IGCoreTextViewStorage>(self).stringStyle; })
-        .method(msg::ig::setStringStyle, [](id self, SEL, id s) { rt::as<IGCoreTextViewStorage>(self).stringStyle = s; });
+        .method(msg::ig::setStringStyle,
+                [](id self, SEL, id s) { rt::as<IGCoreTextViewStorage>(self).stringStyle = s; });
 
     rt::ClassBuilder::withStorage<IGTextViewStorage>(rt, "IGTextView", "UIView")
         .method(msg::text, [](id self, SEL) { return rt::as<IGTextViewStorage>(self).text; })

@@ -30,14 +30,14 @@ void registerMessageUI(rt::Runtime& rt) {
                 [](id self, SEL) { return ui::callSuper(self, "MFComposeBodyField", msg::backgroundColor); })
         .method(msg::setBackgroundColor,
                 [](id self, SEL, id c) { ui::callSuper(self, "MFComposeBodyField", msg::setBackgroundColor, c); })
-        .method(msg::layoutSubviews, [](id self, SEL) { ui::callSuper(self, "MFComposeBodyField", msg::layoutSubviews); })
+        .method(msg::layoutSubviews,
+                [](id self, SEL) { ui::callSuper(self, "MFComposeBodyField", msg::layoutSubviews); })
         .method(msg::text, [](id self, SEL) { return body(self).text; })
         .method(msg::setText, [](id self, SEL, ns::Str t) { body(self).text = std::move(t); });
 
-    rt::ClassBuilder(rt, "MFSimpleLabel", "UILabel")
-        .method(msg::setAttributedText, [](id self, SEL, ns::AttrStr s) {
-            ui::callSuper(self, "MFSimpleLabel", msg::setAttributedText, std::move(s));
-        });
+    rt::ClassBuilder(rt, "MFSimpleLabel", "UILabel").method(msg::setAttributedText, [](id self, SEL, ns::AttrStr s) {
+        ui::callSuper(self, "MFSimpleLabel", msg::setAttributedText, std::move(s));
+    });
 }
 
 const platform::AppPackRegistration kMessageUI{platform::ClassPack{
@@ -50,8 +50,8 @@ const platform::AppPackRegistration kMessageUI{platform::ClassPack{
 }  // namespace
 
 bool loadsMessageUI(const platform::ProcessConfig& config) {
-    return config.uikit &&
-           (config.bundleIdentifier == mail::kBundleIdentifier || config.bundleIdentifier == "com.apple.MobileAddressBook");
+    return config.uikit && (config.bundleIdentifier == mail::kBundleIdentifier ||
+                            config.bundleIdentifier == "com.apple.MobileAddressBook");
 }
 
 }  // namespace message_ui

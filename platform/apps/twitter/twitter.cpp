@@ -65,8 +65,7 @@ void registerTwitter(rt::Runtime& rt) {
                                                             msg::twitter::setTimestamp);
     registerStringProperty<&T1StatusViewStorage::socialContext>(statusView, msg::twitter::socialContext,
                                                                 msg::twitter::setSocialContext);
-    registerStringProperty<&T1StatusViewStorage::details>(statusView, msg::twitter::details,
-                                                          msg::twitter::setDetails);
+    registerStringProperty<&T1StatusViewStorage::details>(statusView, msg::twitter::details, msg::twitter::setDetails);
     statusView.method(msg::twitter::showsConversationLine,
                       [](id self, SEL) { return status(self).showsConversationLine; });
     statusView.method(msg::twitter::setShowsConversationLine,

@@ -2,9 +2,10 @@
 // sets, the timeline header's underlays take the primary colour through both
 // getters and setters, and the comment field takes the text colour after the
 // app's own viewDidLoad.
+#include "platform/apps/instagram/instagram.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/apps/instagram/instagram.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/label.h"
 #include "platform/uikit/uicolor.h"

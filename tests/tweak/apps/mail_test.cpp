@@ -2,11 +2,12 @@
 // picker's label, the compose sheet's simple labels, the compose body that
 // stays white, and where the group is installed (MessageUI brings half of it
 // into Contacts too).
+#include "platform/apps/mail/mail.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/apps/mail/mail.h"
 #include "platform/apps/mail/message_ui.h"
 #include "platform/foundation/attributed_string_object.h"
 #include "platform/runtime/nsobject.h"

@@ -1,12 +1,13 @@
 // Twitter's colour methods answer the Palette (the separator a shade of the
 // primary colour that depends on its lightness) only in Twitter, where the app
 // adds them to UIColor; Tweetbot's settings cells stay primary.
+#include "platform/apps/twitter/twitter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/apps/tweetbot/tweetbot.h"
-#include "platform/apps/twitter/twitter.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/tables.h"
 #include "platform/uikit/uicolor.h"
