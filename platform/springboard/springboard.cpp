@@ -5,6 +5,7 @@
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
+#include "platform/springboard/surfaces.h"
 #include "platform/uikit/uiimage.h"
 
 namespace springboard {
@@ -48,6 +49,7 @@ void registerSpringBoard(rt::Runtime& rt) {
                          return shared;
                      })
         .method(msg::applicationWithDisplayIdentifier, applicationWithIdentifier);
+    registerSurfaces(rt);
 }
 
 rt::Id applicationWithDisplayIdentifier(const std::string& displayIdentifier) {

@@ -10,6 +10,7 @@
 
 #include "platform/foundation/strings.h"
 #include "platform/runtime/nsobject.h"
+#include "platform/springboard/surfaces.h"
 #include "platform/uikit/controls.h"
 #include "platform/uikit/keyboard.h"
 #include "platform/uikit/label.h"
@@ -403,9 +404,10 @@ bool darkBackdropStyle(long style) {
     }
 }
 
-// The blur stands as a flat grey; over it the settings' greyscale tint, then
-// the colour tint at its alpha when the settings use one.
+// The blur of what lies behind, under the style's grey; over it the settings'
+// greyscale tint, then the colour tint at its alpha when the settings use one.
 void drawBackdropLayers(Painter& p, id view, const CGRect& bounds, bool dark, const RGBA& base) {
+    p.blurBehind(bounds, 10);
     p.fill(bounds, base);
     Id settings = msg::inputSettings(view);
     if (!settings) return;
@@ -420,9 +422,17 @@ void drawBackdropLayers(Painter& p, id view, const CGRect& bounds, bool dark, co
     }
 }
 
+// The grey over the blur: SpringBoard's own styles let more of it through.
+RGBA backdropBase(long style, bool dark) {
+    if (style == springboard::kLightSurfaceStyle) return grey(0.97, 0.45);
+    if (style == springboard::kDarkSurfaceStyle) return grey(0.08, 0.45);
+    return dark ? grey(0.11, 0.8) : grey(0.97, 0.8);
+}
+
 void drawBackdrop(Painter& p, id view, const CGRect& bounds) {
-    const bool dark = darkBackdropStyle(msg::style(view));
-    drawBackdropLayers(p, view, bounds, dark, dark ? grey(0.11, 0.8) : grey(0.97, 0.8));
+    const long style = msg::style(view);
+    const bool dark = darkBackdropStyle(style);
+    drawBackdropLayers(p, view, bounds, dark, backdropBase(style, dark));
 }
 
 // The first text field of the window, whose keyboard is up.

@@ -10,6 +10,7 @@
 #include "platform/host/process.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/application.h"
+#include "platform/uikit/blur.h"
 #include "platform/uikit/uicolor.h"
 #include "platform/uikit/uiimage.h"
 #include "platform/uikit/view.h"
@@ -369,6 +370,52 @@ void Painter::fill(const cg::CGRect& rect, const RGBA& colour, double cornerRadi
     setSource(cr_, colour);
     roundedRectPath(cr_, rect, cornerRadius);
     cairo_fill(cr_);
+}
+
+void Painter::blurBehind(const cg::CGRect& rect, double radius) {
+    cairo_surface_t* target = cairo_get_group_target(cr_);
+    if (!usableRect(rect) || !(radius > 0) || !std::isfinite(radius) || !target ||
+        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        return;
+    // The rect's box in the target's pixels.
+    double xs[4] = {rect.origin.x, rect.origin.x + rect.size.width, rect.origin.x, rect.origin.x + rect.size.width};
+    double ys[4] = {rect.origin.y, rect.origin.y, rect.origin.y + rect.size.height, rect.origin.y + rect.size.height};
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(cr_, &xs[i], &ys[i]);
+        x0 = std::min(x0, xs[i] + ox), x1 = std::max(x1, xs[i] + ox);
+        y0 = std::min(y0, ys[i] + oy), y1 = std::max(y1, ys[i] + oy);
+    }
+    const int px0 = std::max(0, static_cast<int>(std::floor(x0)));
+    const int py0 = std::max(0, static_cast<int>(std::floor(y0)));
+    const int px1 = std::min(cairo_image_surface_get_width(target), static_cast<int>(std::ceil(x1)));
+    const int py1 = std::min(cairo_image_surface_get_height(target), static_cast<int>(std::ceil(y1)));
+    if (px1 <= px0 || py1 <= py0) return;
+    double dx = radius, dy = 0;
+    cairo_user_to_device_distance(cr_, &dx, &dy);
+    const int pixels = static_cast<int>(std::lround(std::min(std::hypot(dx, dy), 200.0)));
+    if (pixels < 1) return;
+
+    cairo_surface_flush(target);
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, px1 - px0, py1 - py0);
+    cairo_t* c = cairo_create(copy);
+    cairo_set_source_surface(c, target, -px0, -py0);
+    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(c);
+    cairo_destroy(c);
+    cg::boxBlur(copy, pixels);
+
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_rectangle(cr_, px0 - ox, py0 - oy, px1 - px0, py1 - py0);
+    cairo_set_source_surface(cr_, copy, px0 - ox, py0 - oy);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+    cairo_surface_destroy(copy);
 }
 
 void Painter::stroke(const cg::CGRect& rect, rt::id colour, double width, double cornerRadius) {

@@ -69,6 +69,9 @@ public:
     // One line of text in rect, vertically centred, clipped to the rect.
     void text(std::string_view text, const cg::CGRect& rect, rt::id colour, const TextStyle& style = {});
     void text(std::string_view text, const cg::CGRect& rect, const RGBA& colour, const TextStyle& style = {});
+    // Blurs what is already drawn under rect (the platform's blur of what lies
+    // behind a backdrop view), radius in points.
+    void blurBehind(const cg::CGRect& rect, double radius);
     // Width the text takes in that style.
     double textWidth(std::string_view text, const TextStyle& style = {}) const;
 

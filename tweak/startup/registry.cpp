@@ -10,6 +10,7 @@
 #include "tweak/apps/tweetbot.h"
 #include "tweak/apps/twitter.h"
 #include "tweak/springboard/launch_image.h"
+#include "tweak/springboard/surfaces.h"
 #include "tweak/uikit/alerts.h"
 #include "tweak/uikit/bars.h"
 #include "tweak/uikit/status_bar.h"
@@ -30,6 +31,21 @@ std::vector<HookRow> buildTable() {
         // SpringBoard group
         row(SpringBoard, "SBApplication", msg::_defaultPNGForScreen_launchingOrientation_orientation,
             SBApplication_defaultPNG),
+        row(SpringBoard, "SBControlCenterContentContainerView", msg::layoutSubviews,
+            SBControlCenterContentContainerView_layoutSubviews),
+        row(SpringBoard, "SBControlCenterSettings", msg::highlightColor, SBControlCenterSettings_highlightColor),
+        row(SpringBoard, "SBLockScreenView", msg::layoutSubviews, SBLockScreenView_layoutSubviews),
+        row(SpringBoard, "SBNotificationCenterViewController", msg::viewDidLoad,
+            SBNotificationCenterViewController_viewDidLoad),
+        row(SpringBoard, "SBNotificationCenterViewController", msg::viewWillAppear,
+            SBNotificationCenterViewController_viewWillAppear),
+        row(SpringBoard, "SBNotificationCenterViewController", msg::_loadContainerView,
+            SBNotificationCenterViewController_loadContainerView),
+        row(SpringBoard, "SBNotificationCenterViewController", msg::backdropView,
+            SBNotificationCenterViewController_backdropView),
+        row(SpringBoard, "SBNotificationCenterViewController", msg::viewWillLayoutSubviews,
+            SBNotificationCenterViewController_viewWillLayoutSubviews),
+        row(SpringBoard, "SBHUDView", msg::didMoveToSuperview, SBHUDView_didMoveToSuperview),
 
         // UIKit group
         // -- alerts, action sheets and activity views (UIActionSheet ... UIActivityGroupListViewController)
@@ -87,6 +103,10 @@ std::vector<HookRow> buildTable() {
         row(UIKit, "UIKBBackdropView", msg::layoutSubviews, UIKBBackdropView_layoutSubviews),
         row(UIKit, "_UIBackdropView", msg::layoutSubviews, UIBackdropView_layoutSubviews),
         // -- SpringBoard views of the UIKit group (SBDockIconListView ... SBFolderIconBackgroundView)
+        row(UIKit, "SBDockIconListView", msg::layoutSubviews, SBDockIconListView_layoutSubviews),
+        row(UIKit, "_SBFakeBlurView", msg::didMoveToSuperview, SBFakeBlurView_didMoveToSuperview),
+        row(UIKit, "SBFolderIconBackgroundView", msg::setWallpaperColor_phase,
+            SBFolderIconBackgroundView_setWallpaperColor_phase),
         // -- button images (UIButton)
         row(UIKit, "UIButton", msg::setImage_forState, UIButton_setImage_forState),
         // -- view colour rules (UIView)

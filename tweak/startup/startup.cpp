@@ -88,7 +88,13 @@ void mainInitialiser() {
     }
 
     st.enabled = processEnabled(st, st.bundleIdentifier);
-    if (!st.enabled) return;
+    if (!st.enabled) {
+        // The SpringBoard group tints SpringBoard's own surfaces whenever "enabled" is on, so an excluded
+        // SpringBoard still resolves the colours those rows use; nothing else of an enabled process happens.
+        if (ns::boolValue(setting(st, "enabled")) && is(st.bundleIdentifier, springboard::kBundleIdentifier))
+            resolvePalette();
+        return;
+    }
     st.isSpringBoard = is(st.bundleIdentifier, "com.apple.springboard");
     resolvePalette();
 
