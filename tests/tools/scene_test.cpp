@@ -244,24 +244,37 @@ TEST_F(SceneTweakTest, TheDocumentedExampleRunsAsDocumented) {
 
 // The built-in scenes, run and drawn with the tweak, reach every replacement
 // the tweak installs in an app, but for the few listed with the reason no
-// screen of an app reaches them here.
+// screen of an app reaches them here. SpringBoard's scenes run twice: with
+// the default settings (SpringBoard excluded: its own group only) and with
+// SpringBoard's switch turned on (the toolkit group too, with its rows for
+// SpringBoard's views).
 TEST_F(SceneTweakTest, BuiltInScenesReachEveryInstalledReplacement) {
     const std::map<std::string, std::string> unreachable = {
         {"-[UITabBarButton init]", "the tab bar makes its buttons with initWithImage:selectedImage:label:withInsets:"},
     };
     std::set<std::string> installed, reached;
     scene::SendCounting counting;
-    for (const auto& [name, text] : scene::builtinScenes()) {
-        scene::Scene s = scene::builtinScene(name);
-        platform::Process& p = device().launch(s.app, true);
-        platform::Process::Scope scope(p);
-        scene::RunResult run = scene::runScene(s);
-        render::Surface picture = render::renderScreen(run.root, s.screen);
-        for (const scene::RowReach& r : scene::installedRows()) {
-            installed.insert(r.describe());
-            if (r.sends) reached.insert(r.describe());
+    auto runAll = [&](bool springBoardOnly) {
+        for (const auto& [name, text] : scene::builtinScenes()) {
+            scene::Scene s = scene::builtinScene(name);
+            if (springBoardOnly && s.app != std::optional<std::string>("com.apple.springboard")) continue;
+            platform::Process& p = device().launch(s.app, true);
+            platform::Process::Scope scope(p);
+            scene::RunResult run = scene::runScene(s);
+            render::Surface picture = render::renderScreen(run.root, s.screen);
+            for (const scene::RowReach& r : scene::installedRows()) {
+                installed.insert(r.describe());
+                if (r.sends) reached.insert(r.describe());
+            }
         }
-    }
+    };
+    runAll(false);
+    for (const char* row : {"-[SBHUDView didMoveToSuperview]", "-[SBControlCenterSettings highlightColor]"})
+        EXPECT_TRUE(reached.count(row)) << row << " with the default settings";
+    EXPECT_FALSE(installed.count("-[SBDockIconListView layoutSubviews]")) << "SpringBoard is excluded by default";
+    writeSettings({{"DisabledApp-com.apple.springboard", false}});
+    runAll(true);
+    EXPECT_TRUE(installed.count("-[SBFolderIconBackgroundView setWallpaperColor:phase:]"));
     EXPECT_GE(installed.size(), 124u);
     std::vector<std::string> missed;
     for (const std::string& r : installed)

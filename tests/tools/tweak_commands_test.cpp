@@ -57,9 +57,19 @@ TEST_F(TweakCommandsTest, ExplainReportsTheProcessAndItsGroups) {
 
     auto sb = json({"explain", "--root", root(), "--app", "com.apple.springboard", "--json"});
     EXPECT_EQ(sb["enabled"], false);
-    EXPECT_TRUE(sb["palette"].is_null());
+    EXPECT_EQ(sb["isSpringBoard"], false);
+    EXPECT_TRUE(sb["palette"].is_object()) << "resolved for SpringBoard's own surfaces";
     EXPECT_EQ(sb["groups"][0]["installed"], true);
-    EXPECT_EQ(sb["groups"][0]["active"], sb["groups"][0]["rows"]);
+    EXPECT_EQ(sb["groups"][0]["active"], 10);
+    EXPECT_EQ(sb["groups"][0]["rows"], 10);
+    EXPECT_EQ(sb["groups"][2]["installed"], false) << "no toolkit group in an excluded SpringBoard";
+
+    ASSERT_EQ(runTool({"settings", "--root", root(), "set", "DisabledApp-com.apple.springboard", "no"}).status, 0);
+    sb = json({"explain", "--root", root(), "--app", "com.apple.springboard", "--json"});
+    EXPECT_EQ(sb["isSpringBoard"], true);
+    EXPECT_EQ(sb["groups"][0]["active"], 10);
+    EXPECT_EQ(sb["groups"][2]["installed"], true);
+    EXPECT_EQ(sb["groups"][2]["active"], 127);
 }
 
 TEST_F(TweakCommandsTest, SettingsAreTypedValidatedAndKeepOtherKeys) {

@@ -36,10 +36,11 @@ protected:
 TEST_F(StartupTest, DefaultSpringBoardGetsOnlyTheSpringBoardGroup) {
     launch(std::string("com.apple.springboard"));
     EXPECT_TRUE(installed(Group::SpringBoard));
-    EXPECT_EQ(active(Group::SpringBoard), 1 * (rowsOf(Group::SpringBoard) > 0));
+    EXPECT_EQ(active(Group::SpringBoard), rowsOf(Group::SpringBoard));
     EXPECT_FALSE(st().enabled);
     EXPECT_FALSE(st().isSpringBoard);
-    EXPECT_TRUE(st().palette.empty());
+    // SpringBoard's own surfaces have their colours even where SpringBoard is excluded.
+    EXPECT_FALSE(st().palette.empty());
     EXPECT_FALSE(installed(Group::UIKit));
     // overridePath is added to SBApplication with its type encoding.
     rt::Class sbApp = rt::objc_getClass("SBApplication");
@@ -154,11 +155,11 @@ TEST_F(StartupTest, RegistryHoldsItsGroupsInOrderWithinTheirPlannedSizes) {
     EXPECT_EQ(planned, 241);
     EXPECT_EQ(hookGroups().size(), kGroupCount);
     // The rows landed so far; raise these as the recolouring areas land.
-    EXPECT_EQ(counts[Group::SpringBoard], 1);
-    EXPECT_EQ(counts[Group::UIKit], 124);
+    EXPECT_EQ(counts[Group::SpringBoard], 10);
+    EXPECT_EQ(counts[Group::UIKit], 127);
     for (Group g : {Group::Instagram, Group::Twitter, Group::Tweetbot, Group::Mail})
         EXPECT_EQ(counts[g], groupInfo(g).plannedRows) << groupInfo(g).name;
-    EXPECT_EQ(landed, 156);
+    EXPECT_EQ(landed, 168);
 
     // No selector is replaced twice on one class.
     std::set<std::pair<std::string, std::string>> seen;
