@@ -153,3 +153,41 @@ TEST_F(PreviewCommandTest, RunPrintsTheReportAndDrawsOnlyScenesThatWork) {
 }
 
 }  // namespace
+
+namespace {
+
+// SpringBoard's own picture: its surfaces in one image, the blurs tinted with
+// the primary colour even though the default settings exclude SpringBoard.
+TEST_F(PreviewCommandTest, SpringBoardPreviewShowsItsSurfacesInThePalette) {
+    const std::string out = (dir_.path() / "sb.png").string();
+    auto run = runTool({"preview", "--app", "com.apple.springboard", "-o", out, "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["scene"], "SpringBoard");
+    Png png(out);
+    ASSERT_TRUE(png.ok());
+    // Four 320 x 568 screens in a square 12 points apart, at scale 1, twice.
+    const int screen = 2 * 320 + 12, margin = 24, heading = 64;
+    EXPECT_EQ(png.width(), margin * 3 + screen * 2);
+    // A point of the lock screen's blur (lower left screen), before and after.
+    auto rgb = [&](int column) {
+        std::uint32_t p = png.pixel(margin + column * (screen + margin) + 40, heading + 568 + 12 + 300);
+        return std::array<int, 3>{int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)};
+    };
+    auto before = rgb(0), after = rgb(1);
+    // Primary #10b6ec over the blur at 0.65: mostly blue-green, little red.
+    EXPECT_LT(after[0], 70);
+    EXPECT_GT(after[2], 150);
+    EXPECT_GT(std::abs(before[1] - after[1]) + std::abs(before[2] - after[2]), 80) << "the blur was tinted";
+
+    // Each surface by its built-in scene's name; a name that is neither a file
+    // nor a built-in scene is an error.
+    for (const char* name : {"springboard-hud", "springboard-lock-screen"}) {
+        auto one = runTool({"run", "--root", (dir_.path() / "device").string(), "--scene", name, "--json"});
+        EXPECT_EQ(one.status, 0) << name << ": " << one.err;
+    }
+    auto missing = runTool({"preview", "--scene", "springboard-nope", "-o", out});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("springboard-nope"), std::string::npos) << missing.err;
+}
+
+}  // namespace
