@@ -193,7 +193,8 @@ rt::Id wallpaperImage() {
 
 rt::Id blurredWallpaper(cg::CGRect rect) {
     if (!(rect.size.width >= 1 && rect.size.height >= 1) || !std::isfinite(rect.origin.x) ||
-        !std::isfinite(rect.origin.y) || rect.size.width > kWallpaperWidth * 4 || rect.size.height > kWallpaperHeight * 4)
+        !std::isfinite(rect.origin.y) || rect.size.width > kWallpaperWidth * 4 ||
+        rect.size.height > kWallpaperHeight * 4)
         return nullptr;
     cg::CGImageRef wallpaper = msg::CGImage(wallpaperImage());
     if (!wallpaper) return nullptr;
@@ -262,26 +263,30 @@ void registerSurfaces(rt::Runtime& rt) {
 
     rt::ClassBuilder::withStorage<SBControlCenterButtonStorage>(rt, "SBControlCenterButton", "UIView")
         .method(msg::isSelected, [](id self, SEL) { return rt::as<SBControlCenterButtonStorage>(self).selected; })
-        .method(msg::setSelected, [](id self, SEL, bool on) { rt::as<SBControlCenterButtonStorage>(self).selected = on; })
+        .method(msg::setSelected,
+                [](id self, SEL, bool on) { rt::as<SBControlCenterButtonStorage>(self).selected = on; })
         .method(msg::glyph, [](id self, SEL) { return rt::as<SBControlCenterButtonStorage>(self).glyph; })
         .method(msg::setGlyph,
                 [](id self, SEL, ns::Str g) { rt::as<SBControlCenterButtonStorage>(self).glyph = std::move(g); });
 
     rt::ClassBuilder(rt, "SBControlCenterContentContainerView", "UIView")
         .ivar("_backdropView")
-        .method(msg::initWithFrame, [](id self, SEL, cg::CGRect frame) {
-            return initWithBackdrop<kLightSurfaceStyle>(self, "SBControlCenterContentContainerView", "_backdropView",
-                                                        frame);
-        })
+        .method(msg::initWithFrame,
+                [](id self, SEL, cg::CGRect frame) {
+                    return initWithBackdrop<kLightSurfaceStyle>(self, "SBControlCenterContentContainerView",
+                                                                "_backdropView", frame);
+                })
         .method(msg::layoutSubviews,
                 [](id self, SEL) { ui::callSuper(self, "SBControlCenterContentContainerView", msg::layoutSubviews); });
 
     rt::ClassBuilder(rt, "SBLockScreenView", "UIView")
         .ivar("_wallpaperBlurView")
-        .method(msg::initWithFrame, [](id self, SEL, cg::CGRect frame) {
-            return initWithBackdrop<kDarkSurfaceStyle>(self, "SBLockScreenView", "_wallpaperBlurView", frame);
-        })
-        .method(msg::layoutSubviews, [](id self, SEL) { ui::callSuper(self, "SBLockScreenView", msg::layoutSubviews); });
+        .method(msg::initWithFrame,
+                [](id self, SEL, cg::CGRect frame) {
+                    return initWithBackdrop<kDarkSurfaceStyle>(self, "SBLockScreenView", "_wallpaperBlurView", frame);
+                })
+        .method(msg::layoutSubviews,
+                [](id self, SEL) { ui::callSuper(self, "SBLockScreenView", msg::layoutSubviews); });
 
     rt::ClassBuilder::withStorage<SBHUDViewStorage>(rt, "SBHUDView", "UIView")
         .ivar("_backdropView")

@@ -68,10 +68,21 @@ TEST_F(SurfacesTest, StartUpResolvesThePaletteForSpringBoardsOwnSurfacesOnly) {
         bool palette, enabled, isSpringBoard, uikit;
     } cases[] = {
         {"SpringBoard excluded (defaults)", {}, kSpringBoard, true, false, false, false},
-        {"SpringBoard not excluded", {{"DisabledApp-com.apple.springboard", false}}, kSpringBoard, true, true, true, true},
+        {"SpringBoard not excluded",
+         {{"DisabledApp-com.apple.springboard", false}},
+         kSpringBoard,
+         true,
+         true,
+         true,
+         true},
         {"master switch off", {{"enabled", false}}, kSpringBoard, false, false, false, false},
-        {"another excluded app", {{"DisabledApp-com.apple.mobilemail", true}}, "com.apple.mobilemail", false, false,
-         false, false},
+        {"another excluded app",
+         {{"DisabledApp-com.apple.mobilemail", true}},
+         "com.apple.mobilemail",
+         false,
+         false,
+         false,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,9 +285,10 @@ TEST_F(SurfacesTest, MissingInstanceVariablesAndNilObjectsAreLeftAlone) {
     EXPECT_TRUE(msg::subviews(plain).empty());
 
     // Instance variables that hold nothing.
-    for (const auto& [cls, ivar] : {std::pair{"SBControlCenterContentContainerView", "_backdropView"},
-                                    std::pair{"SBLockScreenView", "_wallpaperBlurView"},
-                                    std::pair{"SBHUDView", "_backdropView"}, std::pair{"_SBFakeBlurView", "_imageView"}}) {
+    for (const auto& [cls, ivar] :
+         {std::pair{"SBControlCenterContentContainerView", "_backdropView"},
+          std::pair{"SBLockScreenView", "_wallpaperBlurView"}, std::pair{"SBHUDView", "_backdropView"},
+          std::pair{"_SBFakeBlurView", "_imageView"}}) {
         SCOPED_TRACE(cls);
         Id v = view(cls);
         rt::setIvarObject(v, ivar, nullptr);

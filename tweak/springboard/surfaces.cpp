@@ -110,8 +110,7 @@ Replacement<void()> SBNotificationCenterViewController_viewDidLoad{notificationC
 Replacement<void(bool)> SBNotificationCenterViewController_viewWillAppear{notificationCenterViewWillAppear};
 Replacement<void()> SBNotificationCenterViewController_loadContainerView{notificationCenterLoadContainerView};
 Replacement<Id()> SBNotificationCenterViewController_backdropView{notificationCenterBackdropView};
-Replacement<void()> SBNotificationCenterViewController_viewWillLayoutSubviews{
-    notificationCenterViewWillLayoutSubviews};
+Replacement<void()> SBNotificationCenterViewController_viewWillLayoutSubviews{notificationCenterViewWillLayoutSubviews};
 Replacement<void()> SBHUDView_didMoveToSuperview{hudDidMoveToSuperview};
 
 Replacement<void()> SBDockIconListView_layoutSubviews{dockLayoutSubviews};
