@@ -5,6 +5,7 @@
 #include "platform/applist/applist.h"
 #include "platform/foundation/attributed_string_object.h"
 #include "platform/foundation/bundle.h"
+#include "platform/foundation/string_object.h"
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/springboard/springboard.h"
@@ -18,6 +19,7 @@
 #include "platform/uikit/modal.h"
 #include "platform/uikit/tables.h"
 #include "platform/uikit/text.h"
+#include "platform/uikit/text_view.h"
 #include "platform/uikit/uicolor.h"
 #include "platform/uikit/uiimage.h"
 #include "platform/uikit/view.h"
@@ -41,6 +43,7 @@ const std::vector<ClassPack>& platformClassPacks() {
     static const std::vector<ClassPack> packs = {
         {"Foundation", {}, ns::registerBundleClasses},
         {"Foundation attributed strings", {}, ns::registerAttributedStringClasses},
+        {"Foundation strings", {}, ns::registerStringClass},
         {"UIColor", uikit, ui::registerUIColor},
         {"UIImage", uikit, ui::registerUIImage},
         {"UIKit views", uikit, ui::registerViewClasses},
@@ -48,6 +51,7 @@ const std::vector<ClassPack>& platformClassPacks() {
         {"UIKit controls", uikit, ui::registerControlClasses},
         {"UIKit keyboard", uikit, ui::registerKeyboardClasses},
         {"UIKit text", uikit, ui::registerTextClasses},
+        {"UIKit text views", uikit, ui::registerTextViewClasses},
         {"UIKit bars", uikit, ui::registerBarClasses},
         {"UIKit application", uikit, ui::registerApplicationClasses},
         {"UIKit media", uikit, ui::registerMediaClasses},

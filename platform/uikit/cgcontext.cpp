@@ -486,6 +486,11 @@ void CGContextDrawImage(CGContextRef c, CGRect rect, const CGImageRef& image) {
     render(c, [&](cairo_t* cr) { placeImage(cr, rect, *image); });
 }
 
+void CGContextDrawWithCairo(CGContextRef c, const std::function<void(cairo_t*)>& draw) {
+    if (!c || !draw) return;
+    render(c, [&](cairo_t* cr) { draw(cr); });
+}
+
 // --- gradients -----------------------------------------------------------------------------
 
 CGGradientRef CGGradientCreateWithColors(CGColorSpaceRef, const std::vector<CGColorRef>& colours,

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/runtime/runtime.h"
@@ -137,6 +138,9 @@ void CGContextFillRect(CGContextRef c, CGRect rect);
 // down averages the covered pixels (an area average at any ratio). A null
 // image draws nothing.
 void CGContextDrawImage(CGContextRef c, CGRect rect, const CGImageRef& image);
+// Runs a drawing of the platform's own (the text of platform/uikit/string_drawing.h)
+// with cairo in the context's user space, under its blend mode and clip mask.
+void CGContextDrawWithCairo(CGContextRef c, const std::function<void(cairo_t*)>& draw);
 
 // --- gradients -------------------------------------------------------------------------
 
