@@ -7,8 +7,11 @@
 #include "platform/springboard/springboard.h"
 #include "tweak/apps/instagram.h"
 #include "tweak/apps/mail.h"
+#include "tweak/apps/messages.h"
+#include "tweak/apps/telegram.h"
 #include "tweak/apps/tweetbot.h"
 #include "tweak/apps/twitter.h"
+#include "tweak/apps/whatsapp.h"
 #include "tweak/springboard/launch_image.h"
 #include "tweak/springboard/surfaces.h"
 #include "tweak/uikit/alerts.h"
@@ -46,6 +49,21 @@ std::vector<HookRow> buildTable() {
         row(SpringBoard, "SBNotificationCenterViewController", msg::viewWillLayoutSubviews,
             SBNotificationCenterViewController_viewWillLayoutSubviews),
         row(SpringBoard, "SBHUDView", msg::didMoveToSuperview, SBHUDView_didMoveToSuperview),
+
+        // WhatsApp group
+        row(WhatsApp, "WAChatSessionCell", msg::layoutSubviews, WAChatSessionCell_layoutSubviews),
+        row(WhatsApp, "WAInputTextView", msg::textColor, WAInputTextView_textColor),
+        row(WhatsApp, "WAInputTextView", msg::setTextColor, WAInputTextView_setTextColor),
+        row(WhatsApp, "WAInputTextView", msg::layoutSubviews, WAInputTextView_layoutSubviews),
+        row(WhatsApp, "WATheme", msg::tintColor, WATheme_tintColor),
+        row(WhatsApp, "WATheme", msg::whatsapp::contactNameColor, WATheme_contactNameColor),
+        row(WhatsApp, "WATheme", msg::whatsapp::tableViewTextFieldTextColor, WATheme_tableViewTextFieldTextColor),
+        row(WhatsApp, "WATheme", msg::whatsapp::tableViewCellTextColor, WATheme_tableViewCellTextColor),
+        row(WhatsApp, "WATheme", msg::whatsapp::tableViewCellSeparatorColor, WATheme_tableViewCellSeparatorColor),
+        row(WhatsApp, "MultilineHeaderView", msg::layoutSubviews, MultilineHeaderView_layoutSubviews),
+        row(WhatsApp, "_WANoBlurNavigationBar", msg::layoutSubviews, WANoBlurNavigationBar_layoutSubviews),
+        row(WhatsApp, "WAContactNameLabel", msg::backgroundColor, WAContactNameLabel_backgroundColor),
+        row(WhatsApp, "WAContactNameLabel", msg::init, WAContactNameLabel_init),
 
         // UIKit group
         // -- alerts, action sheets and activity views (UIActionSheet ... UIActivityGroupListViewController)
@@ -226,6 +244,30 @@ std::vector<HookRow> buildTable() {
         row(Instagram, "IGTimelineHeaderView", msg::ig::setStatusBarUnderlayView,
             IGTimelineHeaderView_setStatusBarUnderlayView),
 
+        // Telegram group
+        row(Telegram, "TGDialogListTextView", msg::textColor, TGDialogListTextView_textColor),
+        row(Telegram, "TGDialogListTextView", msg::setTextColor, TGDialogListTextView_setTextColor),
+        row(Telegram, "TGDialogListTextView", msg::drawRect, TGDialogListTextView_drawRect),
+        row(Telegram, "TGContactCellContents", msg::drawRect, TGContactCellContents_drawRect),
+        row(Telegram, "TGGroupInfoUserCollectionItemViewContent", msg::drawRect,
+            TGGroupInfoUserCollectionItemViewContent_drawRect),
+        row(Telegram, "TGDialogListCell", msg::layoutSubviews, TGDialogListCell_layoutSubviews),
+        row(Telegram, "TGContactCell", msg::layoutSubviews, TGContactCell_layoutSubviews),
+        row(Telegram, "TGDialogListSearchCell", msg::layoutSubviews, TGDialogListSearchCell_layoutSubviews),
+        row(Telegram, "TGFlatActionCell", msg::layoutSubviews, TGFlatActionCell_layoutSubviews),
+        row(Telegram, "TGUserInfoAddPhoneCollectionItemView", msg::layoutSubviews,
+            TGUserInfoAddPhoneCollectionItemView_layoutSubviews),
+        row(Telegram, "TGUserInfoButtonCollectionItemView", msg::layoutSubviews,
+            TGUserInfoButtonCollectionItemView_layoutSubviews),
+        row(Telegram, "TGUserInfoEditingPhoneCollectionItemView", msg::layoutSubviews,
+            TGUserInfoEditingPhoneCollectionItemView_layoutSubviews),
+        row(Telegram, "TGUserInfoEditingVariantCollectionItemView", msg::layoutSubviews,
+            TGUserInfoEditingVariantCollectionItemView_layoutSubviews),
+        row(Telegram, "TGUserInfoPhoneCollectionItemView", msg::layoutSubviews,
+            TGUserInfoPhoneCollectionItemView_layoutSubviews),
+        row(Telegram, "TGUserInfoVariantCollectionItemView", msg::layoutSubviews,
+            TGUserInfoVariantCollectionItemView_layoutSubviews),
+
         // Twitter group: class methods the app adds to UIColor
         classRow(Twitter, "UIColor", msg::twitter::tfn_cellSeparatorColor, UIColor_tfn_cellSeparatorColor),
         classRow(Twitter, "UIColor", msg::twitter::twitterColorTextLink, UIColor_twitterColorTextLink),
@@ -257,6 +299,21 @@ std::vector<HookRow> buildTable() {
         row(Mail, "MFComposeBodyField", msg::backgroundColor, MFComposeBodyField_backgroundColor),
         row(Mail, "MFComposeBodyField", msg::setBackgroundColor, MFComposeBodyField_setBackgroundColor),
         row(Mail, "MFComposeBodyField", msg::layoutSubviews, MFComposeBodyField_layoutSubviews),
+
+        // Messages group
+        row(Messages, "CKMessageEntryTextView", msg::chatkit::backdropView, CKMessageEntryTextView_backdropView),
+        row(Messages, "CKMessageEntryTextView", msg::setAttributedText, CKMessageEntryTextView_setAttributedText),
+        row(Messages, "CKMessageEntryTextView", msg::attributedText, CKMessageEntryTextView_attributedText),
+        row(Messages, "CKMessageEntryTextView", msg::setTextColor, CKMessageEntryTextView_setTextColor),
+        row(Messages, "CKMessageEntryTextView", msg::textColor, CKMessageEntryTextView_textColor),
+        row(Messages, "CKMessageEntryTextView", msg::didMoveToSuperview, CKMessageEntryTextView_didMoveToSuperview),
+        row(Messages, "CKMessageEntryTextView", msg::textViewDidChange, CKMessageEntryTextView_textViewDidChange),
+        row(Messages, "CKTranscriptBalloonCell", msg::init, CKTranscriptBalloonCell_init),
+        row(Messages, "CKTranscriptBalloonCell", msg::layoutSubviews, CKTranscriptBalloonCell_layoutSubviews),
+        row(Messages, "CKColoredBalloonView", msg::chatkit::wantsGradient, CKColoredBalloonView_wantsGradient),
+        row(Messages, "CKTextBalloonView", msg::chatkit::setCanUseOpaqueMask, CKTextBalloonView_setCanUseOpaqueMask),
+        row(Messages, "CKImageBalloonView", msg::chatkit::setCanUseOpaqueMask, CKImageBalloonView_setCanUseOpaqueMask),
+        row(Messages, "CKTextBalloonView", msg::setImage, CKTextBalloonView_setImage),
     };
 }
 
