@@ -15,6 +15,7 @@
 #include "platform/uikit/keyboard.h"
 #include "platform/uikit/label.h"
 #include "platform/uikit/text.h"
+#include "platform/uikit/text_view.h"
 #include "platform/uikit/uicolor.h"
 #include "platform/uikit/uiimage.h"
 #include "platform/uikit/view.h"
@@ -153,6 +154,19 @@ void drawLabel(Painter& p, id view, const CGRect& bounds) {
     style.align = alignmentOf(msg::textAlignment(view));
     Id colour = msg::textColor(view);
     drawLines(p, colouredLines(textOf(view), colour.get()), bounds, style);
+}
+
+// --- UITextView -----------------------------------------------------------------
+
+// The text from the top left, inside the platform's text container insets;
+// runs without a colour of their own take the text colour, else black.
+void drawTextView(Painter& p, id view, const CGRect& bounds) {
+    const TextStyle style = styleOf(msg::font(view).get());
+    Id colour = msg::textColor(view);
+    if (!colour) colour = ui::blackColor();
+    const auto lines = colouredLines(textOf(view), colour.get());
+    const double height = style.size * 1.25 * static_cast<double>(lines.size());
+    drawLines(p, lines, CGRectMake(5, 8, bounds.size.width - 10, height), style);
 }
 
 // --- UIImageView ----------------------------------------------------------------
@@ -534,6 +548,7 @@ void drawVignette(Painter& p, id view, const CGRect& bounds) {
 
 const DrawerRegistration kLabel{"UILabel", &drawLabel};
 const DrawerRegistration kImageView{"UIImageView", &drawImageView};
+const DrawerRegistration kTextView{"UITextView", &drawTextView};
 const DrawerRegistration kButton{"UIButton", &drawButton};
 const DrawerRegistration kSwitch{"UISwitch", &drawSwitch};
 const DrawerRegistration kSlider{"UISlider", &drawSlider};
