@@ -15,9 +15,19 @@ namespace {
 
 constexpr double kBalloonRadius = 17;
 constexpr double kTailWidth = 6;
+constexpr double kPhotoRadius = 16;
 
 void drawBalloon(Painter& p, rt::id view, const cg::CGRect& bounds) {
     if (msg::chatkit::canUseOpaqueMask(view)) p.fill(bounds, kit::kWhite);
+    if (kit::isKind(view, "CKImageBalloonView")) {
+        // A photo shows with rounded corners, masked by the balloon's shape.
+        cairo_save(p.cr());
+        roundedRectPath(p.cr(), bounds, std::min(kPhotoRadius, bounds.size.height / 2));
+        cairo_clip(p.cr());
+        p.image(msg::image(view), bounds);
+        cairo_restore(p.cr());
+        return;
+    }
     p.image(msg::image(view), bounds);
     if (!kit::isKind(view, "CKColoredBalloonView") || !msg::chatkit::wantsGradient(view)) return;
     // A light sheen from the top, fading out at the bottom.

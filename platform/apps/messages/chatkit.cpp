@@ -31,10 +31,11 @@ CKBalloonViewStorage& balloon(id self) { return rt::as<CKBalloonViewStorage>(sel
 
 // --- balloons ---------------------------------------------------------------------------------
 
-// Balloon shapes are drawn at 40 x 34 points, scale 2.
-constexpr double kBalloonW = 40, kBalloonH = 34, kBalloonScale = 2, kRadius = 17, kTail = 6;
+// Balloon shapes are drawn at 48 x 36 points, scale 2: a rounded body and a
+// tail at the bottom corner of the balloon's side.
+constexpr double kBalloonW = 48, kBalloonH = 36, kBalloonScale = 2, kRadius = 17, kTail = 6;
 
-void balloonPath(cairo_t* cr, bool right) {
+void fillBalloon(cairo_t* cr, bool right) {
     const double x0 = right ? 0 : kTail, x1 = right ? kBalloonW - kTail : kBalloonW;
     cairo_new_sub_path(cr);
     cairo_arc(cr, x1 - kRadius, kRadius, kRadius, -M_PI / 2, 0);
@@ -42,12 +43,15 @@ void balloonPath(cairo_t* cr, bool right) {
     cairo_arc(cr, x0 + kRadius, kBalloonH - kRadius, kRadius, M_PI / 2, M_PI);
     cairo_arc(cr, x0 + kRadius, kRadius, kRadius, M_PI, 3 * M_PI / 2);
     cairo_close_path(cr);
-    // The tail at the bottom corner of the balloon's side.
-    const double edge = right ? x1 : x0, out = right ? kBalloonW : 0;
-    cairo_move_to(cr, edge, kBalloonH - 14);
-    cairo_curve_to(cr, edge, kBalloonH - 4, out - (right ? 1 : -1), kBalloonH, out, kBalloonH);
-    cairo_curve_to(cr, edge, kBalloonH - 1, edge, kBalloonH - 1, (edge + (right ? -10 : 10)), kBalloonH - 2);
+    // Filled on its own: mirrored, it winds the other way round than the body.
+    cairo_fill(cr);
+    const double d = right ? 1 : -1;  // outward
+    const double edge = right ? x1 : x0;
+    cairo_move_to(cr, edge - d * 8, kBalloonH - 12);
+    cairo_curve_to(cr, edge, kBalloonH - 6, edge + d * 2, kBalloonH - 1, edge + d * kTail, kBalloonH);
+    cairo_curve_to(cr, edge - d * 2, kBalloonH, edge - d * 8, kBalloonH - 1, edge - d * 12, kBalloonH - 4);
     cairo_close_path(cr);
+    cairo_fill(cr);
 }
 
 }  // namespace
@@ -63,13 +67,11 @@ Id balloonImage(long color, long orientation) {
         default: cairo_set_source_rgb(cr, 229 / 255.0, 229 / 255.0, 234 / 255.0); break;
     }
     const bool right = orientation != kOrientationLeft;
-    balloonPath(cr, right);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_fill(cr);
+    fillBalloon(cr, right);
     cairo_destroy(cr);
     Id image = ui::makeImage(std::make_shared<const cg::CGImage>(surface), cg::CGSize{kBalloonW, kBalloonH},
                              kBalloonScale);
-    image = msg::resizableImageWithCapInsets(image, cg::UIEdgeInsets{17, right ? 17.0 : 23.0, 16, right ? 23.0 : 17.0});
+    image = msg::resizableImageWithCapInsets(image, cg::UIEdgeInsets{17, right ? 17.0 : 23.0, 17, right ? 23.0 : 17.0});
     image = msg::imageWithAlignmentRectInsets(image, cg::UIEdgeInsets{0, right ? 0 : kTail, 0, right ? kTail : 0});
     return msg::imageWithRenderingMode(image, static_cast<long>(ui::UIImageRenderingMode::AlwaysOriginal));
 }
