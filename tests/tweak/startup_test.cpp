@@ -157,9 +157,10 @@ TEST_F(StartupTest, RegistryHoldsItsGroupsInOrderWithinTheirPlannedSizes) {
     // The rows landed so far; raise these as the recolouring areas land.
     EXPECT_EQ(counts[Group::SpringBoard], 10);
     EXPECT_EQ(counts[Group::UIKit], 127);
-    for (Group g : {Group::Instagram, Group::Twitter, Group::Tweetbot, Group::Mail})
+    for (Group g : {Group::WhatsApp, Group::Instagram, Group::Telegram, Group::Twitter, Group::Tweetbot, Group::Mail,
+                    Group::Messages})
         EXPECT_EQ(counts[g], groupInfo(g).plannedRows) << groupInfo(g).name;
-    EXPECT_EQ(landed, 168);
+    EXPECT_EQ(landed, 209);
 
     // No selector is replaced twice on one class.
     std::set<std::pair<std::string, std::string>> seen;
