@@ -185,7 +185,16 @@ void drawLines(cairo_t* cr, const std::vector<Token>& tokens, cg::CGPoint origin
     }
 }
 
+StringDrawingLog* g_log = nullptr;
+
 }  // namespace
+
+StringDrawingLog::StringDrawingLog() : previous_(g_log) { g_log = this; }
+StringDrawingLog::~StringDrawingLog() { g_log = previous_; }
+
+void record(DrawnString d) {
+    if (g_log) g_log->drawn_.push_back(std::move(d));
+}
 
 ns::AttributedString attributedString(std::string text, rt::id font, rt::id foregroundColour) {
     ns::AttributedString s(std::move(text));
@@ -196,6 +205,7 @@ ns::AttributedString attributedString(std::string text, rt::id font, rt::id fore
 }
 
 void drawInRect(const ns::AttributedString& s, cg::CGRect rect) {
+    record(DrawnString{s, rect, false});
     if (s.length() == 0 || !finite(rect) || !(rect.size.width > 0) || !(rect.size.height > 0)) return;
     const std::vector<Token> tokens = tokenize(s);
     cg::CGContextDrawWithCairo(cg::UIGraphicsGetCurrentContext(), [&](cairo_t* cr) {
@@ -206,6 +216,7 @@ void drawInRect(const ns::AttributedString& s, cg::CGRect rect) {
 }
 
 void drawAtPoint(const ns::AttributedString& s, cg::CGPoint point) {
+    record(DrawnString{s, cg::CGRect{point, {}}, true});
     if (s.length() == 0 || !std::isfinite(point.x) || !std::isfinite(point.y)) return;
     const std::vector<Token> tokens = tokenize(s);
     cg::CGContextDrawWithCairo(cg::UIGraphicsGetCurrentContext(),

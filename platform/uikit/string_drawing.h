@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/foundation/strings.h"
 #include "platform/runtime/runtime.h"
@@ -34,6 +35,30 @@ void drawInRect(const ns::AttributedString& s, cg::CGRect rect);
 // -[NSAttributedString drawAtPoint:]: the text with the top left of its first
 // line at point, on one line for each "\n"-separated part, not wrapped or clipped.
 void drawAtPoint(const ns::AttributedString& s, cg::CGPoint point);
+
+// What drawInRect: and drawAtPoint: were asked to draw, in any process, while
+// a log is open (the latest log opened; empty strings and unusable rectangles
+// included), for
+// tests and tools that check the text a view draws, not only its pixels.
+struct DrawnString {
+    ns::AttributedString string;
+    cg::CGRect rect;   // drawAtPoint: the point, with no size
+    bool atPoint = false;
+};
+class StringDrawingLog {
+public:
+    StringDrawingLog();
+    ~StringDrawingLog();
+    StringDrawingLog(const StringDrawingLog&) = delete;
+    StringDrawingLog& operator=(const StringDrawingLog&) = delete;
+    const std::vector<DrawnString>& drawn() const { return drawn_; }
+    void clear() { drawn_.clear(); }
+
+private:
+    friend void record(DrawnString d);
+    std::vector<DrawnString> drawn_;
+    StringDrawingLog* previous_;
+};
 
 }  // namespace ui
 
