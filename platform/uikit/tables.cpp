@@ -1,6 +1,5 @@
 #include "platform/uikit/tables.h"
 
-#include <cmath>
 #include <string>
 
 #include "platform/host/process.h"
@@ -259,12 +258,6 @@ void registerTableClasses(rt::Runtime& rt) {
         .method(msg::initWithFrame_style, tableInitWithFrameStyle)
         .method(msg::initWithFrame, tableInitWithFrame)
         .method(msg::layoutSubviews, tableLayoutSubviews)
-        .method(msg::rowHeight, [](id self, SEL) { return table(self).rowHeight; })
-        .method(msg::setRowHeight,
-                [](id self, SEL, double h) {
-                    table(self).rowHeight = std::isfinite(h) && h >= 0 ? h : kTableRowHeight;
-                    msg::setNeedsLayout(self);
-                })
         // Own on the device (it also updates the table's background view).
         .method(msg::setBackgroundColor,
                 [](id self, SEL, id c) { callSuper(self, "UITableView", msg::setBackgroundColor, c); })

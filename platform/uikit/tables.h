@@ -87,8 +87,6 @@ using rt::Message;
 // UITableView (style is the backdrop view's message)
 inline const Message<Id(cg::CGRect, long)> initWithFrame_style{"initWithFrame:style:"};
 inline const Message<Id()> separatorColor{"separatorColor"};
-inline const Message<double()> rowHeight{"rowHeight"};
-inline const Message<void(double)> setRowHeight{"setRowHeight:"};
 inline const Message<void(id)> setSeparatorColor{"setSeparatorColor:"};
 inline const Message<Id()> sectionIndexColor{"sectionIndexColor"};
 inline const Message<void(id)> setSectionIndexColor{"setSectionIndexColor:"};
