@@ -4,7 +4,9 @@
 
 namespace ns {
 
-void registerStringClass(rt::Runtime& rt) { rt::ClassBuilder::withStorage<NSStringStorage>(rt, "NSString", "NSObject"); }
+void registerStringClass(rt::Runtime& rt) {
+    rt::ClassBuilder::withStorage<NSStringStorage>(rt, "NSString", "NSObject");
+}
 
 rt::Id makeString(const Str& s) {
     if (!s) return {};

@@ -42,7 +42,7 @@ void drawAtPoint(const ns::AttributedString& s, cg::CGPoint point);
 // tests and tools that check the text a view draws, not only its pixels.
 struct DrawnString {
     ns::AttributedString string;
-    cg::CGRect rect;   // drawAtPoint: the point, with no size
+    cg::CGRect rect;  // drawAtPoint: the point, with no size
     bool atPoint = false;
 };
 class StringDrawingLog {

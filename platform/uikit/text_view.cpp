@@ -53,7 +53,8 @@ void insertText(id self, SEL, ns::Str text) {
         joined.addAttribute(run.name, run.value, ns::NSRange{run.range.location + offset, run.range.length});
     s.content = std::move(joined);
     id delegate = s.delegate;
-    if (delegate && msg::respondsToSelector(delegate, msg::textViewDidChange.sel())) msg::textViewDidChange(delegate, self);
+    if (delegate && msg::respondsToSelector(delegate, msg::textViewDidChange.sel()))
+        msg::textViewDidChange(delegate, self);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Telegram: the dialog text view's colour, the three rows drawn by the tweak
 // (what is drawn, where, in which font and colour, with nil and empty values),
 // and the separator layers of the ten cell and item classes.
+#include "platform/apps/telegram/telegram.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/apps/telegram/telegram.h"
 #include "platform/foundation/string_object.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/cgcontext.h"

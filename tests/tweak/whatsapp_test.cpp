@@ -1,13 +1,14 @@
 // WhatsApp: the theme's colours, the input field's text colour, the chat list
 // cell's names, the chat header's lines, the flat navigation bar and the
 // contact name label, in the app's process.
+#include "platform/apps/whatsapp/whatsapp.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <string>
 
-#include "platform/apps/whatsapp/whatsapp.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/label.h"
 #include "platform/uikit/tables.h"
@@ -105,8 +106,8 @@ TEST_F(WhatsAppTest, InputTextViewAlwaysTakesTheTextColour) {
 
 TEST_F(WhatsAppTest, ChatCellRecoloursTheSenderAndNameKeepingTheirFonts) {
     start();
-    Id cell = msg::initWithStyle_reuseIdentifier(msg::alloc(rt::objc_getClass("WAChatSessionCell")), 0,
-                                                 std::string("Chat"));
+    Id cell =
+        msg::initWithStyle_reuseIdentifier(msg::alloc(rt::objc_getClass("WAChatSessionCell")), 0, std::string("Chat"));
     Id font = ui::boldSystemFont(17);
     Id name = msg::whatsapp::nameLabel(cell), sender = msg::whatsapp::senderLabel(cell);
     for (id label : {name.get(), sender.get()}) {

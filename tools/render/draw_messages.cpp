@@ -33,8 +33,8 @@ void drawBalloon(Painter& p, rt::id view, const cg::CGRect& bounds) {
     // A light sheen from the top, fading out at the bottom.
     cairo_t* cr = p.cr();
     const bool right = msg::chatkit::orientation(view) != chatkit::kOrientationLeft;
-    const cg::CGRect body = cg::CGRectMake(right ? 0 : kTailWidth, 0, std::max(0.0, bounds.size.width - kTailWidth),
-                                           bounds.size.height);
+    const cg::CGRect body =
+        cg::CGRectMake(right ? 0 : kTailWidth, 0, std::max(0.0, bounds.size.width - kTailWidth), bounds.size.height);
     cairo_save(cr);
     roundedRectPath(cr, body, std::min(kBalloonRadius, body.size.height / 2));
     cairo_pattern_t* sheen = cairo_pattern_create_linear(0, 0, 0, bounds.size.height);
@@ -51,8 +51,8 @@ void drawBalloonText(Painter& p, rt::id view, const cg::CGRect& bounds) {
     if (!text || text->length() == 0) return;
     rt::Id colour = text->objectAttribute(ns::NSForegroundColorAttributeName, 0);
     const bool right = msg::chatkit::orientation(view) != chatkit::kOrientationLeft;
-    const cg::CGRect inside = cg::CGRectMake(right ? 12 : 12 + kTailWidth, 0, bounds.size.width - 24 - kTailWidth,
-                                             bounds.size.height);
+    const cg::CGRect inside =
+        cg::CGRectMake(right ? 12 : 12 + kTailWidth, 0, bounds.size.width - 24 - kTailWidth, bounds.size.height);
     p.text(text->string(), inside, kit::colourOr(colour, kit::kBlack), TextStyle{16});
 }
 

@@ -5,8 +5,8 @@
 
 #include "platform/apps/messages/chatkit.h"
 #include "platform/foundation/strings.h"
-#include "platform/uikit/text_view.h"
 #include "platform/runtime/runtime.h"
+#include "platform/uikit/text_view.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

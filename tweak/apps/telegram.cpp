@@ -28,9 +28,7 @@ cg::CGSize storedSize(id self, const char* name) {
 }
 
 // The string in an object variable, or the empty string for nil.
-std::string storedString(id self, const char* name) {
-    return ns::stringValue(rt::ivarObject(self, name)).value_or("");
-}
+std::string storedString(id self, const char* name) { return ns::stringValue(rt::ivarObject(self, name)).value_or(""); }
 
 // "%@" of a string: nil formats as the platform formats a nil object.
 std::string formatted(const ns::Str& s) { return s.value_or("(null)"); }
@@ -59,8 +57,9 @@ void dialogDrawRect(id self, SEL, CGRect) {
     double y = title.height;
     if (msg::telegram::isMultichat(self)) {
         const cg::CGSize author = storedSize(self, "_authorNameFrame");
-        ui::drawInRect(ui::attributedString(storedString(self, "_authorName"), msg::telegram::authorNameFont(self), text),
-                       CGRectMake(0, title.height, author.width, author.height));
+        ui::drawInRect(
+            ui::attributedString(storedString(self, "_authorName"), msg::telegram::authorNameFont(self), text),
+            CGRectMake(0, title.height, author.width, author.height));
         y = 2 * title.height;
     }
     ui::drawInRect(ui::attributedString(storedString(self, "_title"), msg::telegram::titleFont(self), text),
@@ -90,8 +89,9 @@ void memberDrawRect(id self, SEL, CGRect) {
     rt::Class font = kUIFont.get(state(self));
     const std::string name = fullName(msg::telegram::firstName(self), msg::telegram::lastName(self));
     ui::drawAtPoint(ui::attributedString(name, msg::systemFontOfSize(font, 16), text), cg::CGPoint{0, 0});
-    ui::drawAtPoint(ui::attributedString(msg::telegram::status(self).value_or(""), msg::systemFontOfSize(font, 12), text),
-                    cg::CGPoint{0, 25});
+    ui::drawAtPoint(
+        ui::attributedString(msg::telegram::status(self).value_or(""), msg::systemFontOfSize(font, 12), text),
+        cg::CGPoint{0, 25});
 }
 
 template <Replacement<void()>& R>
@@ -111,7 +111,8 @@ Replacement<void(CGRect)> TGGroupInfoUserCollectionItemViewContent_drawRect{memb
 
 Replacement<void()> TGDialogListCell_layoutSubviews{separatorLayoutSubviews<TGDialogListCell_layoutSubviews>};
 Replacement<void()> TGContactCell_layoutSubviews{separatorLayoutSubviews<TGContactCell_layoutSubviews>};
-Replacement<void()> TGDialogListSearchCell_layoutSubviews{separatorLayoutSubviews<TGDialogListSearchCell_layoutSubviews>};
+Replacement<void()> TGDialogListSearchCell_layoutSubviews{
+    separatorLayoutSubviews<TGDialogListSearchCell_layoutSubviews>};
 Replacement<void()> TGFlatActionCell_layoutSubviews{separatorLayoutSubviews<TGFlatActionCell_layoutSubviews>};
 Replacement<void()> TGUserInfoAddPhoneCollectionItemView_layoutSubviews{
     separatorLayoutSubviews<TGUserInfoAddPhoneCollectionItemView_layoutSubviews>};

@@ -62,15 +62,21 @@ Id balloonImage(long color, long orientation) {
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, kBalloonScale, kBalloonScale);
     switch (color) {
-        case kBalloonGreen: cairo_set_source_rgb(cr, 76 / 255.0, 217 / 255.0, 100 / 255.0); break;
-        case kBalloonBlue: cairo_set_source_rgb(cr, 0, 122 / 255.0, 1); break;
-        default: cairo_set_source_rgb(cr, 229 / 255.0, 229 / 255.0, 234 / 255.0); break;
+        case kBalloonGreen:
+            cairo_set_source_rgb(cr, 76 / 255.0, 217 / 255.0, 100 / 255.0);
+            break;
+        case kBalloonBlue:
+            cairo_set_source_rgb(cr, 0, 122 / 255.0, 1);
+            break;
+        default:
+            cairo_set_source_rgb(cr, 229 / 255.0, 229 / 255.0, 234 / 255.0);
+            break;
     }
     const bool right = orientation != kOrientationLeft;
     fillBalloon(cr, right);
     cairo_destroy(cr);
-    Id image = ui::makeImage(std::make_shared<const cg::CGImage>(surface), cg::CGSize{kBalloonW, kBalloonH},
-                             kBalloonScale);
+    Id image =
+        ui::makeImage(std::make_shared<const cg::CGImage>(surface), cg::CGSize{kBalloonW, kBalloonH}, kBalloonScale);
     image = msg::resizableImageWithCapInsets(image, cg::UIEdgeInsets{17, right ? 17.0 : 23.0, 17, right ? 23.0 : 17.0});
     image = msg::imageWithAlignmentRectInsets(image, cg::UIEdgeInsets{0, right ? 0 : kTail, 0, right ? kTail : 0});
     return msg::imageWithRenderingMode(image, static_cast<long>(ui::UIImageRenderingMode::AlwaysOriginal));
@@ -200,13 +206,15 @@ void registerChatKit(rt::Runtime& rt) {
         .method(wantsGradient, [](id self, SEL) { return balloon(self).color != kBalloonGrey; })
         .method(prepareForDisplay, coloredPrepare);
     rt::ClassBuilder(rt, "CKTextBalloonView", "CKColoredBalloonView")
-        .method(msg::text, [](id self, SEL) -> ns::Str {
-            if (const ns::AttrStr& s = balloon(self).attributedText) return s->string();
-            return std::nullopt;
-        })
+        .method(msg::text,
+                [](id self, SEL) -> ns::Str {
+                    if (const ns::AttrStr& s = balloon(self).attributedText) return s->string();
+                    return std::nullopt;
+                })
         .method(msg::setText, textBalloonSetText)
         .method(msg::attributedText, [](id self, SEL) { return balloon(self).attributedText; })
-        .method(msg::setAttributedText, [](id self, SEL, ns::AttrStr s) { balloon(self).attributedText = std::move(s); });
+        .method(msg::setAttributedText,
+                [](id self, SEL, ns::AttrStr s) { balloon(self).attributedText = std::move(s); });
     rt::ClassBuilder(rt, "CKImageBalloonView", "CKBalloonView");
 
     rt::ClassBuilder(rt, "CKMessageEntryTextView", "UITextView")

@@ -56,7 +56,8 @@ void cellLayoutSubviews(id self, SEL) {
     ui::callSuper(self, "WAChatSessionCell", msg::layoutSubviews);
     const cg::CGRect b = msg::bounds(self);
     const double w = b.size.width;
-    if (auto* s = rt::asOrNull<ui::UITableViewCellStorage>(self)) msg::setFrame(s->imageView, cg::CGRectMake(10, 11, 52, 52));
+    if (auto* s = rt::asOrNull<ui::UITableViewCellStorage>(self))
+        msg::setFrame(s->imageView, cg::CGRectMake(10, 11, 52, 52));
     msg::setFrame(rt::ivarObject(self, "_nameLabel"), cg::CGRectMake(72, 8, w - 160, 22));
     msg::setFrame(rt::ivarObject(self, "_dateLabel"), cg::CGRectMake(w - 88, 8, 78, 22));
     msg::setFrame(rt::ivarObject(self, "_senderLabel"), cg::CGRectMake(72, 31, w - 84, 18));
@@ -148,8 +149,7 @@ void registerWhatsApp(rt::Runtime& rt) {
         .method(msg::initWithFrame, headerInit)
         .method(msg::layoutSubviews, headerLayoutSubviews)
         .method(msg::whatsapp::labelFirstLine, [](id self, SEL) { return rt::ivarObject(self, "_labelFirstLine"); })
-        .method(msg::whatsapp::labelSecondLine,
-                [](id self, SEL) { return rt::ivarObject(self, "_labelSecondLine"); })
+        .method(msg::whatsapp::labelSecondLine, [](id self, SEL) { return rt::ivarObject(self, "_labelSecondLine"); })
         .method(msg::whatsapp::labelActivity, [](id self, SEL) { return rt::ivarObject(self, "_labelActivity"); });
 
     rt::ClassBuilder(rt, "_WANoBlurNavigationBar", "UINavigationBar")
