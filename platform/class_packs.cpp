@@ -13,6 +13,7 @@
 #include "platform/uikit/application.h"
 #include "platform/uikit/bars.h"
 #include "platform/uikit/controls.h"
+#include "platform/uikit/device.h"
 #include "platform/uikit/keyboard.h"
 #include "platform/uikit/label.h"
 #include "platform/uikit/media.h"
@@ -54,6 +55,7 @@ const std::vector<ClassPack>& platformClassPacks() {
         {"UIKit text views", uikit, ui::registerTextViewClasses},
         {"UIKit bars", uikit, ui::registerBarClasses},
         {"UIKit application", uikit, ui::registerApplicationClasses},
+        {"UIKit device", uikit, ui::registerUIDevice},
         {"UIKit media", uikit, ui::registerMediaClasses},
         {"UIKit view controllers", uikit, ui::registerViewControllerClasses},
         {"UIKit tables", uikit, ui::registerTableClasses},

@@ -286,6 +286,10 @@ void registerBarClasses(rt::Runtime& rt) {
     rt::ClassBuilder(rt, "UINavigationItemView", "UIView").ivar("_item");
     rt::ClassBuilder(rt, "UINavigationItemButtonView", "UIView").ivar("_item");
     rt::ClassBuilder(rt, "UIToolbarButton", "UIControl").ivar("_item");
+    // The view that paints a toolbar's bar behind its items. The stand-in's
+    // UIToolbar paints its own bar; toolbars of apps that lay out their own
+    // background (Safari's) put one in.
+    rt::ClassBuilder(rt, "_UIToolbarBackground", "UIView");
 
     rt::ClassBuilder::withStorage<UISearchBarBackgroundStorage>(rt, "UISearchBarBackground", "UIView")
         .method(msg::barTintColor, [](id self, SEL) { return rt::as<UISearchBarBackgroundStorage>(self).barTintColor; })

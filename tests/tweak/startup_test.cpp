@@ -155,12 +155,9 @@ TEST_F(StartupTest, RegistryHoldsItsGroupsInOrderWithinTheirPlannedSizes) {
     EXPECT_EQ(planned, 241);
     EXPECT_EQ(hookGroups().size(), kGroupCount);
     // The rows landed so far; raise these as the recolouring areas land.
-    EXPECT_EQ(counts[Group::SpringBoard], 10);
-    EXPECT_EQ(counts[Group::UIKit], 127);
-    for (Group g : {Group::WhatsApp, Group::Instagram, Group::Telegram, Group::Twitter, Group::Tweetbot, Group::Mail,
-                    Group::Messages})
-        EXPECT_EQ(counts[g], groupInfo(g).plannedRows) << groupInfo(g).name;
-    EXPECT_EQ(landed, 209);
+    // Every group holds all its rows.
+    for (const GroupInfo& g : hookGroups()) EXPECT_EQ(counts[g.group], g.plannedRows) << g.name;
+    EXPECT_EQ(landed, 241);
 
     // No selector is replaced twice on one class.
     std::set<std::pair<std::string, std::string>> seen;

@@ -5,9 +5,13 @@
 #include "platform/apps/instagram/instagram.h"
 #include "platform/apps/twitter/twitter.h"
 #include "platform/springboard/springboard.h"
+#include "tweak/apps/app_store.h"
 #include "tweak/apps/instagram.h"
 #include "tweak/apps/mail.h"
 #include "tweak/apps/messages.h"
+#include "tweak/apps/music.h"
+#include "tweak/apps/phone.h"
+#include "tweak/apps/safari.h"
 #include "tweak/apps/telegram.h"
 #include "tweak/apps/tweetbot.h"
 #include "tweak/apps/twitter.h"
@@ -314,6 +318,52 @@ std::vector<HookRow> buildTable() {
         row(Messages, "CKTextBalloonView", msg::chatkit::setCanUseOpaqueMask, CKTextBalloonView_setCanUseOpaqueMask),
         row(Messages, "CKImageBalloonView", msg::chatkit::setCanUseOpaqueMask, CKImageBalloonView_setCanUseOpaqueMask),
         row(Messages, "CKTextBalloonView", msg::setImage, CKTextBalloonView_setImage),
+
+        // Music group
+        row(Music, "MusicNowPlayingViewController", msg::viewDidLoad, MusicNowPlayingViewController_viewDidLoad),
+        row(Music, "MusicNowPlayingVolumeSlider", msg::init, MusicNowPlayingVolumeSlider_init),
+        row(Music, "MusicNowPlayingVolumeSlider", msg::maximumTrackTintColor,
+            MusicNowPlayingVolumeSlider_maximumTrackTintColor),
+        row(Music, "MusicNowPlayingVolumeSlider", msg::minimumTrackTintColor,
+            MusicNowPlayingVolumeSlider_minimumTrackTintColor),
+        row(Music, "MPDetailSlider", msg::layoutSubviews, MPDetailSlider_layoutSubviews),
+        row(Music, "MPDetailSlider", msg::currentThumbImage, MPDetailSlider_currentThumbImage),
+        row(Music, "MPButton", msg::layoutSubviews, MPButton_layoutSubviews),
+
+        // App Store group
+        row(AppStore, "SKUIProductPageHeaderLabel", msg::setTextColor, SKUIProductPageHeaderLabel_setTextColor),
+        row(AppStore, "SKUIItemTableViewCell", msg::setBackgroundColor, SKUIItemTableViewCell_setBackgroundColor),
+        row(AppStore, "SKUITextBoxView", msg::setBackgroundColor, SKUITextBoxView_setBackgroundColor),
+        row(AppStore, "SKUITextBoxView", msg::drawRect, SKUITextBoxView_drawRect),
+
+        // Phone group
+        row(Phone, "TPSuperBottomBarButton", msg::didMoveToSuperview, TPSuperBottomBarButton_didMoveToSuperview),
+        row(Phone, "PhoneRootView", msg::layoutSubviews, PhoneRootView_layoutSubviews),
+        row(Phone, "TPRevealingRingView", msg::colorInsideRing, TPRevealingRingView_colorInsideRing),
+        row(Phone, "TPRevealingRingView", msg::setColorInsideRing, TPRevealingRingView_setColorInsideRing),
+        row(Phone, "PHHandsetDialerLCDView", msg::layoutSubviews, PHHandsetDialerLCDView_layoutSubviews),
+        row(Phone, "PHHandsetDialerLCDView", msg::numberLabel, PHHandsetDialerLCDView_numberLabel),
+        row(Phone, "PHHandsetDialerNameLabelView", msg::nameAndLabelLabel,
+            PHHandsetDialerNameLabelView_nameAndLabelLabel),
+        classRow(Phone, "TPNumberPadLightStyleButton", msg::imageForCharacter_highlighted_whiteVersion,
+                 TPNumberPadLightStyleButton_imageForCharacter_highlighted_whiteVersion),
+        classRow(Phone, "TPNumberPadLightStyleButton", msg::imageForCharacter_highlighted,
+                 TPNumberPadLightStyleButton_imageForCharacter_highlighted),
+        classRow(Phone, "TPNumberPadLightStyleButton", msg::imageForCharacter,
+                 TPNumberPadLightStyleButton_imageForCharacter),
+        row(Phone, "TPButton", msg::layoutSubviews, TPButton_layoutSubviews),
+        row(Phone, "TPBackgroundRoundedRectView", msg::drawRect, TPBackgroundRoundedRectView_drawRect),
+        row(Phone, "PHAbstractDialerView", msg::didMoveToSuperview, PHAbstractDialerView_didMoveToSuperview),
+        row(Phone, "PHHandsetDialerView", msg::backgroundColor, PHHandsetDialerView_backgroundColor),
+        row(Phone, "PHHandsetDialerView", msg::dimmingView, PHHandsetDialerView_dimmingView),
+        row(Phone, "PHHandsetDialerView", msg::didMoveToSuperview, PHHandsetDialerView_didMoveToSuperview),
+        row(Phone, "PHHandsetDialerView", msg::topBlankView, PHHandsetDialerView_topBlankView),
+        row(Phone, "PHHandsetDialerView", msg::bottomBlankView, PHHandsetDialerView_bottomBlankView),
+        row(Phone, "PHHandsetDialerView", msg::rightBlankView, PHHandsetDialerView_rightBlankView),
+        row(Phone, "PHHandsetDialerView", msg::leftBlankView, PHHandsetDialerView_leftBlankView),
+
+        // Safari group
+        row(Safari, "BrowserToolbar", msg::layoutSubviews, BrowserToolbar_layoutSubviews),
     };
 }
 
