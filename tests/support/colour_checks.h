@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -24,14 +25,16 @@ inline testing::AssertionResult sameColour(rt::id got, rt::id want) {
     return testing::AssertionSuccess();
 }
 
-// Every pixel of the image that is not fully transparent shows the colour's
-// RGB (to 8-bit rounding), and at least one such pixel exists.
+// Every pixel of the image that is not (nearly) transparent shows the colour's
+// RGB, clamped to 0..1 as a bitmap holds it, to 8-bit rounding; and at least
+// one such pixel exists.
 inline testing::AssertionResult shapeFilledWith(rt::id image, rt::id colour) {
     if (!image) return testing::AssertionFailure() << "no image";
     cg::CGImageRef bitmap = msg::CGImage(image);
     if (!bitmap) return testing::AssertionFailure() << "no bitmap";
     double c[4] = {};
     msg::getRed_green_blue_alpha(colour, &c[0], &c[1], &c[2], &c[3]);
+    for (double& x : c) x = std::clamp(x, 0.0, 1.0);
     int shown = 0;
     for (int y = 0; y < bitmap->height(); ++y)
         for (int x = 0; x < bitmap->width(); ++x) {

@@ -251,6 +251,9 @@ TEST_F(SceneTweakTest, TheDocumentedExampleRunsAsDocumented) {
 TEST_F(SceneTweakTest, BuiltInScenesReachEveryInstalledReplacement) {
     const std::map<std::string, std::string> unreachable = {
         {"-[UITabBarButton init]", "the tab bar makes its buttons with initWithImage:selectedImage:label:withInsets:"},
+        {"-[PHAbstractDialerView didMoveToSuperview]",
+         "the keypad's dialer is a PHHandsetDialerView, whose own replacement runs this one as its saved "
+         "implementation (a call, not a send)"},
     };
     std::set<std::string> installed, reached;
     scene::SendCounting counting;

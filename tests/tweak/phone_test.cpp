@@ -64,8 +64,13 @@ TEST_F(PhoneTest, KeypadPartsTakeThePalette) {
     EXPECT_TRUE(viewOf(dimming).hidden);
     EXPECT_EQ(viewOf(dimming).alpha, 0.0);
 
-    Id call = msg::callButton(dialer);
-    EXPECT_TRUE(sameColour(viewOf(call).backgroundColor, colour::darken(palette().secondary, 20)));
+    // The bottom bar button's colour is sent through the view rules, which make
+    // it primary; an exempt button shows the colour the row sends.
+    EXPECT_EQ(viewOf(msg::callButton(dialer)).backgroundColor.get(), palette().primary.get());
+    Id exempt = ui::makeView("TPSuperBottomBarButton");
+    msg::setTag(exempt, tintara::kExemptTag);
+    msg::addSubview(root, exempt);
+    EXPECT_TRUE(sameColour(viewOf(exempt).backgroundColor, colour::darken(palette().secondary, 20)));
 
     Id name = ui::makeView("PHHandsetDialerNameLabelView");
     Id nameLabel = rt::ivarObject(name, "_nameAndLabelLabel");
