@@ -143,9 +143,6 @@ public:
     std::vector<Process*> processes() const;
     Process* findProcess(std::string_view bundleIdentifier) const;
     std::uint64_t springBoardLaunches() const { return springBoardLaunches_; }
-    // The model the device reports to its processes (+[UIDevice currentDevice].model).
-    const std::string& model() const { return model_; }
-    void setModel(std::string model) { model_ = std::move(model); }
 
     // Darwin notify center: one per device. Observers are called on their own
     // process's main run loop, so a post is delivered when that loop runs.
@@ -178,7 +175,6 @@ private:
     std::uint64_t nextPid_ = 100;
     std::uint64_t springBoardLaunches_ = 0;
     bool springBoardRestartPending_ = false;
-    std::string model_ = "iPhone";
 };
 
 }  // namespace platform

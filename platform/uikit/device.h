@@ -1,9 +1,12 @@
 // UIDevice: the shared object describing the device a process runs on. Its
-// model is the simulated device's ("iPhone" unless the device was set up as
-// another).
+// model is read from the device's file "/System/Library/CoreServices/
+// DeviceModel.plist" (key "model"); without one the device is an "iPhone".
 #pragma once
 
+#include <string>
+
 #include "platform/foundation/strings.h"
+#include "platform/host/process.h"
 #include "platform/runtime/runtime.h"
 
 namespace msg {
@@ -13,7 +16,13 @@ inline const rt::Message<ns::Str()> model{"model"};
 
 namespace ui {
 
+inline constexpr const char* kDeviceModelFile = "/System/Library/CoreServices/DeviceModel.plist";
+
 // Registers UIDevice.
 void registerUIDevice(rt::Runtime& rt);
+
+// Sets up the device as another model, for the processes started afterwards
+// and those running; NO when the file cannot be written.
+bool setDeviceModel(platform::Device& device, const std::string& model);
 
 }  // namespace ui

@@ -152,7 +152,6 @@ void registerViewClasses(rt::Runtime& rt) {
         .method(msg::removeFromSuperview, removeFromSuperview)
         .method(msg::didMoveToSuperview, [](id, SEL) {})
         .method(msg::layoutSubviews, [](id, SEL) {})
-        .method(msg::drawRect, [](id, SEL, cg::CGRect) {})
         .method(msg::setNeedsLayout, [](id self, SEL) { view(self).needsLayout = true; })
         .method(msg::layoutIfNeeded, layoutIfNeeded)
         .method(msg::backgroundColor, [](id self, SEL) { return view(self).backgroundColor; })

@@ -70,8 +70,6 @@ inline const Message<void()> didMoveToSuperview{"didMoveToSuperview"};
 inline const Message<void()> layoutSubviews{"layoutSubviews"};
 inline const Message<void()> setNeedsLayout{"setNeedsLayout"};
 inline const Message<void()> layoutIfNeeded{"layoutIfNeeded"};
-// Draws the view's own content into the current graphics context; UIView's draws nothing.
-inline const Message<void(cg::CGRect)> drawRect{"drawRect:"};
 inline const Message<Id()> backgroundColor{"backgroundColor"};
 inline const Message<void(id)> setBackgroundColor{"setBackgroundColor:"};
 inline const Message<Id()> tintColor{"tintColor"};

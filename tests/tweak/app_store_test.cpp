@@ -10,6 +10,7 @@
 #include "platform/uikit/cgcontext.h"
 #include "platform/uikit/label.h"
 #include "platform/uikit/tables.h"
+#include "platform/uikit/string_drawing.h"
 #include "platform/uikit/uicolor.h"
 #include "platform/uikit/view.h"
 #include "tests/support/colour_checks.h"

@@ -9,6 +9,7 @@
 #include "platform/uikit/cgcontext.h"
 #include "platform/uikit/controls.h"
 #include "platform/uikit/label.h"
+#include "platform/uikit/string_drawing.h"
 #include "platform/uikit/uicolor.h"
 #include "platform/uikit/uiimage.h"
 #include "platform/uikit/view.h"

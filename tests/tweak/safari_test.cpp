@@ -4,6 +4,7 @@
 
 #include "platform/apps/safari/safari.h"
 #include "platform/runtime/nsobject.h"
+#include "platform/uikit/device.h"
 #include "platform/uikit/uicolor.h"
 #include "platform/uikit/view.h"
 #include "tests/support/tweak_fixtures.h"
@@ -23,7 +24,7 @@ TEST_F(SafariTest, BackgroundHiddenEverywhereLayersClearedOnlyOnAnIPad) {
                                                    {"ipad", false}};
     for (const auto& [model, cleared] : models) {
         SCOPED_TRACE(model);
-        device().setModel(model);
+        ASSERT_TRUE(ui::setDeviceModel(device(), model));
         launch(std::string(safari::kSafariBundleIdentifier));
         Id toolbar = ui::makeView("BrowserToolbar", cg::CGRectMake(0, 0, 320, 44));
         Id barBackground;

@@ -8,6 +8,7 @@
 #include "platform/uikit/cgcontext.h"
 #include "platform/uikit/controls.h"
 #include "platform/uikit/label.h"
+#include "platform/uikit/string_drawing.h"
 #include "platform/uikit/uiimage.h"
 #include "platform/uikit/view.h"
 #include "tools/render/draw_kit.h"

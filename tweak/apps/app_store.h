@@ -6,6 +6,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/label.h"
 #include "platform/uikit/view.h"
+#include "platform/uikit/string_drawing.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

@@ -8,6 +8,7 @@
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/cgcontext.h"
 #include "platform/uikit/label.h"
+#include "platform/uikit/string_drawing.h"
 #include "platform/uikit/uicolor.h"
 #include "platform/uikit/view.h"
 
