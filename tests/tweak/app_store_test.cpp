@@ -1,6 +1,8 @@
 // The App Store with the tweak loaded: the product page's header labels, item
 // cells and text box ignore the colours the app gives them, and the text box's
 // colour scheme (made when it has none) takes the Palette before it draws.
+#include "tweak/apps/app_store.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/apps/app_store/store_kit_ui.h"
@@ -9,13 +11,12 @@
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/cgcontext.h"
 #include "platform/uikit/label.h"
-#include "platform/uikit/tables.h"
 #include "platform/uikit/string_drawing.h"
+#include "platform/uikit/tables.h"
 #include "platform/uikit/uicolor.h"
 #include "platform/uikit/view.h"
 #include "tests/support/colour_checks.h"
 #include "tests/support/tweak_fixtures.h"
-#include "tweak/apps/app_store.h"
 #include "tweak/core/state.h"
 
 using rt::Id;
@@ -31,19 +32,19 @@ constexpr const char* kWithoutSchemeClass = "com.example.store-without-schemes";
 int g_draws = 0;
 Id g_schemeGiven;
 bool g_schemeSetBeforeDraw = false;
-const platform::AppPackRegistration kTextBoxOnly{platform::ClassPack{
-    "Test text box without schemes",
-    [](const platform::ProcessConfig& c) { return c.bundleIdentifier == kWithoutSchemeClass; },
-    [](rt::Runtime& rt) {
-        rt::ClassBuilder(rt, "SKUITextBoxView", "UIView")
-            .ivar("_colorScheme")
-            .method(msg::setColorScheme,
-                    [](id, rt::SEL, id s) {
-                        g_schemeGiven = s;
-                        g_schemeSetBeforeDraw = g_draws == 0;
-                    })
-            .method(msg::drawRect, [](id, rt::SEL, cg::CGRect) { ++g_draws; });
-    }}};
+const platform::AppPackRegistration kTextBoxOnly{
+    platform::ClassPack{"Test text box without schemes",
+                        [](const platform::ProcessConfig& c) { return c.bundleIdentifier == kWithoutSchemeClass; },
+                        [](rt::Runtime& rt) {
+                            rt::ClassBuilder(rt, "SKUITextBoxView", "UIView")
+                                .ivar("_colorScheme")
+                                .method(msg::setColorScheme,
+                                        [](id, rt::SEL, id s) {
+                                            g_schemeGiven = s;
+                                            g_schemeSetBeforeDraw = g_draws == 0;
+                                        })
+                                .method(msg::drawRect, [](id, rt::SEL, cg::CGRect) { ++g_draws; });
+                        }}};
 
 class AppStoreTest : public TweakTest {
 protected:
@@ -53,8 +54,8 @@ protected:
 
 TEST_F(AppStoreTest, HeaderLabelCellAndTextBoxIgnoreTheColoursGiven) {
     Id label = ui::makeView("SKUIProductPageHeaderLabel");
-    Id cell = msg::initWithStyle_reuseIdentifier(msg::alloc(rt::objc_getClass("SKUIItemTableViewCell")), 0,
-                                                 ns::Str("Item"));
+    Id cell =
+        msg::initWithStyle_reuseIdentifier(msg::alloc(rt::objc_getClass("SKUIItemTableViewCell")), 0, ns::Str("Item"));
     Id box = ui::makeView("SKUITextBoxView");
     // Exempt from the view and label rules, so that only the store's own rules act.
     for (id v : {label.get(), cell.get(), box.get()}) msg::setTag(v, tintara::kExemptTag);

@@ -2,12 +2,13 @@
 // slider's track colours (its getters answering the other way round from what
 // init hands its setters), the position slider's labels and thumb, and the
 // MediaPlayer buttons.
+#include "platform/apps/music/music.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "colour/colour_math.h"
-#include "platform/apps/music/music.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/controls.h"

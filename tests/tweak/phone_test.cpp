@@ -1,10 +1,11 @@
 // The Phone app with the tweak loaded: the keypad's root, dialer, display,
 // keys, bottom bar and telephony buttons take the Palette, the dimming view is
 // hidden, the revealing ring and the rounded panel are recoloured or cleared.
+#include "platform/apps/phone/phone.h"
+
 #include <gtest/gtest.h>
 
 #include "colour/colour_math.h"
-#include "platform/apps/phone/phone.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/cgcontext.h"
 #include "platform/uikit/controls.h"

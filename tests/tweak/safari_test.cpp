@@ -1,8 +1,9 @@
 // Safari with the tweak loaded: the toolbar's own background is hidden on
 // every device; only on an iPad are the bar's layers made clear.
+#include "platform/apps/safari/safari.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/apps/safari/safari.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/device.h"
 #include "platform/uikit/uicolor.h"
@@ -20,8 +21,8 @@ class SafariTest : public TweakTest {};
 cg::CGColorRef layerColour(id view) { return msg::calayer::backgroundColor(msg::layer(view)); }
 
 TEST_F(SafariTest, BackgroundHiddenEverywhereLayersClearedOnlyOnAnIPad) {
-    const std::pair<const char*, bool> models[] = {{"iPhone", false}, {"iPad", true}, {"iPad mini", false},
-                                                   {"ipad", false}};
+    const std::pair<const char*, bool> models[] = {
+        {"iPhone", false}, {"iPad", true}, {"iPad mini", false}, {"ipad", false}};
     for (const auto& [model, cleared] : models) {
         SCOPED_TRACE(model);
         ASSERT_TRUE(ui::setDeviceModel(device(), model));

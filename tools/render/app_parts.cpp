@@ -55,8 +55,8 @@ void drawButtonFromParts(Painter& p, rt::id button, const cg::CGRect& bounds) {
     }
 }
 
-double paragraph(Painter& p, std::string_view text, const cg::CGRect& rect, const RGBA& colour,
-                 const TextStyle& style, double lineHeight) {
+double paragraph(Painter& p, std::string_view text, const cg::CGRect& rect, const RGBA& colour, const TextStyle& style,
+                 double lineHeight) {
     std::istringstream words{std::string(text)};
     std::vector<std::string> lines(1);
     for (std::string w; words >> w;) {

@@ -22,7 +22,7 @@ void drawButtonFromParts(Painter& p, rt::id button, const cg::CGRect& bounds);
 
 // Text broken into lines at spaces to fit rect's width, from its top; answers
 // the height used.
-double paragraph(Painter& p, std::string_view text, const cg::CGRect& rect, const RGBA& colour,
-                 const TextStyle& style, double lineHeight);
+double paragraph(Painter& p, std::string_view text, const cg::CGRect& rect, const RGBA& colour, const TextStyle& style,
+                 double lineHeight);
 
 }  // namespace render::apps

@@ -17,8 +17,8 @@ namespace {
 void drawRing(Painter& p, rt::id view, const cg::CGRect& bounds) {
     const double d = std::min(bounds.size.width, bounds.size.height);
     if (!(d > 2)) return;
-    const cg::CGRect circle = cg::CGRectMake((bounds.size.width - d) / 2 + 1, (bounds.size.height - d) / 2 + 1,
-                                             d - 2, d - 2);
+    const cg::CGRect circle =
+        cg::CGRectMake((bounds.size.width - d) / 2 + 1, (bounds.size.height - d) / 2 + 1, d - 2, d - 2);
     p.fill(circle, msg::colorInsideRing(view).get(), d / 2);
     p.stroke(circle, ui::rgba(0.557, 0.557, 0.576).get(), 1.5, d / 2);
 }

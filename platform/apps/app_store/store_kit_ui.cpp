@@ -58,8 +58,8 @@ void registerStoreKitUI(rt::Runtime& rt) {
 }
 
 bool isStore(const platform::ProcessConfig& c) {
-    return c.uikit && (c.bundleIdentifier == kAppStoreBundleIdentifier ||
-                       c.bundleIdentifier == kITunesStoreBundleIdentifier);
+    return c.uikit &&
+           (c.bundleIdentifier == kAppStoreBundleIdentifier || c.bundleIdentifier == kITunesStoreBundleIdentifier);
 }
 
 const platform::AppPackRegistration kStoreKitUI{

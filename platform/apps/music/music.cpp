@@ -163,19 +163,23 @@ void nowPlayingViewDidLoad(id self, SEL) {
     // The playback controls: previous, play and next, the volume slider, and
     // the repeat, create and shuffle buttons.
     Id controls = newView(view, "UIView", CGRectMake(0, 436, 320, 132));
-    Id previous = controlButton(view, CGRectMake(50, 6, 44, 40), glyph(28, 16, [](cairo_t* cr) {
-                                    triangle(cr, 0, 0, 14, 16, false);
-                                    triangle(cr, 14, 0, 14, 16, false);
-                                }).get(),
+    Id previous = controlButton(view, CGRectMake(50, 6, 44, 40),
+                                glyph(28, 16,
+                                      [](cairo_t* cr) {
+                                          triangle(cr, 0, 0, 14, 16, false);
+                                          triangle(cr, 14, 0, 14, 16, false);
+                                      })
+                                    .get(),
                                 nullptr);
-    Id play = controlButton(view, CGRectMake(138, 2, 44, 48), glyph(20, 24, [](cairo_t* cr) {
-                                triangle(cr, 0, 0, 20, 24, true);
-                            }).get(),
-                            nullptr);
-    Id next = controlButton(view, CGRectMake(226, 6, 44, 40), glyph(28, 16, [](cairo_t* cr) {
-                                triangle(cr, 0, 0, 14, 16, true);
-                                triangle(cr, 14, 0, 14, 16, true);
-                            }).get(),
+    Id play = controlButton(view, CGRectMake(138, 2, 44, 48),
+                            glyph(20, 24, [](cairo_t* cr) { triangle(cr, 0, 0, 20, 24, true); }).get(), nullptr);
+    Id next = controlButton(view, CGRectMake(226, 6, 44, 40),
+                            glyph(28, 16,
+                                  [](cairo_t* cr) {
+                                      triangle(cr, 0, 0, 14, 16, true);
+                                      triangle(cr, 14, 0, 14, 16, true);
+                                  })
+                                .get(),
                             nullptr);
     Id volume = msg::init(msg::alloc(rt::runtimeOf(self).lookUpClass("MusicNowPlayingVolumeSlider")));
     msg::setFrame(volume, CGRectMake(20, 56, 280, 30));

@@ -287,7 +287,8 @@ void registerPhone(rt::Runtime& rt) {
     rt::ClassBuilder(rt, "TPButton", "UIButton");
     rt::ClassBuilder(rt, "TPSuperBottomBarButton", "TPButton").method(msg::initWithFrame, bottomBarButtonInitWithFrame);
     rt::ClassBuilder::withStorage<TPRevealingRingViewStorage>(rt, "TPRevealingRingView", "UIView")
-        .method(msg::colorInsideRing, [](id self, SEL) { return rt::as<TPRevealingRingViewStorage>(self).colorInsideRing; })
+        .method(msg::colorInsideRing,
+                [](id self, SEL) { return rt::as<TPRevealingRingViewStorage>(self).colorInsideRing; })
         .method(msg::setColorInsideRing,
                 [](id self, SEL, id c) { rt::as<TPRevealingRingViewStorage>(self).colorInsideRing = c; });
     rt::ClassBuilder::withStorage<TPBackgroundRoundedRectViewStorage>(rt, "TPBackgroundRoundedRectView", "UIView")
