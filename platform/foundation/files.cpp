@@ -48,10 +48,50 @@ bool startsWith(std::string_view s, std::size_t at, std::string_view prefix) {
     return s.substr(at, prefix.size()) == prefix;
 }
 
-// Whether the XML text nests arrays and dictionaries no deeper than the limit.
-// Comments, CDATA sections, processing instructions and declarations are
-// skipped as the parser skips them; an unterminated one is malformed.
-bool xmlNestingWithinLimit(std::string_view s) {
+enum class IntegerRange { Signed, Unsigned, Beyond, NotANumber };
+
+// Where the text of an <integer> falls. The platform reads integers of up to 64
+// bits, signed or unsigned (2^64-1 is a large positive number, not -1), and
+// refuses a list holding one beyond that as malformed ("too large to
+// represent"); the property-list library would saturate such a number to 2^64-1
+// and read -1. Decimal, or hexadecimal after "0x".
+IntegerRange integerRange(std::string_view text) {
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && space(text.back())) text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    unsigned base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) return IntegerRange::NotANumber;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        unsigned digit;
+        if (c >= '0' && c <= '9') digit = static_cast<unsigned>(c - '0');
+        else if (base == 16 && c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
+        else if (base == 16 && c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
+        else return IntegerRange::NotANumber;
+        if (value > (UINT64_MAX - digit) / base) return IntegerRange::Beyond;
+        value = value * base + digit;
+    }
+    if (negative) return value > (std::uint64_t{1} << 63) ? IntegerRange::Beyond : IntegerRange::Signed;
+    return value > static_cast<std::uint64_t>(INT64_MAX) ? IntegerRange::Unsigned : IntegerRange::Signed;
+}
+
+// Whether the XML text nests arrays and dictionaries no deeper than the limit
+// and holds no integer beyond 64 bits. Comments, CDATA sections, processing
+// instructions and declarations are skipped as the parser skips them; an
+// unterminated one is malformed. An integer from 2^63 to 2^64-1, which the
+// value type cannot hold as an integer, is rewritten in *rewritten as a real
+// of the same (positive) value.
+bool xmlNestingWithinLimit(std::string_view s, std::string* rewritten = nullptr) {
+    std::size_t copiedUpTo = 0;
     std::size_t depth = 0;
     std::size_t i = 0;
     const auto skipPast = [&](std::string_view terminator, std::size_t from) {
@@ -84,12 +124,30 @@ bool xmlNestingWithinLimit(std::string_view s) {
                 } else if (s[close - 1] != '/' && ++depth > kMaxNesting) {
                     return false;
                 }
+            } else if (name == "integer" && !closing && s[close - 1] != '/') {
+                const std::size_t end = s.find('<', close + 1);
+                if (end == std::string_view::npos) return false;
+                const std::string_view number = s.substr(close + 1, end - close - 1);
+                const IntegerRange range = integerRange(number);
+                if (range == IntegerRange::Beyond) return false;
+                const std::size_t endTag = s.find('>', end);
+                if (range == IntegerRange::Unsigned && rewritten && endTag != std::string_view::npos &&
+                    s.substr(end, endTag + 1 - end) == "</integer>") {
+                    rewritten->append(s.substr(copiedUpTo, i - copiedUpTo));
+                    rewritten->append("<real>");
+                    rewritten->append(number);
+                    rewritten->append("</real>");
+                    copiedUpTo = endTag + 1;
+                    i = endTag + 1;
+                    continue;
+                }
             }
             i = close + 1;
             ok = true;
         }
         if (!ok) return false;
     }
+    if (rewritten && copiedUpTo > 0) rewritten->append(s.substr(copiedUpTo));
     return true;
 }
 
@@ -131,6 +189,16 @@ private:
         if (!read(table_ + index * offsetSize_, offsetSize_, offset) || offset >= n_) return false;
         const unsigned marker = p_[offset];
         const unsigned kind = marker >> 4;
+        if (marker == 0x14) {
+            // A 16-byte integer: one that needs more than 64 signed bits (or
+            // whose high half is not a sign extension) cannot be read as an
+            // integer here and is refused instead of read as a wrong number.
+            std::uint64_t high = 0, low = 0;
+            if (!read(offset + 1, 8, high) || !read(offset + 9, 8, low)) return false;
+            const bool fits = (high == 0 && low <= static_cast<std::uint64_t>(INT64_MAX)) ||
+                              (high == UINT64_MAX && low > static_cast<std::uint64_t>(INT64_MAX));
+            return fits;
+        }
         if (kind != 0xA && kind != 0xC && kind != 0xD) return true;  // array, set, dictionary
         std::uint64_t length = marker & 0xF;
         std::uint64_t pos = offset + 1;
@@ -585,8 +653,10 @@ std::optional<Dict> parsePlist(std::string_view bytes) {
         if (!BinaryShape(bytes).withinLimits()) return std::nullopt;
         plist_from_bin(bytes.data(), length, &raw);
     } else {
-        if (!xmlNestingWithinLimit(bytes)) return std::nullopt;
-        plist_from_xml(bytes.data(), length, &raw);
+        std::string rewritten;
+        if (!xmlNestingWithinLimit(bytes, &rewritten)) return std::nullopt;
+        if (!rewritten.empty()) bytes = rewritten;
+        plist_from_xml(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &raw);
     }
     PlistPtr root(raw);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return std::nullopt;

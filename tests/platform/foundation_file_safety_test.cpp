@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -95,6 +96,53 @@ TEST_F(ImageFileTest, ImagesThatAreFifosOrDevicesAreRefusedWithoutBlocking) {
         EXPECT_EQ(ui::imageWithContentsOfFile(f, &why), nullptr) << f;
         EXPECT_EQ(why, ns::ReadError::NotRegular) << f;
     }
+}
+
+// Integers beyond 64 bits make a list malformed, as on the platform; those from
+// 2^63 to 2^64-1 read as the large positive numbers they are (a real here, the
+// value type having no unsigned integers), never as negative ones.
+TEST(PlistIntegerTest, IntegersBeyondTheSignedRangeAreNeverReadAsNegative) {
+    auto xml = [](const std::string& number) {
+        return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key><integer>" + number +
+               "</integer><key>next</key><integer>-1</integer></dict></plist>";
+    };
+    struct Case {
+        std::string number;
+        std::optional<ns::Value> value;  // nothing: the list is refused
+    };
+    const std::vector<Case> cases = {
+        {"100000000000000000000000000", std::nullopt},
+        {"18446744073709551616", std::nullopt},
+        {"-9223372036854775809", std::nullopt},
+        {"18446744073709551615", ns::Value(18446744073709551615.0)},
+        {"0xffffffffffffffff", ns::Value(18446744073709551615.0)},
+        {"9223372036854775808", ns::Value(9223372036854775808.0)},
+        {"9223372036854775807", ns::Value(std::int64_t{INT64_MAX})},
+        {"-9223372036854775808", ns::Value(std::int64_t{INT64_MIN})},
+        {" 42 ", ns::Value(42)},
+    };
+    for (const Case& c : cases) {
+        const auto dict = ns::parsePlist(xml(c.number));
+        ASSERT_EQ(dict.has_value(), c.value.has_value()) << c.number;
+        if (!dict) continue;
+        EXPECT_EQ(dict->at("k"), *c.value) << c.number;
+        EXPECT_EQ(dict->at("next"), ns::Value(-1)) << "the integers after it are read as before";
+    }
+    // A binary list with a 16-byte integer of 2^64-1 is refused too.
+    std::string bin = "bplist00";
+    bin += "\xd1\x01\x02";                     // object 0: a dictionary of one pair, key 1, value 2
+    bin += "\x51k";                              // object 1: "k"
+    bin += std::string("\x14") + std::string(8, '\0') + std::string(8, '\xff');  // object 2
+    const std::size_t table = bin.size();
+    bin += std::string("\x08\x0b\x0d");
+    bin += std::string(6, '\0') + "\x01\x01" + std::string(7, '\0') + "\x03" + std::string(8, '\0') +
+           std::string(7, '\0') + static_cast<char>(table);
+    EXPECT_FALSE(ns::parsePlist(bin));
+    bin[13 + 1 + 8] = '\x7f';  // the low half now fits 63 bits: 0x7fff...ff
+
+    auto ok = ns::parsePlist(bin);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->at("k"), ns::Value(std::int64_t{INT64_MAX}));
 }
 
 // ---------------------------------------------------------------------------
