@@ -11,11 +11,14 @@ seconds="${1:-600}"
 shift || true
 targets=("$@")
 ((${#targets[@]})) || targets=(plist colour scene image)
-"$here/scripts/setup.sh"
 build="${FUZZ_BUILD_DIR:-$here/build-fuzz}"
-CC=clang CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTARA_FUZZ=ON \
-  -DTINTARA_BENCH=OFF >/dev/null
-for t in "${targets[@]}"; do cmake --build "$build" --target "fuzz_$t" -j"${JOBS:-2}" >/dev/null; done
+# FUZZ_NO_BUILD=1 runs programs built before (for running targets side by side).
+if [[ -z "${FUZZ_NO_BUILD:-}" ]]; then
+  "$here/scripts/setup.sh"
+  CC=clang CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTARA_FUZZ=ON \
+    -DTINTARA_BENCH=OFF >/dev/null
+  for t in "${targets[@]}"; do cmake --build "$build" --target "fuzz_$t" -j"${JOBS:-2}" >/dev/null; done
+fi
 status=0
 for t in "${targets[@]}"; do
   work="$build/corpus/$t" findings="$build/findings/$t"

@@ -481,38 +481,52 @@ bool writeFileHost(const fs::path& target, std::string_view bytes) {
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
 
-    fs::path temp;
-    bool named = false;
-    int fd = openUnnamed(dir, 0600);
-    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
-    for (int attempt = 0; attempt < 32 && fd < 0; ++attempt) {
-        temp = dir / tempName(base);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST && errno != EINTR) return false;
-        named = fd >= 0;
-    }
-    if (fd < 0) return false;
-
-    bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    if (ok && !named) {
-        // Give the unnamed file a name through /proc, which needs no privilege
-        // (linkat with AT_EMPTY_PATH would).
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        for (int attempt = 0; attempt < 32 && !named; ++attempt) {
-            temp = dir / tempName(base);
-            int rc;
-            do rc = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW);
-            while (retryEintr(rc));
-            if (rc == 0) named = true;
-            else if (errno != EEXIST) break;
+    // The unnamed way first; where the file system has no unnamed files or
+    // one cannot be given a name (no /proc), the named way.
+    for (const bool unnamed : {true, false}) {
+        fs::path temp;
+        bool named = false;
+        int fd = unnamed ? openUnnamed(dir, 0600) : -1;
+        if (unnamed && fd < 0) {
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+            continue;
         }
-        ok = named;
-    }
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        if (named) ::unlink(temp.c_str());
-        return false;
+        for (int attempt = 0; attempt < 32 && fd < 0; ++attempt) {
+            temp = dir / tempName(base);
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0 && errno != EEXIST && errno != EINTR) return false;
+            named = fd >= 0;
+        }
+        if (fd < 0) return false;
+
+        if (!(writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0)) {
+            ::close(fd);
+            if (named) ::unlink(temp.c_str());
+            return false;
+        }
+        if (!named) {
+            // Give the unnamed file a name through /proc, which needs no
+            // privilege (linkat with AT_EMPTY_PATH would).
+            const std::string self = "/proc/self/fd/" + std::to_string(fd);
+            for (int attempt = 0; attempt < 32 && !named; ++attempt) {
+                temp = dir / tempName(base);
+                int rc;
+                do rc = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW);
+                while (retryEintr(rc));
+                if (rc == 0) named = true;
+                else if (errno != EEXIST) break;
+            }
+            if (!named) {
+                ::close(fd);
+                continue;
+            }
+        }
+        const bool ok = (::close(fd) == 0) && ::rename(temp.c_str(), target.c_str()) == 0;
+        if (!ok) {
+            ::unlink(temp.c_str());
+            return false;
+        }
+        break;
     }
     // Make the rename itself durable; a folder that cannot be synced does not undo the write.
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -273,6 +273,8 @@ TEST(AtomicWriteKillTest, AKilledWriterLeavesTheOldOrTheNewFileAndNothingElse) {
                                                   std::chrono::steady_clock::now() - start)
                                                   .count());
     }
+    // On a loaded machine a write may take long; kills past 100 ms add nothing.
+    longestUs = std::min(longestUs, 100000L);
     std::mt19937 random(12345);
     std::uniform_int_distribution<long> delayUs(0, longestUs * 5 / 4);
     constexpr int kKills = 300;

@@ -90,8 +90,8 @@ private:
                 define(st.at("as").get<std::string>(), obj);
                 checkDepth(obj, at);
             }
-            // A send may put a view into another (addSubview:, setTableHeaderView:, ...).
-            checkDepth(target, at);
+            // A send may put a view given as an argument into another
+            // (addSubview:, setTableHeaderView:, ...).
             if (st.contains("args"))
                 for (const json& a : st.at("args"))
                     if (a.is_string())
