@@ -24,6 +24,7 @@ for t in "${targets[@]}"; do
   work="$build/corpus/$t" findings="$build/findings/$t"
   mkdir -p "$work" "$findings"
   log="$build/fuzz-$t.log"
+  started=$SECONDS
   # Leaks are checked by the sanitizer test suite; fontconfig's caches live for the whole run.
   if ASAN_OPTIONS=detect_leaks=0 "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
       -max_len=262144 -print_final_stats=1 -artifact_prefix="$findings/" "$work" "$here/fuzz/corpus/$t" >"$log" 2>&1; then
@@ -33,6 +34,6 @@ for t in "${targets[@]}"; do
     status=1
   fi
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
-  echo "fuzz $t: $runs executions in ${seconds}s, $(ls "$work" | wc -l) corpus inputs, $result"
+  echo "fuzz $t: $runs executions in $((SECONDS - started))s, $(ls "$work" | wc -l) corpus inputs, $result"
 done
 exit $status

@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -182,6 +183,27 @@ private:
         return true;
     }
 
+    // Whether an ASCII (0x5) or UTF-16 (0x6) string object holds no NUL
+    // character: the library aborts on reading a string or key with one.
+    bool stringWithoutNul(std::uint64_t offset, unsigned marker) const {
+        std::uint64_t length = marker & 0xF;
+        std::uint64_t pos = offset + 1;
+        if (length == 0xF) {
+            if (pos >= n_ || (p_[pos] >> 4) != 0x1 || (p_[pos] & 0xF) > 3) return false;
+            const std::size_t size = std::size_t{1} << (p_[pos] & 0xF);
+            if (!read(pos + 1, size, length)) return false;
+            pos += 1 + size;
+        }
+        const std::uint64_t unit = (marker >> 4) == 0x6 ? 2 : 1;
+        if (pos > n_ || length > (n_ - pos) / unit) return false;
+        for (std::uint64_t k = 0; k < length; ++k) {
+            bool zero = true;
+            for (std::uint64_t b = 0; b < unit; ++b) zero = zero && p_[pos + k * unit + b] == 0;
+            if (zero) return false;
+        }
+        return true;
+    }
+
     // The object indexes that a container refers to; nothing for other objects.
     bool children(std::uint64_t index, std::vector<std::uint64_t>& out) const {
         out.clear();
@@ -199,6 +221,7 @@ private:
                               (high == UINT64_MAX && low > static_cast<std::uint64_t>(INT64_MAX));
             return fits;
         }
+        if (kind == 0x5 || kind == 0x6) return stringWithoutNul(offset, marker);
         if (kind != 0xA && kind != 0xC && kind != 0xD) return true;  // array, set, dictionary
         std::uint64_t length = marker & 0xF;
         std::uint64_t pos = offset + 1;
@@ -319,10 +342,15 @@ std::optional<Value> toValue(plist_t node, std::size_t depth) {
             plist_get_real_val(node, &d);
             return Value(d);
         }
-        case PLIST_STRING:
+        case PLIST_STRING: {
+            // The pointer form: the copying getter asserts on its own length.
+            std::uint64_t length = 0;
+            const char* s = plist_get_string_ptr(node, &length);
+            return Value(s ? std::string(s, ::strnlen(s, length)) : std::string());
+        }
         case PLIST_KEY: {
             char* raw = nullptr;
-            plist_get_string_val(node, &raw);
+            plist_get_key_val(node, &raw);
             CPtr<char> s(raw);
             return Value(std::string(s ? s.get() : ""));
         }
@@ -667,6 +695,9 @@ std::optional<Dict> parsePlist(std::string_view bytes) {
         if (!BinaryShape(bytes).withinLimits()) return std::nullopt;
         plist_from_bin(bytes.data(), length, &raw);
     } else {
+        // A NUL byte has no place in XML; the library would abort on a
+        // string or key holding one.
+        if (bytes.find('\0') != std::string_view::npos) return std::nullopt;
         std::string rewritten;
         if (!xmlNestingWithinLimit(bytes, &rewritten)) return std::nullopt;
         if (!rewritten.empty()) bytes = rewritten;

@@ -145,6 +145,28 @@ TEST(PlistIntegerTest, IntegersBeyondTheSignedRangeAreNeverReadAsNegative) {
     EXPECT_EQ(ok->at("k"), ns::Value(std::int64_t{INT64_MAX}));
 }
 
+// Found by fuzzing: the property-list library aborts (an assertion) on reading a
+// string or key that holds a NUL character. Such lists are refused instead.
+TEST(PlistIntegerTest, StringsWithNulCharactersAreRefusedNotFatal) {
+    const std::string xml = std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key><string>a") +
+                            '\0' + "b</string></dict></plist>";
+    EXPECT_FALSE(ns::parsePlist(xml));
+    // Binary: {"k": "a\0b"} with a one-byte offset table.
+    std::string bin = "bplist00";
+    bin += "\xd1\x01\x02";
+    bin += "\x51k";
+    bin += std::string("\x53") + "a" + '\0' + "b";
+    const std::size_t table = bin.size();
+    bin += "\x08\x0b\x0d";
+    bin += std::string(6, '\0') + "\x01\x01" + std::string(7, '\0') + "\x03" + std::string(8, '\0') +
+           std::string(7, '\0') + static_cast<char>(table);
+    EXPECT_FALSE(ns::parsePlist(bin));
+    bin[15] = 'x';  // the same list without the NUL reads
+    auto ok = ns::parsePlist(bin);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->at("k"), ns::Value("axb"));
+}
+
 // ---------------------------------------------------------------------------
 // The writers' lock.
 
