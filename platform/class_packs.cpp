@@ -4,10 +4,16 @@
 // SpringBoard that build on it. App packs follow them (platform/apps).
 #include "platform/applist/applist.h"
 #include "platform/foundation/attributed_string_object.h"
+#include "platform/applist/applist_tables.h"
+#include "platform/colorpicker/colorpicker.h"
+#include "platform/foundation/array.h"
 #include "platform/foundation/bundle.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/string_object.h"
 #include "platform/host/process.h"
+#include "platform/preferences/preferences.h"
 #include "platform/runtime/class_builder.h"
+#include "platform/social/social.h"
 #include "platform/springboard/springboard.h"
 #include "platform/uikit/alert.h"
 #include "platform/uikit/application.h"
@@ -31,6 +37,7 @@ namespace platform {
 namespace {
 
 bool uikit(const ProcessConfig& c) { return c.uikit; }
+bool settingsApp(const ProcessConfig& c) { return c.uikit && c.bundleIdentifier == "com.apple.Preferences"; }
 bool springBoard(const ProcessConfig& c) { return c.uikit && c.bundleIdentifier == springboard::kBundleIdentifier; }
 
 void registerLockScreenTables(rt::Runtime& rt) {
@@ -45,6 +52,8 @@ const std::vector<ClassPack>& platformClassPacks() {
         {"Foundation", {}, ns::registerBundleClasses},
         {"Foundation attributed strings", {}, ns::registerAttributedStringClasses},
         {"Foundation strings", {}, ns::registerStringClass},
+        {"Foundation collections", {}, ns::registerArrayClass},
+        {"Foundation notifications", {}, ns::registerNotificationCenter},
         {"UIColor", uikit, ui::registerUIColor},
         {"UIImage", uikit, ui::registerUIImage},
         {"UIKit views", uikit, ui::registerViewClasses},
@@ -64,6 +73,11 @@ const std::vector<ClassPack>& platformClassPacks() {
         {"SpringBoard", springBoard, springboard::registerSpringBoard},
         {"SpringBoard tables", springBoard, registerLockScreenTables},
         {"UIAlertView", uikit, ui::registerUIAlertView},
+        // The frameworks and libraries the Settings app's preference bundles use.
+        {"Social", settingsApp, social::registerSocial},
+        {"Preferences", settingsApp, prefs_fw::registerPreferencesFramework},
+        {"AppList tables", settingsApp, applist::registerAppListTables},
+        {"Colour picker", settingsApp, colorpicker::registerColorPicker},
     };
     return packs;
 }

@@ -16,6 +16,8 @@ struct UIAlertViewStorage : UIViewStorage {
     ns::Str message;
     std::vector<std::string> buttons;
     rt::id delegate = nullptr;
+    long style = 0;
+    std::vector<rt::Id> fields;  // the text fields of the style, made when it is set
 };
 
 // The alerts on screen in one process; the screen keeps them alive.
@@ -47,12 +49,29 @@ void showAlert(rt::id self, rt::SEL) {
     if (std::find(list.begin(), list.end(), self) == list.end()) list.push_back(self);
 }
 
+// Styles 1 and 2 have one field, style 3 two (login and password).
+void setAlertViewStyle(rt::id self, rt::SEL, long style) {
+    auto& s = rt::as<UIAlertViewStorage>(self);
+    s.style = style;
+    s.fields.clear();
+    const int count = style == 3 ? 2 : (style == 1 || style == 2) ? 1 : 0;
+    for (int i = 0; i < count; ++i) s.fields.push_back(makeView("UITextField"));
+}
+
+rt::Id textFieldAtIndex(rt::id self, rt::SEL, long index) {
+    auto& fields = rt::as<UIAlertViewStorage>(self).fields;
+    return index >= 0 && index < static_cast<long>(fields.size()) ? fields[index] : rt::Id();
+}
+
 }  // namespace
 
 void registerUIAlertView(rt::Runtime& rt) {
     rt::ClassBuilder::withStorage<UIAlertViewStorage>(rt, "UIAlertView", "UIView")
         .method(msg::initWithTitle_message_delegate_cancelButtonTitle_otherButtonTitles, initAlert)
-        .method(msg::show, showAlert);
+        .method(msg::show, showAlert)
+        .method(msg::alertViewStyle, [](rt::id self, rt::SEL) { return rt::as<UIAlertViewStorage>(self).style; })
+        .method(msg::setAlertViewStyle, setAlertViewStyle)
+        .method(msg::textFieldAtIndex, textFieldAtIndex);
 }
 
 std::vector<rt::Id> visibleAlerts() { return shown(platform::Process::current()).alerts; }
@@ -60,7 +79,7 @@ std::vector<rt::Id> visibleAlerts() { return shown(platform::Process::current())
 AlertInfo alertInfo(rt::id alert) {
     auto* s = rt::asOrNull<UIAlertViewStorage>(alert);
     if (!s) return {};
-    return AlertInfo{s->title, s->message, s->buttons, msg::tag(alert), s->delegate};
+    return AlertInfo{s->title, s->message, s->buttons, msg::tag(alert), s->delegate, s->style};
 }
 
 bool tapAlertButton(rt::id alert, long index) {

@@ -14,6 +14,11 @@ inline const rt::Message<rt::Id(ns::Str, ns::Str, rt::id, ns::Str, std::vector<s
     initWithTitle_message_delegate_cancelButtonTitle_otherButtonTitles{
         "initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles:"};
 inline const rt::Message<void()> show{"show"};
+// UIAlertViewStyle: 0 default, 1 secure text input, 2 plain text input, 3 login and password.
+inline const rt::Message<long()> alertViewStyle{"alertViewStyle"};
+inline const rt::Message<void(long)> setAlertViewStyle{"setAlertViewStyle:"};
+// The text field at that index (0 for the plain text input); nil when the style has none.
+inline const rt::Message<rt::Id(long)> textFieldAtIndex{"textFieldAtIndex:"};
 // Delegate messages.
 inline const rt::Message<void(rt::id, long)> alertView_clickedButtonAtIndex{"alertView:clickedButtonAtIndex:"};
 inline const rt::Message<void(rt::id, long)> alertView_didDismissWithButtonIndex{
@@ -28,7 +33,10 @@ struct AlertInfo {
     std::vector<std::string> buttons;  // cancel button first, when there is one
     long tag = 0;
     rt::id delegate = nullptr;  // not owned, as on the platform
+    long style = 0;
 };
+
+inline constexpr long UIAlertViewStylePlainTextInput = 2;
 
 // Alerts shown and not yet dismissed in the current process, oldest first.
 std::vector<rt::Id> visibleAlerts();

@@ -71,6 +71,7 @@ void registerApplicationClasses(rt::Runtime& rt) {
                 })
         .method(msg::backgroundColor, [](id self, SEL) { return attributes(self).backgroundColor; })
         .method(msg::foregroundColor, [](id self, SEL) { return attributes(self).foregroundColor; });
+    addApplicationServices(rt);
 }
 
 rt::Id sharedApplication() { return msg::sharedApplication(rt::objc_getClass("UIApplication")); }

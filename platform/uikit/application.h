@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "platform/foundation/strings.h"
 #include "platform/uikit/view.h"
 
 namespace ui {
@@ -54,6 +56,11 @@ inline const Message<void(long, long, double, double, long)> setStatusBarStyle_a
 inline const Message<void(long, id)> _setStatusBarStyle_animationParameters{"_setStatusBarStyle:animationParameters:"};
 inline const Message<void(long, id)> setStatusBarStyle_animationParameters{"setStatusBarStyle:animationParameters:"};
 
+// UIApplication's URLs (an NSURL stands as its string) and windows
+inline const Message<bool(ns::Str)> openURL{"openURL:"};
+inline const Message<bool(ns::Str)> canOpenURL{"canOpenURL:"};
+inline const Message<std::vector<Id>()> windows{"windows"};
+
 // UIStatusBarNewUIStyleAttributes (backgroundColor: platform/uikit/view.h)
 inline const Message<Id(id, id, id)> initWithRequest_backgroundColor_foregroundColor{
     "initWithRequest:backgroundColor:foregroundColor:"};
@@ -67,5 +74,12 @@ void registerApplicationClasses(rt::Runtime& rt);
 
 // +[UIApplication sharedApplication] of the current process.
 rt::Id sharedApplication();
+
+// openURL:, canOpenURL: and windows (platform/uikit/application_services.cpp).
+// A URL opens when an installed app handles its scheme: the schemes an app's
+// Info.plist declares (CFBundleURLTypes), and those the default apps handle.
+void addApplicationServices(rt::Runtime& rt);
+// The URLs opened in the current process, oldest first.
+std::vector<std::string> openedURLs();
 
 }  // namespace ui

@@ -59,13 +59,15 @@ void navBarMakeItemViews(id self) {
     UINavigationBarStorage& s = navBar(self);
     Id top = s.items.empty() ? Id() : s.items.back();
     Id back = s.items.size() < 2 ? Id() : s.items[s.items.size() - 2];
-    std::vector<Id> wanted{back, top};
+    std::vector<Id> wanted{back, top, msg::rightBarButtonItem(top)};
     if (wanted == s.shown) return;
     std::vector<Id> old = std::move(s.itemViews);
     s.itemViews.clear();
     for (const Id& v : old) msg::removeFromSuperview(v);
     std::vector<Id> views;
-    const std::pair<Id, const char*> parts[] = {{back, "UINavigationItemButtonView"}, {top, "UINavigationItemView"}};
+    Id right = msg::rightBarButtonItem(top);
+    const std::pair<Id, const char*> parts[] = {
+        {back, "UINavigationItemButtonView"}, {top, "UINavigationItemView"}, {right, "UINavigationButton"}};
     for (const auto& [item, className] : parts) {
         if (!item) continue;
         Id view = newView(self, className);
@@ -95,9 +97,14 @@ void navBarLayoutSubviews(id self, SEL) {
     const cg::CGRect b = msg::bounds(self);
     for (const Id& v : std::vector<Id>(navBar(self).itemViews)) {
         const bool isBack = msg::isKindOfClass(v, rt::runtimeOf(self).lookUpClass("UINavigationItemButtonView"));
-        // The back button takes the left 30%; the title is centred on the bar.
-        msg::setFrame(v, isBack ? cg::CGRectMake(0, 0, b.size.width * 3 / 10, b.size.height)
-                                : cg::CGRectMake(b.size.width * 3 / 10, 0, b.size.width * 4 / 10, b.size.height));
+        const bool isRight = msg::isKindOfClass(v, rt::runtimeOf(self).lookUpClass("UINavigationButton"));
+        // The back button takes the left 30%; the title is centred on the bar;
+        // the right item is a square button at the right edge.
+        if (isRight)
+            msg::setFrame(v, cg::CGRectMake(b.size.width - b.size.height - 4, 0, b.size.height, b.size.height));
+        else
+            msg::setFrame(v, isBack ? cg::CGRectMake(0, 0, b.size.width * 3 / 10, b.size.height)
+                                    : cg::CGRectMake(b.size.width * 3 / 10, 0, b.size.width * 4 / 10, b.size.height));
     }
 }
 
@@ -279,10 +286,34 @@ void registerBarClasses(rt::Runtime& rt) {
                     return Id(self);
                 })
         .method(msg::title, [](id self, SEL) { return rt::as<UIBarItemStorage>(self).title; })
-        .method(msg::setTitle, [](id self, SEL, ns::Str t) { rt::as<UIBarItemStorage>(self).title = std::move(t); });
+        .method(msg::setTitle, [](id self, SEL, ns::Str t) { rt::as<UIBarItemStorage>(self).title = std::move(t); })
+        .method(msg::rightBarButtonItem, [](id self, SEL) { return rt::as<UIBarItemStorage>(self).rightBarButtonItem; })
+        .method(msg::setRightBarButtonItem,
+                [](id self, SEL, id item) { rt::as<UIBarItemStorage>(self).rightBarButtonItem = item; });
     rt::ClassBuilder::withStorage<UIBarItemStorage>(rt, "UIBarButtonItem", "NSObject")
         .method(msg::title, [](id self, SEL) { return rt::as<UIBarItemStorage>(self).title; })
-        .method(msg::setTitle, [](id self, SEL, ns::Str t) { rt::as<UIBarItemStorage>(self).title = std::move(t); });
+        .method(msg::setTitle, [](id self, SEL, ns::Str t) { rt::as<UIBarItemStorage>(self).title = std::move(t); })
+        .method(msg::initWithImage_style_target_action,
+                [](id self, SEL, id image, long style, id target, SEL action) {
+                    auto& s = rt::as<UIBarItemStorage>(self);
+                    s.image = image;
+                    s.style = style;
+                    s.target = target;
+                    s.action = action;
+                    return Id(self);
+                })
+        .method(msg::image, [](id self, SEL) { return rt::as<UIBarItemStorage>(self).image; })
+        .method(msg::target, [](id self, SEL) { return Id(rt::as<UIBarItemStorage>(self).target); })
+        .method(msg::action, [](id self, SEL) { return rt::as<UIBarItemStorage>(self).action; })
+        // Only the normal state (0) and the default metrics (0) are kept.
+        .method(msg::setBackgroundImage_forState_barMetrics,
+                [](id self, SEL, id image, long state, long metrics) {
+                    if (state == 0 && metrics == 0) rt::as<UIBarItemStorage>(self).backgroundImage = image;
+                })
+        .method(msg::backgroundImageForState_barMetrics, [](id self, SEL, long state, long metrics) {
+            return state == 0 && metrics == 0 ? rt::as<UIBarItemStorage>(self).backgroundImage : Id();
+        });
+    rt::ClassBuilder(rt, "UINavigationButton", "UIControl").ivar("_item");
     rt::ClassBuilder(rt, "UINavigationItemView", "UIView").ivar("_item");
     rt::ClassBuilder(rt, "UINavigationItemButtonView", "UIView").ivar("_item");
     rt::ClassBuilder(rt, "UIToolbarButton", "UIControl").ivar("_item");
@@ -388,6 +419,13 @@ rt::Id makeBarButtonItem(ns::Str title) {
     rt::Id item = rt::make("UIBarButtonItem");
     msg::setTitle(item, std::move(title));
     return item;
+}
+
+bool tapBarButtonItem(rt::id item) {
+    auto* s = rt::asOrNull<UIBarItemStorage>(item);
+    if (!s || !s->target || !s->action || !msg::respondsToSelector(s->target, s->action)) return false;
+    rt::invoke(s->target, s->action, {std::any(item)});
+    return true;
 }
 
 }  // namespace ui

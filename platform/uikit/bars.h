@@ -39,9 +39,17 @@ struct UINavigationBarStorage : UIViewStorage {
     std::vector<rt::Id> itemViews;  // UINavigationItemButtonView and UINavigationItemView subviews
 };
 
-// UINavigationItem and UIBarButtonItem (a UIBarItem on the device) keep a title.
+// UINavigationItem and UIBarButtonItem (a UIBarItem on the device) keep a
+// title; a bar button item also its image, background image and target-action,
+// a navigation item the bar button item shown at the right of the bar.
 struct UIBarItemStorage : rt::Object {
     ns::Str title;
+    rt::Id image;
+    rt::Id backgroundImage;  // for the normal state and default metrics
+    long style = 0;
+    rt::id target = nullptr;  // not owned, as on the platform
+    rt::SEL action = nullptr;
+    rt::Id rightBarButtonItem;
 };
 
 struct UISearchBarStorage : UIViewStorage {
@@ -114,6 +122,17 @@ inline const Message<Id()> backItem{"backItem"};
 // platform/uikit/modal.h)
 inline const Message<Id(ns::Str)> initWithTitle{"initWithTitle:"};
 
+// UINavigationItem's right item
+inline const Message<Id()> rightBarButtonItem{"rightBarButtonItem"};
+inline const Message<void(id)> setRightBarButtonItem{"setRightBarButtonItem:"};
+// UIBarButtonItem (image: platform/uikit/view.h)
+inline const Message<Id(id, long, id, rt::SEL)> initWithImage_style_target_action{
+    "initWithImage:style:target:action:"};
+inline const Message<void(id, long, long)> setBackgroundImage_forState_barMetrics{
+    "setBackgroundImage:forState:barMetrics:"};
+inline const Message<Id(long, long)> backgroundImageForState_barMetrics{"backgroundImageForState:barMetrics:"};
+inline const Message<Id()> target{"target"};
+inline const Message<rt::SEL()> action{"action"};
 // UIToolbar (private)
 inline const Message<void(id, bool)> setBarTintColor_force{"setBarTintColor:force:"};
 
@@ -148,5 +167,8 @@ rt::Id makeTabBarItem(ns::Str title, rt::id image = nullptr, rt::id selectedImag
 // setTitle:) of the current process.
 rt::Id makeNavigationItem(ns::Str title);
 rt::Id makeBarButtonItem(ns::Str title);
+// Taps a bar button item: its action is sent to its target with the item as
+// the sender. Answers NO when it has no target or the target does not answer.
+bool tapBarButtonItem(rt::id item);
 
 }  // namespace ui

@@ -72,8 +72,10 @@ void tableLayoutSubviews(id self, SEL) {
     double y = 0;
     for (const Id& v : msg::subviews(wrapper)) {
         double height = 0;
-        if (msg::isKindOfClass(v, cellClass))
-            height = table(self).rowHeight;
+        if (msg::isKindOfClass(v, cellClass)) {
+            auto* c = rt::asOrNull<UITableViewCellStorage>(v.get());
+            height = c && c->rowHeight > 0 ? c->rowHeight : table(self).rowHeight;
+        }
         else if (msg::isKindOfClass(v, headerClass))
             height = msg::frame(v).size.height;
         else
@@ -206,7 +208,12 @@ void cellLayoutSubviews(id self, SEL) {
     msg::setFrame(s.backgroundView, b);
     msg::setFrame(s.scrollView, b);
     msg::setFrame(s.contentView, b);
-    const double w = b.size.width - 30, h = b.size.height;
+    const double accessory = s.accessoryView ? msg::frame(s.accessoryView).size.width + 15 : 0;
+    const double w = b.size.width - 30 - accessory, h = b.size.height;
+    if (s.accessoryView) {
+        const cg::CGSize a = msg::frame(s.accessoryView).size;
+        msg::setFrame(s.accessoryView, cg::CGRectMake(b.size.width - 15 - a.width, (h - a.height) / 2, a.width, a.height));
+    }
     if (!s.detailTextLabel) {
         msg::setFrame(s.textLabel, cg::CGRectMake(15, 0, w, h));
     } else if (s.style == UITableViewCellStyleSubtitle) {
@@ -355,6 +362,8 @@ void registerTableClasses(rt::Runtime& rt) {
         .ivar("_nameLabel")
         .ivar("_taglineLabel")
         .method(msg::initWithFrame, contactHeaderInitWithFrame);
+
+    addTableDataMethods(rt);
 }
 
 rt::Id tableWrapperView(rt::id t) {

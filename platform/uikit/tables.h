@@ -46,6 +46,10 @@ struct UITableViewStorage : UIViewStorage {
     rt::Id tableHeaderBackgroundColor;
     rt::Id wrapperView;  // a UITableViewWrapperView subview holding the cells
     double rowHeight = kTableRowHeight;
+    rt::id dataSource = nullptr;  // not owned, as on the platform
+    rt::id delegate = nullptr;    // not owned
+    bool editing = false;
+    std::vector<std::vector<rt::Id>> rows;  // the cells shown, by section and row
 };
 
 struct UITableViewIndexStorage : UIControlStorage {
@@ -75,6 +79,10 @@ struct UITableViewCellStorage : UIViewStorage {
     rt::Id detailTextLabel; // made on first use, for the styles that have one
     rt::Id imageView;       // made on first use, for the styles that have one
     rt::Id selectionTintColor;
+    rt::Id accessoryView;  // a subview at the right edge, when set
+    long accessoryType = 0;
+    bool selected = false;
+    double rowHeight = 0;  // from the table's delegate; 0: the standard row height
 };
 
 }  // namespace ui
@@ -121,6 +129,32 @@ inline const Message<void(id)> setBackgroundView{"setBackgroundView:"};
 inline const Message<Id()> selectionTintColor{"selectionTintColor"};
 inline const Message<void(id)> setSelectionTintColor{"setSelectionTintColor:"};
 
+// Cell accessories and selection (setSelected: is UIControl's message)
+inline const Message<Id()> accessoryView{"accessoryView"};
+inline const Message<void(id)> setAccessoryView{"setAccessoryView:"};
+inline const Message<long()> accessoryType{"accessoryType"};
+inline const Message<void(long)> setAccessoryType{"setAccessoryType:"};
+inline const Message<void(ns::Str)> setReuseIdentifier{"setReuseIdentifier:"};  // private
+
+// The table's data source and delegate, and the messages it sends them. Index
+// paths are NSIndexPaths (platform/uikit/modal.h).
+inline const Message<Id()> dataSource{"dataSource"};
+inline const Message<void(id)> setDataSource{"setDataSource:"};
+inline const Message<Id()> delegate{"delegate"};
+inline const Message<void(id)> setDelegate{"setDelegate:"};
+inline const Message<void()> reloadData{"reloadData"};
+inline const Message<bool()> isEditing{"isEditing"};
+inline const Message<void(bool)> setEditing{"setEditing:"};
+inline const Message<void(id, bool)> deselectRowAtIndexPath_animated{"deselectRowAtIndexPath:animated:"};
+inline const Message<Id(id)> cellForRowAtIndexPath{"cellForRowAtIndexPath:"};
+inline const Message<long(id)> numberOfSectionsInTableView{"numberOfSectionsInTableView:"};
+inline const Message<long(id, long)> tableView_numberOfRowsInSection{"tableView:numberOfRowsInSection:"};
+inline const Message<Id(id, id)> tableView_cellForRowAtIndexPath{"tableView:cellForRowAtIndexPath:"};
+inline const Message<ns::Str(id, long)> tableView_titleForHeaderInSection{"tableView:titleForHeaderInSection:"};
+inline const Message<void(id, id)> tableView_didSelectRowAtIndexPath{"tableView:didSelectRowAtIndexPath:"};
+inline const Message<double(id, id)> tableView_heightForRowAtIndexPath{"tableView:heightForRowAtIndexPath:"};
+inline const Message<long(id, id)> tableView_editingStyleForRowAtIndexPath{"tableView:editingStyleForRowAtIndexPath:"};
+
 // ABStyleProvider
 inline const Message<Id()> membersBackgroundColor{"membersBackgroundColor"};
 inline const Message<Id()> memberNameTextColor{"memberNameTextColor"};
@@ -146,5 +180,14 @@ void insertCell(rt::id table, rt::id cell);
 // it: the view joins the rows in the wrapper view, in order, keeping its own
 // height, and the table is marked for layout.
 void insertHeaderFooter(rt::id table, rt::id view);
+
+// The data-source side of UITableView and the cell's accessories and selection
+// (platform/uikit/table_data.cpp), added by registerTableClasses.
+void addTableDataMethods(rt::Runtime& rt);
+// The cells a table shows after its last reloadData, by section and row.
+std::vector<std::vector<rt::Id>> shownRows(rt::id table);
+// A tap on a row as the platform reports it: the delegate receives
+// tableView:didSelectRowAtIndexPath:. Answers NO for a row that is not shown.
+bool tapRow(rt::id table, long section, long row);
 
 }  // namespace ui

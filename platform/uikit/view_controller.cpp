@@ -3,6 +3,8 @@
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
+#include "platform/uikit/bars.h"
+#include "platform/uikit/modal.h"
 
 namespace ui {
 
@@ -29,6 +31,20 @@ void loadView(id self, SEL) {
     msg::setView(self, msg::initWithFrame(msg::alloc(viewClass), cg::CGRectMake(0, 0, 320, 568)));
 }
 
+Id navigationItem(id self, SEL) {
+    Id& item = controller(self).navigationItem;
+    if (!item) item = makeNavigationItem(std::nullopt);
+    return item;
+}
+
+// Presenting shows the other controller's view over this one; the completion
+// runs once it is shown.
+void present(id self, SEL, id other, bool, std::function<void()> completion) {
+    controller(self).presented = other;
+    msg::view(other);
+    if (completion) completion();
+}
+
 }  // namespace
 
 void registerViewControllerClasses(rt::Runtime& rt) {
@@ -40,7 +56,13 @@ void registerViewControllerClasses(rt::Runtime& rt) {
         .method(msg::viewDidLoad, [](id, SEL) {})
         .method(msg::viewWillAppear, [](id, SEL, bool) {})
         .method(msg::viewWillLayoutSubviews, [](id, SEL) {})
-        .method(msg::viewDidLayoutSubviews, [](id, SEL) {});
+        .method(msg::viewDidLayoutSubviews, [](id, SEL) {})
+        .method(msg::initWithNibName_bundle, [](id self, SEL, ns::Str, id) { return msg::init(self); })
+        .method(msg::navigationItem, navigationItem)
+        .method(msg::title, [](id self, SEL) { return msg::title(msg::navigationItem(self)); })
+        .method(msg::setTitle, [](id self, SEL, ns::Str t) { msg::setTitle(msg::navigationItem(self), std::move(t)); })
+        .method(msg::presentViewController_animated_completion, present)
+        .method(msg::presentedViewController, [](id self, SEL) { return controller(self).presented; });
 }
 
 void layoutControllerView(rt::id controller) {
@@ -49,10 +71,5 @@ void layoutControllerView(rt::id controller) {
     msg::layoutIfNeeded(msg::view(controller));
     msg::viewDidLayoutSubviews(controller);
 }
-
-namespace {
-// After the UIKit views, before the classes that build on controllers.
-
-}  // namespace
 
 }  // namespace ui

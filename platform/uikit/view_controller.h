@@ -3,13 +3,18 @@
 // viewDidLayoutSubviews after it).
 #pragma once
 
+#include <functional>
+
+#include "platform/foundation/strings.h"
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/view.h"
 
 namespace ui {
 
 struct UIViewControllerStorage : rt::Object {
-    rt::Id view;  // null until loaded
+    rt::Id view;            // null until loaded
+    rt::Id navigationItem;  // made on first use; holds the controller's title
+    rt::Id presented;       // the controller presented over this one, if any
 };
 
 }  // namespace ui
@@ -27,6 +32,13 @@ inline const Message<void()> viewDidLoad{"viewDidLoad"};
 inline const Message<void(bool)> viewWillAppear{"viewWillAppear:"};
 inline const Message<void()> viewWillLayoutSubviews{"viewWillLayoutSubviews"};
 inline const Message<void()> viewDidLayoutSubviews{"viewDidLayoutSubviews"};
+// The title is the navigation item's (title and setTitle: are shared with the
+// bar items, platform/uikit/bars.h and modal.h).
+inline const Message<Id(ns::Str, id)> initWithNibName_bundle{"initWithNibName:bundle:"};
+inline const Message<Id()> navigationItem{"navigationItem"};
+inline const Message<void(id, bool, std::function<void()>)> presentViewController_animated_completion{
+    "presentViewController:animated:completion:"};
+inline const Message<Id()> presentedViewController{"presentedViewController"};
 }  // namespace msg
 
 namespace ui {

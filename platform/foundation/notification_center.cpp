@@ -1,0 +1,85 @@
+#include "platform/foundation/notification_center.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/host/process.h"
+#include "platform/runtime/class_builder.h"
+#include "platform/runtime/nsobject.h"
+
+namespace ns {
+
+namespace {
+
+using rt::id;
+using rt::Id;
+using rt::SEL;
+
+struct Registration {
+    id observer;  // not owned
+    SEL selector;
+    Str name;
+    id object;  // not owned
+};
+
+struct NotificationCenterStorage : rt::Object {
+    std::vector<Registration> registrations;
+};
+
+NotificationCenterStorage& center(id self) { return rt::as<NotificationCenterStorage>(self); }
+
+void addObserver(id self, SEL, id observer, SEL selector, Str name, id object) {
+    if (!observer || !selector) return;
+    center(self).registrations.push_back(Registration{observer, selector, std::move(name), object});
+}
+
+void removeObserver(id self, SEL, id observer) {
+    std::erase_if(center(self).registrations, [&](const Registration& r) { return r.observer == observer; });
+}
+
+// Each matching observer receives its selector, on the posting thread, in the
+// order of registration; one that removes itself meanwhile is skipped. A
+// selector with an argument receives nil (the notification object is not modelled).
+void post(id self, SEL, Str name, id object) {
+    std::vector<Registration> now = center(self).registrations;
+    for (const Registration& r : now) {
+        if (r.name && r.name != name) continue;
+        if (r.object && r.object != object) continue;
+        const auto& current = center(self).registrations;
+        const bool still = std::any_of(current.begin(), current.end(), [&](const Registration& c) {
+            return c.observer == r.observer && c.selector == r.selector;
+        });
+        if (!still) continue;
+        const std::string sel = rt::sel_getName(r.selector);
+        if (!sel.empty() && sel.back() == ':')
+            rt::invoke(r.observer, r.selector, {std::any(static_cast<id>(nullptr))});
+        else
+            rt::invoke(r.observer, r.selector, {});
+    }
+}
+
+}  // namespace
+
+void registerNotificationCenter(rt::Runtime& rt) {
+    rt::ClassBuilder::withStorage<NotificationCenterStorage>(rt, "NSNotificationCenter", "NSObject")
+        .classMethod(msg::defaultCenter,
+                     [](id cls, SEL) -> Id {
+                         Id& shared = platform::Process::of(cls).singleton("NSNotificationCenter.defaultCenter");
+                         if (!shared) shared = rt::make(static_cast<rt::Class>(cls));
+                         return shared;
+                     })
+        .method(msg::addObserver_selector_name_object, addObserver)
+        .method(msg::removeObserver, removeObserver)
+        .method(msg::postNotificationName_object, post);
+}
+
+rt::Id defaultCenter() { return msg::defaultCenter(rt::objc_getClass("NSNotificationCenter")); }
+
+std::size_t observerCount(rt::id observer) {
+    auto* c = rt::asOrNull<NotificationCenterStorage>(defaultCenter().get());
+    if (!c) return 0;
+    return static_cast<std::size_t>(std::count_if(c->registrations.begin(), c->registrations.end(),
+                                                  [&](const Registration& r) { return r.observer == observer; }));
+}
+
+}  // namespace ns
