@@ -1,6 +1,7 @@
 #include "platform/foundation/notification_center.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "platform/host/process.h"
@@ -22,7 +23,22 @@ struct Registration {
     id object;  // not owned
 };
 
+struct NotificationCenterStorage;
+// The live centres by runtime (one per process), for removals from destructors.
+std::map<const rt::Runtime*, NotificationCenterStorage*>& liveCentres() {
+    static auto* m = new std::map<const rt::Runtime*, NotificationCenterStorage*>;
+    return *m;
+}
+
 struct NotificationCenterStorage : rt::Object {
+    ~NotificationCenterStorage() override {
+        auto& live = liveCentres();
+        for (auto it = live.begin(); it != live.end(); ++it)
+            if (it->second == this) {
+                live.erase(it);
+                break;
+            }
+    }
     std::vector<Registration> registrations;
 };
 
@@ -65,7 +81,10 @@ void registerNotificationCenter(rt::Runtime& rt) {
         .classMethod(msg::defaultCenter,
                      [](id cls, SEL) -> Id {
                          Id& shared = platform::Process::of(cls).singleton("NSNotificationCenter.defaultCenter");
-                         if (!shared) shared = rt::make(static_cast<rt::Class>(cls));
+                         if (!shared) {
+                             shared = rt::make(static_cast<rt::Class>(cls));
+                             liveCentres()[&rt::runtimeOf(cls)] = &center(shared);
+                         }
                          return shared;
                      })
         .method(msg::addObserver_selector_name_object, addObserver)
@@ -75,11 +94,18 @@ void registerNotificationCenter(rt::Runtime& rt) {
 
 rt::Id defaultCenter() { return msg::defaultCenter(rt::objc_getClass("NSNotificationCenter")); }
 
+void removeObserverOnRelease(rt::id observer) {
+    if (!observer || !observer->isa()) return;
+    auto it = liveCentres().find(&rt::runtimeOf(observer));
+    if (it == liveCentres().end()) return;
+    std::erase_if(it->second->registrations, [&](const Registration& r) { return r.observer == observer; });
+}
+
 std::size_t observerCount(rt::id observer) {
     auto* c = rt::asOrNull<NotificationCenterStorage>(defaultCenter().get());
     if (!c) return 0;
     return static_cast<std::size_t>(std::count_if(c->registrations.begin(), c->registrations.end(),
-                                                  [&](const Registration& r) { return r.observer == observer; }));
+                                                  [&](const Registration& r) { return !observer || r.observer == observer; }));
 }
 
 }  // namespace ns

@@ -23,7 +23,12 @@ void registerNotificationCenter(rt::Runtime& rt);
 
 // +[NSNotificationCenter defaultCenter] of the current process.
 rt::Id defaultCenter();
-// How many registrations the current process's centre holds for observer.
+// Removes every registration of observer from its process's centre, if that
+// centre still exists: for a C++ storage destructor, where no message may be
+// sent to the object any more.
+void removeObserverOnRelease(rt::id observer);
+// How many registrations the current process's centre holds for observer
+// (for every observer when null).
 std::size_t observerCount(rt::id observer);
 
 }  // namespace ns

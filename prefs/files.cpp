@@ -1,0 +1,128 @@
+// The bundle's files: safe names, reads that never mistake an unreadable file
+// for an empty one, atomic writes, and the preset store.
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "colour/colour_string.h"
+#include "platform/foundation/files.h"
+#include "prefs/bundle.h"
+
+namespace tintara_prefs {
+
+bool isSafeFileName(std::string_view name) {
+    constexpr std::size_t kMaxName = 255 - 6;  // room for ".plist"
+    if (name.empty() || name.size() > kMaxName || name.front() == '.') return false;
+    return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+std::optional<ns::Dict> readDict(const std::string& path) { return ns::dictionaryWithContentsOfFile(path); }
+
+bool existsUnreadable(const std::string& path) { return ns::fileExistsAtPath(path) && !readDict(path); }
+
+void createDirectoryIfNeeded(const std::string& path) {
+    if (!ns::fileExistsAtPath(path)) ns::createDirectoryAtPath(path, false);
+}
+
+bool writeDict(const ns::Dict& dict, const std::string& path) { return ns::writeToFile(dict, path); }
+
+ns::Str stringValue(const ns::Dict& dict, const std::string& key) {
+    const ns::Value* v = ns::objectForKey(dict, key);
+    return v && v->string() ? ns::Str(*v->string()) : std::nullopt;
+}
+
+rt::Id rowColour(const ns::Dict& dict, const std::string& key) {
+    return colour::colorFromHex(stringValue(dict, key).value_or(""));
+}
+
+std::string presetPath(const std::string& name) { return std::string(kPresetsFolder) + name + ".plist"; }
+
+std::string overridePath(const std::string& displayIdentifier) {
+    return std::string(kOverridesFolder) + "/" + displayIdentifier + ".plist";
+}
+
+void createPresetFolders() {
+    createDirectoryIfNeeded(kTintaraFolder);
+    createDirectoryIfNeeded(kPresetsFolder);
+}
+
+namespace {
+
+// "Untitled_" and a random number from 0 to 99 printed with six decimals.
+std::string untitledName() {
+    static std::mt19937 random{std::random_device{}()};
+    char text[32];
+    std::snprintf(text, sizeof text, "Untitled_%f", static_cast<double>(random() % 100));
+    return text;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+}  // namespace
+
+SaveResult savePreset(const ns::Str& name, const ns::Dict& captured) {
+    const std::string chosen = !name || name->empty() ? untitledName() : *name;
+    if (!isSafeFileName(chosen)) return {SaveOutcome::RefusedName, chosen};
+    const std::string file = chosen + ".plist";
+    createPresetFolders();
+    // An index that cannot be read (or whose list is not a list) would lose
+    // every preset it names if it were rewritten: save nothing instead.
+    std::optional<ns::Dict> index = readDict(kPresetIndexPath);
+    if (!index) {
+        if (ns::fileExistsAtPath(kPresetIndexPath)) return {SaveOutcome::IndexUnreadable, chosen};
+        index.emplace();
+    }
+    const ns::Value* all = ns::objectForKey(*index, "All");
+    if (all && !all->array()) return {SaveOutcome::IndexUnreadable, chosen};
+    if (!writeDict(captured, presetPath(chosen))) return {SaveOutcome::WriteFailed, chosen};
+    ns::Array entries = all ? *all->array() : ns::Array{};
+    entries.push_back(file);
+    (*index)["All"] = entries;
+    (*index)["Preset"] = chosen;
+    if (!writeDict(*index, kPresetIndexPath)) return {SaveOutcome::WriteFailed, chosen};
+    return {SaveOutcome::Saved, chosen};
+}
+
+ns::Array presetsPaths() {
+    createPresetFolders();
+    std::optional<ns::Dict> index = readDict(kPresetIndexPath);
+    const ns::Value* all = index ? ns::objectForKey(*index, "All") : nullptr;
+    return all && all->array() ? *all->array() : ns::Array{};
+}
+
+std::vector<std::string> presetNames() {
+    std::vector<std::string> names;
+    for (const ns::Value& entry : presetsPaths()) {
+        if (!entry.string()) continue;
+        std::string name = *entry.string();
+        if (name.size() >= 6 && name.compare(name.size() - 6, 6, ".plist") == 0) name.resize(name.size() - 6);
+        names.push_back(std::move(name));
+    }
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+    return names;
+}
+
+ns::Dict setNewValsFromDict(const ns::Dict& source, ns::Dict target) {
+    for (const char* key : {"primary", "secondary", "text"})
+        if (ns::Str value = stringValue(source, key)) target[key] = *value;
+    return target;
+}
+
+ns::Dict capturedSettings() {
+    ns::Dict settings = readDict(kSettingsPath).value_or(ns::Dict{});
+    const std::pair<const char*, ns::Value> defaults[] = {
+        {"enabled", true},         {"primary", "#10b6ec"},      {"secondary", "#ce5417"},
+        {"text", "#121910"},       {"colorKeyboard", true},     {"colorSMS", true},
+        {"colorWallpaper", false}, {"iconColorStyle", 0},       {"statusBarStyle", 2},
+        {"DisabledApp-com.apple.springboard", true},
+    };
+    for (const auto& [key, value] : defaults)
+        if (!ns::objectForKey(settings, key)) settings[key] = value;
+    return settings;
+}
+
+}  // namespace tintara_prefs
