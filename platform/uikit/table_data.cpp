@@ -50,6 +50,7 @@ Id makeSectionHeader(id self, const ns::Str& title) {
 
 void reloadData(id self, SEL) {
     UITableViewStorage& s = table(self);
+    s.loaded = true;
     for (const Id& v : msg::subviews(s.wrapperView)) msg::removeFromSuperview(v);
     s.rows.clear();
     id source = s.dataSource;

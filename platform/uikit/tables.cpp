@@ -64,6 +64,8 @@ Id tableInitWithFrame(id self, SEL, cg::CGRect frame) {
 // takes the table's row height, a section header or footer keeps its own height.
 void tableLayoutSubviews(id self, SEL) {
     callSuper(self, "UITableView", msg::layoutSubviews);
+    // A table with a data source asks it for its rows when first laid out.
+    if (!table(self).loaded && table(self).dataSource) msg::reloadData(self);
     const cg::CGRect bounds = msg::bounds(self);
     rt::id wrapper = table(self).wrapperView.get();
     msg::setFrame(wrapper, bounds);

@@ -49,6 +49,7 @@ struct UITableViewStorage : UIViewStorage {
     rt::id dataSource = nullptr;  // not owned, as on the platform
     rt::id delegate = nullptr;    // not owned
     bool editing = false;
+    bool loaded = false;  // reloadData has run (the first layout runs it)
     std::vector<std::vector<rt::Id>> rows;  // the cells shown, by section and row
 };
 
