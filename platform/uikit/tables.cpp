@@ -211,19 +211,23 @@ void cellLayoutSubviews(id self, SEL) {
     msg::setFrame(s.scrollView, b);
     msg::setFrame(s.contentView, b);
     const double accessory = s.accessoryView ? msg::frame(s.accessoryView).size.width + 15 : 0;
-    const double w = b.size.width - 30 - accessory, h = b.size.height;
+    // An image view with an image sits at the left, the labels after it.
+    const bool icon = s.imageView && msg::image(s.imageView);
+    const double x = icon ? 15 + 29 + 15 : 15;
+    const double w = b.size.width - x - 15 - accessory, h = b.size.height;
+    if (icon) msg::setFrame(s.imageView, cg::CGRectMake(15, (h - 29) / 2, 29, 29));
     if (s.accessoryView) {
         const cg::CGSize a = msg::frame(s.accessoryView).size;
         msg::setFrame(s.accessoryView, cg::CGRectMake(b.size.width - 15 - a.width, (h - a.height) / 2, a.width, a.height));
     }
     if (!s.detailTextLabel) {
-        msg::setFrame(s.textLabel, cg::CGRectMake(15, 0, w, h));
+        msg::setFrame(s.textLabel, cg::CGRectMake(x, 0, w, h));
     } else if (s.style == UITableViewCellStyleSubtitle) {
-        msg::setFrame(s.textLabel, cg::CGRectMake(15, 0, w, h / 2));
-        msg::setFrame(s.detailTextLabel, cg::CGRectMake(15, h / 2, w, h / 2));
+        msg::setFrame(s.textLabel, cg::CGRectMake(x, 0, w, h / 2));
+        msg::setFrame(s.detailTextLabel, cg::CGRectMake(x, h / 2, w, h / 2));
     } else {
-        msg::setFrame(s.textLabel, cg::CGRectMake(15, 0, w / 2, h));
-        msg::setFrame(s.detailTextLabel, cg::CGRectMake(15 + w / 2, 0, w / 2, h));
+        msg::setFrame(s.textLabel, cg::CGRectMake(x, 0, w / 2, h));
+        msg::setFrame(s.detailTextLabel, cg::CGRectMake(x + w / 2, 0, w / 2, h));
     }
 }
 

@@ -1,0 +1,68 @@
+// The Tintara pane open in the Settings app of a simulated device, for the
+// commands that work through it: they tap its rows and answer its alerts as a
+// user does, and report what the pane showed.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/host/process.h"
+#include "platform/preferences/settings_app.h"
+#include "platform/uikit/alert.h"
+
+namespace tools {
+
+// A failure the command reports on one line and exits 1 for.
+struct PaneError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class PaneDriver {
+public:
+    // Opens the device at root (a new one when it does not exist), installs the
+    // settings bundle when it is missing, launches the Settings app with the
+    // tweak injected and opens the pane. Throws PaneError when that fails.
+    explicit PaneDriver(const std::string& root);
+    ~PaneDriver();
+
+    platform::Device& device() { return *device_; }
+    prefs_fw::SettingsApp& app() { return *app_; }
+    rt::id pane() const { return pane_.get(); }
+    rt::Id top() const { return app_->topController(); }
+
+    // Taps the row with that label on the top list controller.
+    void tapRow(const std::string& label);
+    // The newest alert on screen, if any.
+    std::optional<ui::AlertInfo> newestAlert() const;
+    // Taps a button of the newest alert titled title, typing text first when given.
+    void answer(const std::string& title, long button, const std::optional<std::string>& text = std::nullopt);
+    // Throws PaneError with the alert's title and message when the newest alert is one of titles.
+    void failOnAlert(const std::vector<std::string>& titles) const;
+
+    // Opens the preset manager; answers it.
+    rt::Id openManager();
+    // Taps the preset row of that name in the manager and chooses an option
+    // (1 Load, 2 Use Preset for Apps..., 3 Delete). Throws when there is no such preset.
+    void choosePreset(rt::id manager, const std::string& name, long option);
+    // Opens the per-app override list: through the manager for a preset, or
+    // directly (no preset chosen) when preset is empty.
+    rt::Id openOverrides(const std::string& preset);
+    // The override list's row of an app: section and row; throws when the app is not listed.
+    std::pair<long, long> appRow(rt::id overrides, const std::string& app);
+
+    // Reads a file of the device as a property-list dictionary (nothing when missing or unreadable).
+    std::optional<ns::Dict> read(const std::string& devicePath) const;
+
+private:
+    std::unique_ptr<platform::Device> device_;
+    std::unique_ptr<prefs_fw::SettingsApp> app_;
+    rt::Id pane_;
+};
+
+// "#rrggbb" of a colour (its RGB components), for reports.
+std::string hexOf(rt::id colour);
+
+}  // namespace tools

@@ -1,0 +1,30 @@
+// tintara reset: the pane's Reset row: every preset and per-app override is
+// removed (the main settings file stays) and the change is announced.
+#include <iostream>
+
+#include "tools/commands.h"
+#include "tools/pane_driver.h"
+
+namespace tools {
+namespace {
+
+const CommandRegistration kReset([](CLI::App& app) {
+    auto* cmd = app.add_subcommand("reset", "Remove all presets and per-app overrides through the Settings pane");
+    auto root = std::make_shared<std::string>("device");
+    cmd->add_option("--root", *root, "Device root folder (default: ./device; created with default apps when missing)");
+    cmd->callback([=] {
+        try {
+            PaneDriver pane(*root);
+            pane.tapRow("Reset");
+            std::cout << "removed every preset and per-app override (the settings stay); posted "
+                         "com.quillmere.Tintara.settingsChanged\n";
+            setExitCode(0);
+        } catch (const PaneError& e) {
+            std::cerr << "tintara: " << e.what() << "\n";
+            setExitCode(1);
+        }
+    });
+});
+
+}  // namespace
+}  // namespace tools
