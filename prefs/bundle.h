@@ -44,12 +44,9 @@ bool isSafeFileName(std::string_view name);
 // A property-list dictionary read from a device path, or nothing when it is
 // missing, unreadable or not a dictionary.
 std::optional<ns::Dict> readDict(const std::string& path);
-// Whether a file exists at the path that cannot be read as a dictionary: such
-// a file is never replaced by a write that would lose what it holds.
-bool existsUnreadable(const std::string& path);
 // `createDirectoryIfNeededAtPath:`: one level, errors ignored.
 void createDirectoryIfNeeded(const std::string& path);
-// Writes atomically, serialised with other writers of the same file.
+// Writes atomically, serialised with other writers of the same file (its lock).
 bool writeDict(const ns::Dict& dict, const std::string& path);
 
 // The string value of key, or nothing when absent or not a string.

@@ -18,7 +18,6 @@ bool isSafeFileName(std::string_view name) {
 
 std::optional<ns::Dict> readDict(const std::string& path) { return ns::dictionaryWithContentsOfFile(path); }
 
-bool existsUnreadable(const std::string& path) { return ns::fileExistsAtPath(path) && !readDict(path); }
 
 void createDirectoryIfNeeded(const std::string& path) {
     if (!ns::fileExistsAtPath(path)) ns::createDirectoryAtPath(path, false);
@@ -78,12 +77,22 @@ SaveResult savePreset(const ns::Str& name, const ns::Dict& captured) {
     const ns::Value* all = ns::objectForKey(*index, "All");
     if (all && !all->array()) return {SaveOutcome::IndexUnreadable, chosen};
     if (!writeDict(captured, presetPath(chosen))) return {SaveOutcome::WriteFailed, chosen};
-    ns::Array entries = all ? *all->array() : ns::Array{};
-    entries.push_back(file);
-    (*index)["All"] = entries;
-    (*index)["Preset"] = chosen;
-    if (!writeDict(*index, kPresetIndexPath)) return {SaveOutcome::WriteFailed, chosen};
-    return {SaveOutcome::Saved, chosen};
+    // The index is read again under its lock, so that saves made meanwhile stay listed.
+    const ns::UpdateResult result = ns::updateFile(kPresetIndexPath, [&](ns::Dict& current) {
+        ns::Value* list = current.count("All") ? &current["All"] : nullptr;
+        if (list && !list->array()) return false;
+        ns::Array entries = list ? *list->array() : ns::Array{};
+        entries.push_back(file);
+        current["All"] = entries;
+        current["Preset"] = chosen;
+        return true;
+    });
+    switch (result) {
+        case ns::UpdateResult::Written: return {SaveOutcome::Saved, chosen};
+        case ns::UpdateResult::Declined:
+        case ns::UpdateResult::Unreadable: return {SaveOutcome::IndexUnreadable, chosen};
+        default: return {SaveOutcome::WriteFailed, chosen};
+    }
 }
 
 ns::Array presetsPaths() {

@@ -122,18 +122,14 @@ void deletePreset(id self) {
     createPresetFolders();
     // An index that cannot be read is left as it is: rewriting it would lose
     // the presets it names.
-    if (std::optional<ns::Dict> index = readDict(kPresetIndexPath)) {
-        const ns::Value* all = ns::objectForKey(*index, "All");
-        if (!all || all->array()) {
-            ns::Array entries = all ? *all->array() : ns::Array{};
-            const std::size_t before = entries.size();
-            std::erase(entries, ns::Value(file));
-            if (entries.size() != before || !all) {
-                (*index)["All"] = entries;
-                writeDict(*index, kPresetIndexPath);
-            }
-        }
-    }
+    ns::updateFile(kPresetIndexPath, [&](ns::Dict& index) {
+        auto all = index.find("All");
+        if (all == index.end() || !all->second.array()) return false;
+        ns::Array entries = *all->second.array();
+        if (std::erase(entries, ns::Value(file)) == 0) return false;
+        all->second = entries;
+        return true;
+    });
     presets(self).presets = presetNames();
     msg::reloadData(presets(self).tableView);
 }
@@ -157,15 +153,17 @@ void loadPreset(id self) {
         alertWith(self, "Error Loading", "This preset cannot be read. Nothing was changed.", "OK", {}, 0);
         return;
     }
-    std::optional<ns::Dict> settings = readDict(kSettingsPath);
-    if (!settings && ns::fileExistsAtPath(kSettingsPath)) {
+    ns::createDirectoryAtPath("/var/mobile/Library/Preferences", true);
+    const ns::UpdateResult result = ns::updateFile(kSettingsPath, [&](ns::Dict& settings) {
+        settings = setNewValsFromDict(*preset, std::move(settings));
+        return true;
+    });
+    if (result == ns::UpdateResult::Unreadable) {
         alertWith(self, "Error Loading", "The settings file cannot be read, so it was left as it is. Nothing was changed.",
                   "OK", {}, 0);
         return;
     }
-    const ns::Dict updated = setNewValsFromDict(*preset, settings.value_or(ns::Dict{}));
-    ns::createDirectoryAtPath("/var/mobile/Library/Preferences", true);
-    if (!writeDict(updated, kSettingsPath)) {
+    if (result != ns::UpdateResult::Written) {
         alertWith(self, "Error Loading", "The settings file could not be written.", "OK", {}, 0);
         return;
     }

@@ -5,12 +5,16 @@
 // --json shape: {"page": PAGE, "output": FILE, "title": the top controller's title}
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/bars.h"
+#include "platform/uikit/tables.h"
 #include "platform/uikit/uiimage.h"
 #include "platform/uikit/view.h"
+#include "platform/uikit/view_controller.h"
 #include "tools/commands.h"
 #include "tools/pane_driver.h"
 #include "tools/render/renderer.h"
@@ -35,7 +39,7 @@ int run(const PaneArgs& a) {
         std::string preset = a.preset;
         if (preset.empty()) {
             // The list as the manager opens it, for its first preset when there is one.
-            std::vector<std::string> names = msg::presets(pane.openManager());
+            std::vector<std::string> names = pane_msg::presets(pane.openManager());
             if (!names.empty()) preset = names.front();
             pane.app().goBack();
         }
@@ -48,7 +52,35 @@ int run(const PaneArgs& a) {
     pane.app().settle();
     rt::Id screen = msg::view(pane.app().rootController());
     msg::layoutIfNeeded(screen);
-    render::Surface image = render::renderScreen(screen, render::Screen{});
+    // The whole page is drawn: a list longer than the phone's screen makes the
+    // picture taller instead of being cut off.
+    render::Screen shape;
+    rt::Id page = msg::view(pane.top());
+    for (const rt::Id& sub : msg::subviews(page)) {
+        rt::Id wrapper = ui::tableWrapperView(sub);
+        if (!wrapper) continue;
+        double bottom = 0;
+        for (const rt::Id& row : msg::subviews(wrapper)) {
+            const cg::CGRect f = msg::frame(row);
+            bottom = std::max(bottom, f.origin.y + f.size.height);
+        }
+        const double top = msg::frame(page).origin.y;
+        if (top + bottom + 20 <= shape.height) break;
+        shape.height = std::min(4000.0, std::ceil(top + bottom + 20));
+        cg::CGRect frame = msg::frame(screen);
+        frame.size.height = shape.height;
+        msg::setFrame(screen, frame);
+        cg::CGRect pageFrame = msg::frame(page);
+        pageFrame.size.height = shape.height - top;
+        msg::setFrame(page, pageFrame);
+        cg::CGRect tableFrame = msg::frame(sub);
+        tableFrame.size.height = shape.height - top;
+        msg::setFrame(sub, tableFrame);
+        msg::setNeedsLayout(sub);
+        msg::layoutIfNeeded(screen);
+        break;
+    }
+    render::Surface image = render::renderScreen(screen, shape);
     if (!image || !ui::writePNG(image.get(), a.output)) throw PaneError("cannot write " + a.output);
     const std::string title = msg::title(pane.top()).value_or("");
     if (a.json)

@@ -9,11 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/value.h"
 #include "platform/host/process.h"
 #include "platform/preferences/settings_app.h"
 #include "platform/uikit/alert.h"
 
 namespace tools {
+
+// Messages of the pane's own controllers that the commands send.
+namespace pane_msg {
+inline const rt::Message<std::vector<std::string>()> presets{"presets"};  // PresetsViewController
+}  // namespace pane_msg
 
 // A failure the command reports on one line and exits 1 for.
 struct PaneError : std::runtime_error {

@@ -49,7 +49,7 @@ int run(const std::string& root, const std::string& verb, const std::string& nam
     if (verb == "list") {
         rt::Id manager = pane.openManager();
         out["presets"] = nlohmann::json::array();
-        for (const std::string& n : msg::presets(manager)) {
+        for (const std::string& n : pane_msg::presets(manager)) {
             auto file = presetFile(pane, n);
             nlohmann::json entry = colours(file);
             entry["name"] = n;

@@ -107,16 +107,13 @@ void registerColorPicker(rt::Runtime& rt) {
 bool pickColour(rt::id self, unsigned rgb) {
     auto* s = rt::asOrNull<PickerStorage>(self);
     if (!s || !s->key || !s->defaults || s->defaults->find('/') != std::string::npos) return false;
-    const std::string path = domainPath(*s->defaults);
-    std::optional<ns::Dict> stored = ns::dictionaryWithContentsOfFile(path);
-    if (!stored) {
-        if (ns::fileExistsAtPath(path)) return false;
-        stored.emplace();
-    }
     const std::string value = hexOf(rgb) + (s->usesAlpha ? ":1" : "");
-    (*stored)[*s->key] = value;
     ns::createDirectoryAtPath("/var/mobile/Library/Preferences", true);
-    if (!ns::writeToFile(*stored, path)) return false;
+    const ns::UpdateResult result = ns::updateFile(domainPath(*s->defaults), [&](ns::Dict& stored) {
+        stored[*s->key] = value;
+        return true;
+    });
+    if (result != ns::UpdateResult::Written) return false;
     s->rgb = rgb & 0xFFFFFF;
     if (msg::isViewLoaded(self)) show(self);
     cf::CFNotificationCenterPostNotification(cf::CFNotificationCenterGetDarwinNotifyCenter(), kChangeNotification,

@@ -109,15 +109,12 @@ std::optional<ns::Value> readPreference(id, SEL, id specifier) {
 void writePreference(id, SEL, ns::Value value, id specifier) {
     ns::Str key = stringProperty(specifier, "key"), domain = stringProperty(specifier, "defaults");
     if (!key || !domain) return;
-    const std::string path = defaultsPath(*domain);
-    std::optional<ns::Dict> stored = ns::dictionaryWithContentsOfFile(path);
-    if (!stored) {
-        if (ns::fileExistsAtPath(path)) return;
-        stored.emplace();
-    }
-    (*stored)[*key] = std::move(value);
     ns::createDirectoryAtPath(kPreferencesFolder, true);
-    if (!ns::writeToFile(*stored, path)) return;
+    const ns::UpdateResult result = ns::updateFile(defaultsPath(*domain), [&](ns::Dict& stored) {
+        stored[*key] = std::move(value);
+        return true;
+    });
+    if (result != ns::UpdateResult::Written) return;
     if (ns::Str note = stringProperty(specifier, "PostNotification"))
         cf::CFNotificationCenterPostNotification(cf::CFNotificationCenterGetDarwinNotifyCenter(), *note, nullptr,
                                                  nullptr, true);

@@ -310,7 +310,12 @@ void registerTableClasses(rt::Runtime& rt) {
                     }
                     return me;
                 })
-        .method(msg::_fillColor, [](id self, SEL) { return groupBackground(self).fillColor; })
+        // The cell's own background colour, when it was given one, fills it.
+        .method(msg::_fillColor,
+                [](id self, SEL) {
+                    auto* c = rt::asOrNull<UITableViewCellStorage>(groupBackground(self).superview);
+                    return c && c->backgroundColor ? c->backgroundColor : groupBackground(self).fillColor;
+                })
         .method(msg::_separatorColor, [](id self, SEL) { return groupBackground(self).separatorColor; });
 
     rt::ClassBuilder(rt, "_UITableViewHeaderFooterContentView", "UIView");

@@ -8,6 +8,7 @@
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/bars.h"
 #include "platform/uikit/tables.h"
+#include "platform/uikit/uiimage.h"
 #include "tools/render/draw_kit.h"
 #include "tools/render/renderer.h"
 

@@ -1,0 +1,125 @@
+// tintara presets, override, reset, respring and pane on a device folder, as a
+// person would use them one after another.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/files.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/tool.h"
+
+using testing_support::runTool;
+using testing_support::TempDir;
+
+namespace {
+
+class PaneCommandsTest : public ::testing::Test {
+protected:
+    std::string root() const { return (dir_.path() / "device").string(); }
+    nlohmann::json json(std::vector<std::string> args) {
+        args.insert(args.begin() + 1, {"--root", root(), "--json"});
+        auto run = runTool(args);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        return run.status == 0 ? nlohmann::json::parse(run.out) : nlohmann::json();
+    }
+    std::filesystem::path file(const std::string& devicePath) const { return dir_.path() / "device" / devicePath; }
+    TempDir dir_;
+};
+
+std::vector<double> hsbOf(const std::string& hex) {
+    // The colour a palette entry of that hex value reports, through the tool itself.
+    auto run = runTool({"colour", "--json", hex});
+    auto out = nlohmann::json::parse(run.out);
+    return out["hsba"].get<std::vector<double>>();
+}
+
+TEST_F(PaneCommandsTest, APresetSavedAndUsedForAnAppIsWhatTheTweakShowsThere) {
+    ASSERT_EQ(runTool({"settings", "--root", root(), "set", "primary", "#2e7d32"}).status, 0);
+    ASSERT_EQ(runTool({"settings", "--root", root(), "set", "secondary", "#ffb300"}).status, 0);
+    ASSERT_EQ(runTool({"settings", "--root", root(), "set", "text", "#ffffff"}).status, 0);
+    auto saved = json({"presets", "save", "Forest"});
+    EXPECT_EQ(saved["saved"], "Forest");
+    EXPECT_EQ(saved["primary"], "#2e7d32");
+    ASSERT_EQ(runTool({"settings", "--root", root(), "unset", "primary"}).status, 0);
+
+    auto list = json({"presets", "list"});
+    ASSERT_EQ(list["presets"].size(), 1u);
+    EXPECT_EQ(list["presets"][0]["name"], "Forest");
+    EXPECT_EQ(list["presets"][0]["text"], "#ffffff");
+    EXPECT_EQ(list["presets"][0]["oldFormat"], false);
+
+    auto used = json({"override", "use", "Forest", "--app", "net.whatsapp.WhatsApp"});
+    EXPECT_EQ(used["preset"], "Forest");
+    auto overrides = json({"override", "list"});
+    ASSERT_EQ(overrides["overrides"].size(), 1u);
+    EXPECT_EQ(overrides["overrides"][0]["app"], "net.whatsapp.WhatsApp");
+    EXPECT_EQ(overrides["overrides"][0]["name"], "WhatsApp (Forest)");
+
+    auto explain = json({"explain", "--app", "net.whatsapp.WhatsApp"});
+    auto other = json({"explain", "--app", "com.example.notes"});
+    const std::vector<double> text = explain["palette"]["text"].get<std::vector<double>>();
+    EXPECT_NEAR(text[2], 1.0, 1e-9) << "white text from the preset";
+    const std::vector<double> primary = explain["palette"]["primary"].get<std::vector<double>>();
+    const std::vector<double> expected = hsbOf("#2e7d32");
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(primary[i], expected[i], 1e-3) << i;
+    EXPECT_NE(other["palette"]["primary"], explain["palette"]["primary"]) << "other apps keep the main settings";
+
+    auto cleared = json({"override", "clear", "--app", "net.whatsapp.WhatsApp"});
+    EXPECT_EQ(cleared["cleared"], true);
+    EXPECT_FALSE(std::filesystem::exists(file("var/mobile/Library/Preferences/Tintara/Overrides/net.whatsapp.WhatsApp.plist")));
+
+    auto loaded = json({"presets", "load", "Forest"});
+    EXPECT_EQ(loaded["primary"], "#2e7d32");
+    auto deleted = json({"presets", "delete", "Forest"});
+    EXPECT_EQ(deleted["deleted"], "Forest");
+    EXPECT_TRUE(json({"presets", "list"})["presets"].empty());
+}
+
+TEST_F(PaneCommandsTest, RefusalsAndUnknownNamesExitOneAndChangeNothing) {
+    ASSERT_EQ(runTool({"presets", "--root", root(), "save", "Keep"}).status, 0);
+    const auto index = ns::readPlistHost(file("var/mobile/Library/Tintara/Presets.plist"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"presets", "save", "../escape"}, "Invalid Name"},
+        {{"presets", "save", ".."}, "Invalid Name"},
+        {{"presets", "load", "Missing"}, "no preset named \"Missing\""},
+        {{"presets", "delete", "Missing"}, "no preset named \"Missing\""},
+        {{"override", "use", "Missing", "--app", "net.whatsapp.WhatsApp"}, "no preset named \"Missing\""},
+        {{"override", "use", "Keep", "--app", "com.example.absent"}, "no installed app \"com.example.absent\""},
+        {{"override", "use", "Keep", "--app", "../../Tintara/Presets/Keep"}, "is not a bundle identifier"},
+        {{"override", "clear", "--app", "com.example.absent"}, "no installed app"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin() + 1, {"--root", root()});
+        auto run = runTool(args);
+        EXPECT_EQ(run.status, 1) << c.args[1] << " " << c.args.back() << run.out;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "one line: " << run.err;
+    }
+    EXPECT_EQ(ns::readPlistHost(file("var/mobile/Library/Tintara/Presets.plist")), index);
+    EXPECT_FALSE(std::filesystem::exists(file("var/mobile/Library/Preferences/Tintara/Overrides/net.whatsapp.WhatsApp.plist")));
+    EXPECT_EQ(runTool({"presets", "--root", root(), "rename", "Keep"}).status, 2);
+    EXPECT_EQ(runTool({"pane", "--root", root(), "--page", "settings", "-o", "x.png"}).status, 2);
+}
+
+TEST_F(PaneCommandsTest, ResetRespringAndEveryPageOfThePane) {
+    ASSERT_EQ(runTool({"presets", "--root", root(), "save", "Dusk"}).status, 0);
+    for (const std::string page : {"root", "presets", "overrides", "picker"}) {
+        const std::string out = (dir_.path() / (page + ".png")).string();
+        auto drawn = json({"pane", "--page", page, "-o", out});
+        EXPECT_EQ(drawn["page"], page);
+        ASSERT_TRUE(std::filesystem::exists(out)) << page;
+        EXPECT_GT(std::filesystem::file_size(out), 5000u) << page;
+    }
+    auto respring = runTool({"respring", "--root", root()});
+    EXPECT_EQ(respring.status, 0) << respring.err;
+    auto reset = runTool({"reset", "--root", root()});
+    EXPECT_EQ(reset.status, 0) << reset.err;
+    EXPECT_FALSE(std::filesystem::exists(file("var/mobile/Library/Tintara")));
+}
+
+}  // namespace
