@@ -3,10 +3,10 @@
 // that use them, superclasses before subclasses), then the libraries and
 // SpringBoard that build on it. App packs follow them (platform/apps).
 #include "platform/applist/applist.h"
-#include "platform/foundation/attributed_string_object.h"
 #include "platform/applist/applist_tables.h"
 #include "platform/colorpicker/colorpicker.h"
 #include "platform/foundation/array.h"
+#include "platform/foundation/attributed_string_object.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/string_object.h"
