@@ -76,10 +76,10 @@ int runExplain(const std::string& root, const std::string& app, bool json) {
 
 const CommandRegistration kExplain([](CLI::App& app) {
     auto* cmd = app.add_subcommand("explain", "Start a process on a simulated device and report what the tweak installs");
-    auto root = std::make_shared<std::string>();
+    auto root = std::make_shared<std::string>("device");
     auto bundle = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
-    cmd->add_option("--root", *root, "Device root folder (created with default apps when missing)")->required();
+    cmd->add_option("--root", *root, "Device root folder (default: ./device; created with default apps when missing)");
     cmd->add_option("--app", *bundle, "Bundle identifier of the process, or 'none'")->required();
     cmd->add_flag("--json", *json, "Print one JSON object");
     cmd->callback([=] { setExitCode(runExplain(*root, *bundle, *json)); });
