@@ -91,7 +91,8 @@ void installOverrideDecoration();
 
 }  // namespace tintara_prefs
 
-namespace msg {
+// The messages of the bundle's own classes.
+namespace tintara_prefs::pane {
 // TintaraPreferencesController
 inline const rt::Message<ns::Dict()> prefs{"prefs"};
 inline const rt::Message<void(ns::Dict)> setPrefs{"setPrefs:"};
@@ -106,4 +107,4 @@ inline const rt::Message<ns::Str()> currentId{"currentId"};
 // The cells' class method colorFromHex:
 inline const rt::Message<rt::Id(ns::Str)> colorFromHex{"colorFromHex:"};
 inline const rt::Message<void()> updateColorView{"updateColorView"};
-}  // namespace msg
+}  // namespace tintara_prefs::pane

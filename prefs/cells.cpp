@@ -93,7 +93,7 @@ Id colorCellInit(id self, SEL, long, ns::Str reuse, id specifier) {
     Id me = ui::callSuper(self, "TTAColorCell", msg::initWithStyle_reuseIdentifier_specifier,
                           ui::UITableViewCellStyleSubtitle, std::move(reuse), specifier);
     if (!me) return me;
-    msg::addObserver_selector_name_object(ns::defaultCenter(), me, msg::updateColorView.sel(),
+    msg::addObserver_selector_name_object(ns::defaultCenter(), me, pane::updateColorView.sel(),
                                           std::string(kSettingsChanged), nullptr);
     Id swatch = ui::makeView("UIView", cg::CGRectMake(0, 0, 29, 29));
     msg::setTag(swatch, kExemptTag);
@@ -122,13 +122,13 @@ void registerCells(rt::Runtime& rt) {
         .method(applyHeaderImage,
                 [](id self, SEL) { msg::addSubview(self, rt::ivarObject(self, "headerImageViewContainer")); })
         .method(msg::layoutSubviews, headerLayout)
-        .classMethod(msg::colorFromHex, colorFromHex);
+        .classMethod(pane::colorFromHex, colorFromHex);
 
     rt::ClassBuilder::withStorage<ColorCellStorage>(rt, "TTAColorCell", "PSTableCell")
         .method(msg::initWithStyle_reuseIdentifier_specifier, colorCellInit)
         .method(msg::layoutSubviews, [](id self, SEL) { ui::callSuper(self, "TTAColorCell", msg::layoutSubviews); })
-        .method(msg::updateColorView, updateColorView)
-        .classMethod(msg::colorFromHex, colorFromHex);
+        .method(pane::updateColorView, updateColorView)
+        .classMethod(pane::colorFromHex, colorFromHex);
 }
 
 }  // namespace tintara_prefs

@@ -148,9 +148,9 @@ void registerOverrideController(rt::Runtime& rt) {
         .method(shouldAutorotate, [](id, SEL, long) { return true; })
         .method(msg::tableView_didSelectRowAtIndexPath, didSelectRow)
         .method(msg::alertView_clickedButtonAtIndex, alertClicked)
-        .method(msg::selectedPreset, [](id self, SEL) { return overrides(self).selectedPreset; })
-        .method(msg::setSelectedPreset, [](id self, SEL, ns::Str p) { overrides(self).selectedPreset = std::move(p); })
-        .method(msg::currentId, [](id self, SEL) { return overrides(self).currentId; })
+        .method(pane::selectedPreset, [](id self, SEL) { return overrides(self).selectedPreset; })
+        .method(pane::setSelectedPreset, [](id self, SEL, ns::Str p) { overrides(self).selectedPreset = std::move(p); })
+        .method(pane::currentId, [](id self, SEL) { return overrides(self).currentId; })
         .method(msg::tableView, [](id self, SEL) { return Id(overrides(self).tableView); });
 }
 

@@ -137,7 +137,7 @@ void deletePreset(id self) {
 void useForApps(id self) {
     Id overrides = msg::initWithNibName_bundle(msg::alloc(rt::objc_getClass("OverrideViewController")),
                                                std::nullopt, nullptr);
-    msg::setSelectedPreset(overrides, withoutExtension(presets(self).plist.value_or("")));
+    pane::setSelectedPreset(overrides, withoutExtension(presets(self).plist.value_or("")));
     msg::pushController_animate(presets(self).sender, overrides, true);
 }
 
@@ -206,10 +206,10 @@ void registerPresetsController(rt::Runtime& rt) {
                     return ns::Str(kPresetIndexPath);
                 })
         .method(presetsPathsMsg, [](id, SEL) { return presetsPaths(); })
-        .method(msg::presets, [](id self, SEL) { return presets(self).presets; })
-        .method(msg::plist, [](id self, SEL) { return presets(self).plist; })
-        .method(msg::sender, [](id self, SEL) { return presets(self).sender; })
-        .method(msg::setSender, [](id self, SEL, id s) { presets(self).sender = s; })
+        .method(pane::presets, [](id self, SEL) { return presets(self).presets; })
+        .method(pane::plist, [](id self, SEL) { return presets(self).plist; })
+        .method(pane::sender, [](id self, SEL) { return presets(self).sender; })
+        .method(pane::setSender, [](id self, SEL, id s) { presets(self).sender = s; })
         .method(setNewVals, [](id, SEL, ns::Dict source, ns::Dict target) { return setNewValsFromDict(source, target); });
 }
 

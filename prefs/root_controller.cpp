@@ -77,7 +77,7 @@ void openColorController(id self, SEL, id specifier) {
 
 void openPresetsController(id self, SEL, id) {
     Id presets = rt::make("PresetsViewController");
-    msg::setSender(presets, self);
+    pane::setSender(presets, self);
     msg::pushController_animate(self, presets, true);
 }
 
@@ -85,7 +85,7 @@ void savePresetAction(id self, SEL, id) {
     ns::Dict settings = capturedSettings();
     ns::Dict captured;
     for (const char* key : {"primary", "secondary", "text"}) captured[key] = settings[key];
-    msg::setPrefs(self, captured);
+    pane::setPrefs(self, captured);
     Id alert = msg::initWithTitle_message_delegate_cancelButtonTitle_otherButtonTitles(
         msg::alloc(rt::objc_getClass("UIAlertView")), std::string("Save Preset"),
         std::string("Enter a name to save the preset as:"), self, std::string("Cancel"), {"Save"});
@@ -109,7 +109,7 @@ void alertClicked(id self, SEL, id alert, long index) {
             break;
         case SaveOutcome::RefusedName:
             showAlert(self, "Invalid Name",
-                      "A preset name cannot contain \"/\" or begin with \".\", and must be shorter. Nothing was saved.");
+                      "Preset names cannot contain \"/\", begin with \".\" or be longer than 249 bytes. Nothing was saved.");
             break;
         case SaveOutcome::IndexUnreadable:
             showAlert(self, "Cannot Save Preset",
@@ -186,8 +186,8 @@ void registerRootController(rt::Runtime& rt) {
         .method(urlMsg, url)
         .method(twitterMsg, twitter)
         .method(share, shareTapped)
-        .method(msg::prefs, [](id self, SEL) { return root(self).prefs; })
-        .method(msg::setPrefs, [](id self, SEL, ns::Dict d) { root(self).prefs = std::move(d); });
+        .method(pane::prefs, [](id self, SEL) { return root(self).prefs; })
+        .method(pane::setPrefs, [](id self, SEL, ns::Dict d) { root(self).prefs = std::move(d); });
 }
 
 }  // namespace tintara_prefs

@@ -22,6 +22,7 @@
 #include "platform/uikit/controls.h"
 #include "platform/uikit/keyboard.h"  // style, shared with the backdrop views
 #include "platform/uikit/label.h"
+#include "platform/uikit/text_view.h"
 #include "platform/uikit/view.h"
 
 namespace ui {
@@ -137,12 +138,11 @@ inline const Message<long()> accessoryType{"accessoryType"};
 inline const Message<void(long)> setAccessoryType{"setAccessoryType:"};
 inline const Message<void(ns::Str)> setReuseIdentifier{"setReuseIdentifier:"};  // private
 
-// The table's data source and delegate, and the messages it sends them. Index
-// paths are NSIndexPaths (platform/uikit/modal.h).
+// The table's data source and delegate (delegate and setDelegate: are shared
+// with the text view, platform/uikit/text_view.h), and the messages it sends
+// them. Index paths are NSIndexPaths (platform/uikit/modal.h).
 inline const Message<Id()> dataSource{"dataSource"};
 inline const Message<void(id)> setDataSource{"setDataSource:"};
-inline const Message<Id()> delegate{"delegate"};
-inline const Message<void(id)> setDelegate{"setDelegate:"};
 inline const Message<void()> reloadData{"reloadData"};
 inline const Message<bool()> isEditing{"isEditing"};
 inline const Message<void(bool)> setEditing{"setEditing:"};

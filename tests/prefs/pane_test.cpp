@@ -144,10 +144,10 @@ TEST_F(PaneTest, CellColourParsingTakesHexWithOrWithoutHash) {
     rt::Class cell = rt::objc_getClass("TTAColorCell"), header = rt::objc_getClass("PFHeaderCell");
     const std::vector<double> blue = {0x10 / 255.0, 0xb6 / 255.0, 0xec / 255.0, 1.0};
     for (rt::Class cls : {cell, header}) {
-        EXPECT_EQ(rgbOf(msg::colorFromHex(cls, std::string("#10b6ec"))), blue);
-        EXPECT_EQ(rgbOf(msg::colorFromHex(cls, std::string("10b6ec"))), blue);
-        EXPECT_EQ(rgbOf(msg::colorFromHex(cls, std::nullopt)), rgbOf(ui::grayColor()));
-        EXPECT_EQ(rgbOf(msg::colorFromHex(cls, std::string("#zz"))), (std::vector<double>{0, 0, 0, 1}));
+        EXPECT_EQ(rgbOf(tintara_prefs::pane::colorFromHex(cls, std::string("#10b6ec"))), blue);
+        EXPECT_EQ(rgbOf(tintara_prefs::pane::colorFromHex(cls, std::string("10b6ec"))), blue);
+        EXPECT_EQ(rgbOf(tintara_prefs::pane::colorFromHex(cls, std::nullopt)), rgbOf(ui::grayColor()));
+        EXPECT_EQ(rgbOf(tintara_prefs::pane::colorFromHex(cls, std::string("#zz"))), (std::vector<double>{0, 0, 0, 1}));
     }
 }
 

@@ -102,7 +102,7 @@ TEST_F(PresetsTest, SavingCapturesTheColoursAndIndexesEverySave) {
     rt::Id manager = openManager();
     EXPECT_EQ(msg::title(manager), "Manage Presets");
     const std::vector<std::string> expected = {"Apple", "banana", "Ocean", "Ocean", untitled.substr(0, untitled.size() - 6)};
-    EXPECT_EQ(msg::presets(manager), expected);
+    EXPECT_EQ(tintara_prefs::pane::presets(manager), expected);
     EXPECT_EQ(listed(manager), expected);
     EXPECT_EQ(msg::tableView_titleForHeaderInSection(manager, managerTable(manager), 0), "PRESETS");
 }
@@ -151,7 +151,7 @@ TEST_F(PresetsTest, LoadingReplacesOnlyTheColours) {
     EXPECT_EQ(readHost(kSettings), (ns::Dict{{"primary", "#111111"}, {"secondary", "#222222"}, {"text", "#333333"},
                                              {"enabled", false}, {"statusBarStyle", 4}, {"extra", "kept"}}));
     EXPECT_EQ(alertTitles().back(), "Loaded Successfully");
-    EXPECT_EQ(msg::plist(manager), "");
+    EXPECT_EQ(tintara_prefs::pane::plist(manager), "");
     answer("Loaded Successfully", 1);  // Respring
     EXPECT_EQ(device().commandsRun(), std::vector<std::string>{"killall -9 SpringBoard"});
 }
@@ -248,7 +248,7 @@ TEST_F(PresetsTest, APresetUsedForAnAppBecomesItsOverrideAndItsColours) {
     choose(manager, "Ocean", 2);
     rt::Id overrides = top();
     ASSERT_EQ(rt::NSStringFromClass(rt::object_getClass(overrides)), "OverrideViewController");
-    EXPECT_EQ(msg::selectedPreset(overrides), "Ocean");
+    EXPECT_EQ(tintara_prefs::pane::selectedPreset(overrides), "Ocean");
     EXPECT_EQ(msg::title(overrides), "App Overrides");
     rt::Id table = msg::tableView(overrides);
     msg::layoutIfNeeded(table);
