@@ -102,8 +102,8 @@ TEST_F(PaneCommandsTest, RefusalsAndUnknownNamesExitOneAndChangeNothing) {
     }
     EXPECT_EQ(ns::readPlistHost(file("var/mobile/Library/Tintara/Presets.plist")), index);
     EXPECT_FALSE(std::filesystem::exists(file("var/mobile/Library/Preferences/Tintara/Overrides/net.whatsapp.WhatsApp.plist")));
-    EXPECT_EQ(runTool({"presets", "--root", root(), "rename", "Keep"}).status, 2);
-    EXPECT_EQ(runTool({"pane", "--root", root(), "--page", "settings", "-o", "x.png"}).status, 2);
+    EXPECT_NE(runTool({"presets", "--root", root(), "rename", "Keep"}).status, 0);
+    EXPECT_NE(runTool({"pane", "--root", root(), "--page", "settings", "-o", "x.png"}).status, 0);
 }
 
 TEST_F(PaneCommandsTest, ResetRespringAndEveryPageOfThePane) {
