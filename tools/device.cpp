@@ -1,7 +1,5 @@
 #include "tools/device.h"
 
-#include <regex>
-
 #include "platform/host/device_setup.h"
 #include "platform/uikit/uicolor.h"
 
@@ -17,12 +15,6 @@ std::unique_ptr<platform::Device> openDevice(const std::filesystem::path& root) 
 std::optional<std::string> bundleArgument(const std::string& app) {
     if (app == "none") return std::nullopt;
     return app;
-}
-
-std::optional<std::string> colourValueError(const std::string& text) {
-    static const std::regex colour("#[0-9a-fA-F]{6}(:(0(\\.[0-9]+)?|1(\\.0+)?|\\.[0-9]+))?");
-    if (std::regex_match(text, colour)) return std::nullopt;
-    return "expected a colour value \"#rrggbb\" or \"#rrggbb:alpha\" with alpha from 0 to 1, got \"" + text + "\"";
 }
 
 std::vector<double> hsbaOf(rt::id colour) {

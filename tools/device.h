@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/host/process.h"
+#include "tools/scene/settings_file.h"
 #include "tools/scene/temp_folder.h"
 
 namespace tools {
@@ -19,10 +20,6 @@ std::filesystem::path tweakLibrary();
 
 // "--app none" names a process without a bundle identifier.
 std::optional<std::string> bundleArgument(const std::string& app);
-
-// Why text is not a colour value a setting may hold ("#rrggbb" or
-// "#rrggbb:alpha", alpha from 0 to 1); nothing when it is one.
-std::optional<std::string> colourValueError(const std::string& text);
 
 // The components of a colour as JSON-ready numbers; empty for a null colour.
 std::vector<double> hsbaOf(rt::id colour);

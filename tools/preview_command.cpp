@@ -12,15 +12,8 @@
 namespace tools {
 namespace {
 
-// A scene file, or the name of a built-in scene ("springboard-hud") where no file has that name.
-scene::Scene sceneNamed(const std::string& sceneFile) {
-    if (!std::filesystem::exists(sceneFile) && scene::builtinScenes().count(sceneFile))
-        return scene::builtinScene(sceneFile);
-    return scene::loadScene(sceneFile);
-}
-
 scene::Scene chooseScene(const std::string& sceneFile, const std::string& app) {
-    if (!sceneFile.empty()) return sceneNamed(sceneFile);
+    if (!sceneFile.empty()) return scene::sceneNamed(sceneFile);
     if (!app.empty()) return scene::builtinSceneForApp(bundleArgument(app));
     return scene::builtinScene("generic");
 }
@@ -93,7 +86,8 @@ const CommandRegistration kPreview([](CLI::App& app) {
                     "default: a fresh device with the default settings");
     auto* appOpt =
         cmd->add_option("--app", a->app, "Bundle identifier: its built-in scene, or the generic one run in it");
-    cmd->add_option("--scene", a->sceneFile, "Scene file (JSON) to draw, or a built-in scene's name")->excludes(appOpt);
+    cmd->add_option("--scene", a->sceneFile, "Scene to draw: a file (JSON), or the name of a built-in scene")
+        ->excludes(appOpt);
     cmd->add_option("--primary", a->primary, "Primary colour to preview (\"#rrggbb\"), instead of the settings'");
     cmd->add_option("--secondary", a->secondary, "Secondary colour to preview");
     cmd->add_option("--text", a->text, "Text colour to preview");
@@ -109,7 +103,7 @@ struct RunArgs {
 
 int runRun(const RunArgs& a) {
     try {
-        scene::Scene sc = sceneNamed(a.sceneFile);
+        scene::Scene sc = scene::sceneNamed(a.sceneFile);
         auto device = openDevice(a.root);
         std::optional<scene::SendCounting> counting;
         if (a.rows) counting.emplace();
@@ -127,12 +121,19 @@ int runRun(const RunArgs& a) {
         }
         std::vector<scene::RowReach> rows = scene::installedRows();
         std::vector<std::string> reached, unreached;
-        for (const scene::RowReach& r : rows) (r.sends ? reached : unreached).push_back(r.describe());
+        nlohmann::json sends = nlohmann::json::array();
+        for (const scene::RowReach& r : rows) {
+            (r.sends ? reached : unreached).push_back(r.describe());
+            sends.push_back({{"replacement", r.describe()}, {"group", r.group}, {"sends", r.sends}});
+        }
         if (a.json) {
             if (a.rows)
-                std::cout
-                    << nlohmann::json{{"report", run.report}, {"reached", reached}, {"unreached", unreached}}.dump(2)
-                    << "\n";
+                std::cout << nlohmann::json{{"report", run.report},
+                                            {"reached", reached},
+                                            {"unreached", unreached},
+                                            {"rows", sends}}
+                                 .dump(2)
+                          << "\n";
             else
                 std::cout << run.report.dump(2) << "\n";
         } else {
@@ -155,7 +156,7 @@ const CommandRegistration kRun([](CLI::App& app) {
     auto* cmd = app.add_subcommand("run", "Run a scene in a process with the tweak and print its report");
     auto a = std::make_shared<RunArgs>();
     cmd->add_option("--root", a->root, "Device root folder (default: ./device; created when missing)");
-    cmd->add_option("--scene", a->sceneFile, "Scene file (JSON), or a built-in scene's name")->required();
+    cmd->add_option("--scene", a->sceneFile, "Scene: a file (JSON), or the name of a built-in scene")->required();
     cmd->add_flag("--json", a->json, "Print the report as one JSON object");
     cmd->add_option("--render", a->render, "Also draw the screen into this PNG file");
     cmd->add_flag("--without-tweak", a->withoutTweak, "Run in a process without the tweak, for comparison");

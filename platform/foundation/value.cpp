@@ -119,8 +119,10 @@ int intValue(const Value* v) {
     if (!v) return 0;
     if (const auto* d = std::get_if<double>(&v->v)) return fromDouble<int>(*d);
     if (const auto* s = std::get_if<std::string>(&v->v)) return saturate<int>(leadingInteger(*s));
-    const long long n = longLongValue(v);
-    return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<int>(n);
+    // An integer number keeps its low 32 bits, as the platform's number object
+    // converts with a plain C cast: intValue of 4294967296 is 0.
+    const auto n = static_cast<std::uint64_t>(longLongValue(v));
+    return static_cast<int>(static_cast<std::uint32_t>(n));
 }
 
 double doubleValue(const Value* v) {

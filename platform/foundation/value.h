@@ -59,8 +59,11 @@ struct Value {
 // boolValue is YES for a leading "Y", "y", "T", "t" or digit 1-9 after optional
 // whitespace, one optional sign and any zeros; its intValue and floatValue read
 // the leading decimal number, 0 when none, saturating at the type's limits.
-// Reals convert to integers by truncation toward zero, saturating at the
-// integer type's limits (NaN gives 0).
+// An integer number's intValue keeps its low 32 bits, as a C cast does
+// (4294967296 gives 0, 4294967295 gives -1). Reals convert to integers by
+// truncation toward zero, saturating at the integer type's limits (NaN gives 0):
+// the platform leaves an out-of-range real undefined, and a clamped value is the
+// one a reader of a setting would expect.
 // Values with no such conversion (arrays, dictionaries, data, dates) read as NO
 // or 0 instead of raising as the platform would. A null value reads as NO or 0,
 // as a message to nil answers.

@@ -113,16 +113,20 @@ std::filesystem::path Device::hostPath(std::string_view devicePath) const {
 }
 
 Process& Device::launch(ProcessConfig config, bool inject) {
-    bool springBoard = config.bundleIdentifier && *config.bundleIdentifier == kSpringBoard;
+    if (config.bundleIdentifier) ++launches_[*config.bundleIdentifier];
     processes_.push_back(std::unique_ptr<Process>(new Process(*this, std::move(config), nextPid_++)));
     Process& p = *processes_.back();
-    if (springBoard) ++springBoardLaunches_;
     p.start(inject);
     return p;
 }
 
 Process& Device::launch(std::optional<std::string> bundleIdentifier, bool inject) {
     return launch(ProcessConfig{std::move(bundleIdentifier), true}, inject);
+}
+
+std::uint64_t Device::launches(std::string_view bundleIdentifier) const {
+    auto it = launches_.find(bundleIdentifier);
+    return it == launches_.end() ? 0 : it->second;
 }
 
 void Device::terminate(Process& p) {

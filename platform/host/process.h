@@ -142,7 +142,12 @@ public:
     void terminate(Process& p);
     std::vector<Process*> processes() const;
     Process* findProcess(std::string_view bundleIdentifier) const;
-    std::uint64_t springBoardLaunches() const { return springBoardLaunches_; }
+    std::uint64_t springBoardLaunches() const { return launches("com.apple.springboard"); }
+    // How many processes of that app were started on this device so far.
+    std::uint64_t launches(std::string_view bundleIdentifier) const;
+    // A restart of SpringBoard asked for from inside SpringBoard, done when the
+    // device next runs its run loops (runUntilIdle).
+    bool springBoardRestartPending() const { return springBoardRestartPending_; }
 
     // Darwin notify center: one per device. Observers are called on their own
     // process's main run loop, so a post is delivered when that loop runs.
@@ -173,7 +178,7 @@ private:
     std::vector<std::string> posted_;
     std::vector<std::string> commands_;
     std::uint64_t nextPid_ = 100;
-    std::uint64_t springBoardLaunches_ = 0;
+    std::map<std::string, std::uint64_t, std::less<>> launches_;  // by bundle identifier
     bool springBoardRestartPending_ = false;
 };
 

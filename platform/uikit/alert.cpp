@@ -20,9 +20,11 @@ struct UIAlertViewStorage : UIViewStorage {
     std::vector<rt::Id> fields;  // the text fields of the style, made when it is set
 };
 
-// The alerts on screen in one process; the screen keeps them alive.
+// The alerts on screen in one process; the screen keeps them alive. The titles
+// of all alerts ever shown are kept for tools that look back at a run.
 struct ShownAlerts : platform::Extension {
     std::vector<rt::Id> alerts;
+    std::vector<ns::Str> titles;
 };
 const std::size_t kShownKey = platform::allocateExtensionKey();
 
@@ -45,8 +47,12 @@ rt::Id initAlert(rt::id self, rt::SEL, ns::Str title, ns::Str message, rt::id de
 }
 
 void showAlert(rt::id self, rt::SEL) {
-    auto& list = shown(platform::Process::of(self)).alerts;
-    if (std::find(list.begin(), list.end(), self) == list.end()) list.push_back(self);
+    ShownAlerts& screen = shown(platform::Process::of(self));
+    auto& list = screen.alerts;
+    if (std::find(list.begin(), list.end(), self) != list.end()) return;
+    list.push_back(self);
+    auto* storage = rt::asOrNull<UIAlertViewStorage>(self);
+    screen.titles.push_back(storage ? storage->title : ns::Str());
 }
 
 // Styles 1 and 2 have one field, style 3 two (login and password).
@@ -75,6 +81,8 @@ void registerUIAlertView(rt::Runtime& rt) {
 }
 
 std::vector<rt::Id> visibleAlerts() { return shown(platform::Process::current()).alerts; }
+
+std::vector<ns::Str> shownAlertTitles() { return shown(platform::Process::current()).titles; }
 
 AlertInfo alertInfo(rt::id alert) {
     auto* s = rt::asOrNull<UIAlertViewStorage>(alert);

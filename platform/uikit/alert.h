@@ -40,6 +40,9 @@ inline constexpr long UIAlertViewStylePlainTextInput = 2;
 
 // Alerts shown and not yet dismissed in the current process, oldest first.
 std::vector<rt::Id> visibleAlerts();
+// The titles of every alert shown in the current process so far, dismissed ones
+// too, in the order they were shown (a title as it was when shown).
+std::vector<ns::Str> shownAlertTitles();
 AlertInfo alertInfo(rt::id alert);
 // Taps a button: the delegate receives alertView:clickedButtonAtIndex:, the
 // alert is dismissed, then the delegate receives alertView:didDismissWithButtonIndex:.

@@ -128,6 +128,11 @@ TEST_F(PreviewCommandTest, RunPrintsTheReportAndDrawsOnlyScenesThatWork) {
         has(rows["reached"], "-[UIStatusBarNewUIStyleAttributes initWithRequest:backgroundColor:foregroundColor:]"));
     EXPECT_TRUE(has(rows["unreached"], "-[UITableView setSeparatorColor:]"));
     EXPECT_GE(rows["reached"].size() + rows["unreached"].size(), 124u) << "every installed row is listed";
+    ASSERT_EQ(rows["rows"].size(), rows["reached"].size() + rows["unreached"].size());
+    for (const auto& row : rows["rows"]) {
+        EXPECT_EQ(row["sends"].get<std::uint64_t>() > 0, has(rows["reached"], row["replacement"])) << row;
+        if (row["replacement"] == "-[UISwitch setOn:]") EXPECT_EQ(row["sends"], 1) << "one setOn: in the scene";
+    }
 
     auto plain = runTool({"run", "--root", root(), "--scene", scene.string()});
     EXPECT_NE(plain.out.find("on = true\n"), std::string::npos) << plain.out;
@@ -150,6 +155,49 @@ TEST_F(PreviewCommandTest, RunPrintsTheReportAndDrawsOnlyScenesThatWork) {
     auto previewFailed = runTool({"preview", "--root", root(), "--scene", broken.string(), "-o", nothing});
     EXPECT_EQ(previewFailed.status, 1);
     EXPECT_FALSE(std::filesystem::exists(nothing));
+}
+
+// --scene takes a file or the name of a built-in scene; an existing file wins.
+TEST_F(PreviewCommandTest, SceneByNameOrFile) {
+    auto byName = runTool({"run", "--root", root(), "--scene", "generic-exact-class", "--json"});
+    ASSERT_EQ(byName.status, 0) << byName.err;
+    EXPECT_TRUE(nlohmann::json::parse(byName.out).contains("subclass table"));
+
+    writeScene("generic-exact-class", R"({"app": "com.example.notes", "root": "v",
+        "steps": [{"new": "v", "class": "UIView"}], "report": [{"name": "mine", "object": "v", "get": "isHidden"}]})");
+    auto byFile = runTool({"run", "--root", root(), "--scene", "generic-exact-class", "--json"},
+                          "cd " + shellQuote(dir_.path().string()) + " && ");
+    ASSERT_EQ(byFile.status, 0) << byFile.err;
+    EXPECT_EQ(nlohmann::json::parse(byFile.out), nlohmann::json::parse(R"({"mine": false})"));
+
+    auto unknown = runTool({"preview", "--root", root(), "--scene", "no-such-scene"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("no scene file or built-in scene named \"no-such-scene\" (built-in: "), std::string::npos)
+        << unknown.err;
+    auto missingFile = runTool({"preview", "--root", root(), "--scene", "missing.json"});
+    EXPECT_EQ(missingFile.status, 1);
+    EXPECT_NE(missingFile.err.find("missing.json: no scene file there"), std::string::npos) << missingFile.err;
+}
+
+// A scene that changes settings is previewed from the same settings on both
+// sides and leaves the device's own settings as they were.
+TEST_F(PreviewCommandTest, PreviewOfASettingsChangeLeavesTheDeviceAlone) {
+    ASSERT_EQ(runTool({"settings", "--root", root(), "set", "primary", "#10b6ec"}).status, 0);
+    const std::string before = readFile(settingsFile());
+    std::string out = (dir_.path() / "respring.png").string();
+    auto run = runTool({"preview", "--root", root(), "--scene", "settings-respring", "-o", out, "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j["before"]["alerts"], nlohmann::json::array());
+    EXPECT_EQ(j["after"]["alerts"], nlohmann::json::parse(R"(["Settings Changed"])"));
+    EXPECT_EQ(j["after"]["SpringBoard starts"], 1);
+    EXPECT_EQ(j["palette"]["primary"], "#10b6ec") << "the Palette is resolved at start, before the change";
+    EXPECT_EQ(readFile(settingsFile()), before);
+
+    // `run` works on the device itself, as `tintara settings set` does.
+    ASSERT_EQ(runTool({"run", "--root", root(), "--scene", "settings-respring"}).status, 0);
+    auto primary = runTool({"settings", "--root", root(), "get", "primary"});
+    EXPECT_EQ(primary.out, "primary = #2e7d32\n");
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include <set>
 
+#include "platform/foundation/files.h"
 #include "platform/uikit/label.h"
+#include "platform/uikit/uicolor.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tools/render/renderer.h"
@@ -78,7 +80,7 @@ TEST(SceneParseTest, ShapeErrorsNameTheLineColumnAndWhat) {
         {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView"}, {"new": "a", "class": "UIView"}]})",
          "the name \"a\" is already taken"},
         {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView", "layout": "a"}]})",
-         "exactly one of \"new\", \"send\", \"layout\" or \"platform\""},
+         "exactly one of \"new\", \"send\", \"layout\", \"platform\", \"subclass\" or \"ivar\""},
         {R"({"app": "x", "root": "a", "steps": [{"new": "a"}]})", "missing \"class\""},
         {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView", "args": 3}]})",
          "\"args\" must be an array"},
@@ -93,6 +95,29 @@ TEST(SceneParseTest, ShapeErrorsNameTheLineColumnAndWhat) {
          "the screen is too large"},
         {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView"}], "report": [{"object": "a"}]})",
          "missing \"get\""},
+        {R"({"app": "x", "root": "a", "steps": [{"platform": "settings", "set": {"primary": "red"}}]})",
+         "cannot set \"primary\": expected a colour value"},
+        {R"({"app": "x", "root": "a", "steps": [{"platform": "settings", "set": {"statusBarStyle": 2.5}}]})",
+         "must be true, false, an integer or a string"},
+        {R"({"app": "x", "root": "a", "steps": [{"platform": "settings", "set": {"colour": "#ffffff"}}]})",
+         "cannot set \"colour\": unknown setting"},
+        {R"({"app": "x", "root": "a", "steps": [{"platform": "settings", "set": {"enabled": 2}}]})",
+         "expected a Boolean"},
+        {R"({"app": "x", "root": "a", "steps": [{"platform": "settings", "set": {"text": "#ffffff"}, "unset": ["text"]}]})",
+         "\"text\" is both set and unset"},
+        {R"({"app": "x", "root": "a", "steps": [{"platform": "settings"}]})", "needs \"set\" or \"unset\""},
+        {R"({"app": "x", "root": "a", "steps": [{"platform": "tapAlert"}]})", "missing \"button\""},
+        {R"({"app": "x", "root": "a", "steps": [{"platform": "tapAlert", "button": "OK", "optional": 1}]})",
+         "\"optional\" must be true or false"},
+        {R"({"app": "x", "root": "a", "steps": [{"subclass": "MyView"}]})", "missing \"of\""},
+        {R"({"app": "x", "root": "a", "steps": [{"ivar": "_label", "of": "b", "as": "c"}]})",
+         "no object named \"b\" has been made before this step"},
+        {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView"}], "report": [{"platform": "crashes"}]})",
+         "unknown platform report \"crashes\""},
+        {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView"}], "report": [{"platform": "starts"}]})",
+         "missing \"app\""},
+        {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView"}], "report": [{"object": "a", "ivar": "_x", "args": []}]})",
+         "\"args\" go with \"get\""},
     };
     for (const Case& c : cases)
         EXPECT_NE(parseError(c.text).find(c.expected), std::string::npos) << c.text << "\n-> " << parseError(c.text);
@@ -190,9 +215,84 @@ TEST_F(SceneRunTest, ArgumentsOfTheCommonKinds) {
     EXPECT_EQ(run.report["bg"], json::parse("[0.0, 0.0, 0.0, 0.0]"));
     EXPECT_EQ(run.report["tint"], json::parse("[0.2, 0.4, 0.6, 0.5]"));
     EXPECT_EQ(run.report["size"], json::parse("[0.0, 0.0, 8.0, 4.0]"));
-    EXPECT_EQ(run.report["attributed"], "Hi");
+    EXPECT_EQ(run.report["attributed"], json::parse(R"({"text": "Hi", "runs": [{"range": [0, 2], "color": [1.0, 1.0, 1.0, 1.0]}]})"));
     EXPECT_EQ(run.report["alpha"], 0.5);
     EXPECT_EQ(run.report["style"], 0);
+}
+
+// A subclass made by a scene inherits everything, and objects held only in
+// instance variables can be named and reported.
+TEST_F(SceneRunTest, SubclassesAndInstanceVariables) {
+    startBare("com.example.notes");
+    const char* text = R"({"app": "x", "root": "header", "steps": [
+        {"subclass": "NotesHeaderView", "of": "ABContactHeaderView"},
+        {"new": "header", "class": "NotesHeaderView", "init": "initWithFrame:", "args": [[0, 0, 320, 96]]},
+        {"ivar": "_nameLabel", "of": "header", "as": "name"},
+        {"send": "setText:", "to": "name", "args": ["Kim"]}],
+      "report": [
+        {"name": "class", "object": "header", "get": "class"},
+        {"name": "superclass", "object": "header", "get": "superclass"},
+        {"object": "header", "ivar": "_nameLabel"},
+        {"object": "header", "ivar": "_nameLabel", "get": "text"},
+        {"name": "tagline", "object": "header", "ivar": "_taglineLabel", "get": "text"}]})";
+    scene::RunResult run = scene::runScene(scene::parseScene(text, "k.json", {}));
+    EXPECT_EQ(run.report["class"], "NotesHeaderView");
+    EXPECT_EQ(run.report["superclass"], "ABContactHeaderView");
+    EXPECT_EQ(run.report["header._nameLabel"], "name") << "a named object is reported by its name";
+    EXPECT_EQ(run.report["header._nameLabel.text"], "Kim");
+    EXPECT_TRUE(run.report["tagline"].is_null()) << "a label without text answers nil";
+    // The subclass exists in this process for later steps, and nowhere else.
+    EXPECT_NE(rt::objc_getClass("NotesHeaderView"), nullptr);
+}
+
+TEST_F(SceneRunTest, ErrorsOfTheNewStepsNameThePosition) {
+    startBare("com.example.notes");
+    auto runError = [](const std::string& steps) {
+        std::string text =
+            "{\"app\": \"x\", \"root\": \"v\", \"steps\": [\n"
+            "{\"new\": \"v\", \"class\": \"UIView\", \"init\": \"initWithFrame:\", \"args\": [[0,0,10,10]]},\n"
+            "{\"new\": \"item\", \"class\": \"UINavigationItemView\"},\n" +
+            steps + "]}";
+        return errorOf([&] { scene::runScene(scene::parseScene(text, "r.json", {})); });
+    };
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {R"({"subclass": "UIView", "of": "UIView"})", {"r.json:4:", "a class named \"UIView\" already exists"}},
+        {R"({"subclass": "MyView", "of": "UIWidget"})", {"r.json:4:", "unknown class \"UIWidget\""}},
+        {R"({"ivar": "_label", "of": "v", "as": "l"})",
+         {"r.json:4:", "\"v\" (UIView) has no instance variable \"_label\""}},
+        {R"({"ivar": "_item", "of": "item", "as": "i"})", {"r.json:4:", "\"item\" holds nil in \"_item\""}},
+        {R"({"platform": "tapAlert", "button": "OK"})",
+         {"r.json:4:", "no alert is shown in the scene's process to tap \"OK\""}},
+    };
+    for (const auto& [step, expected] : cases) {
+        std::string message = runError(step);
+        for (const std::string& part : expected)
+            EXPECT_NE(message.find(part), std::string::npos) << step << "\n-> " << message;
+    }
+    // An optional tap with no alert shown does nothing.
+    EXPECT_EQ(runError(R"({"platform": "tapAlert", "button": "OK", "optional": true})"), "no error");
+}
+
+// An attributed string is reported with its text and, per run of attributes,
+// the foreground colour; runs of other attributes split it too.
+TEST(SceneReportTest, AttributedStringRuns) {
+    testing_support::TempDir dir;
+    platform::Device device(dir.path());
+    platform::Process::Scope scope(device.launch(std::string("com.example.notes"), false));
+    ns::AttributedString s("Hello world");
+    s.addAttribute(ns::NSForegroundColorAttributeName, ui::rgba(1, 0, 0), {0, 5});
+    s.addAttribute(ns::NSBackgroundColorAttributeName, ui::whiteColor(), {3, 5});
+    json red = json::parse("[1.0, 0.0, 0.0, 1.0]");
+    EXPECT_EQ(scene::reportValue(ns::AttrStr(s), {}),
+              (json{{"text", "Hello world"},
+                    {"runs",
+                     {{{"range", {0, 3}}, {"color", red}},
+                      {{"range", {3, 2}}, {"color", red}},
+                      {{"range", {5, 3}}, {"color", nullptr}},
+                      {{"range", {8, 3}}, {"color", nullptr}}}}}));
+    EXPECT_EQ(scene::reportValue(ns::AttrStr(ns::AttributedString("plain")), {}),
+              (json{{"text", "plain"}, {"runs", {{{"range", {0, 5}}, {"color", nullptr}}}}}));
+    EXPECT_EQ(scene::reportValue(ns::AttrStr(ns::AttributedString("")), {}), (json{{"text", ""}, {"runs", json::array()}}));
 }
 
 // The same scene in a process with the tweak: the replacements take part in
@@ -225,6 +325,103 @@ TEST_F(SceneTweakTest, EveryBuiltInSceneRunsWithAndWithoutTheTweak) {
     EXPECT_EQ(scene::builtinSceneForApp(std::string("com.example.notes")).name, "Generic app")
         << "the generic scenes stand for no app of their own";
     EXPECT_NE(errorOf([] { scene::builtinScene("nope"); }).find("no built-in scene named \"nope\""), std::string::npos);
+}
+
+// The settings step writes the device's settings as `tintara settings set`
+// does and every running process handles the notification: in the Settings app
+// the tweak shows its alert, whose "Respring" restarts SpringBoard.
+TEST_F(SceneTweakTest, SettingsChangeShowsTheRespringAlertAndRespringStartsSpringBoard) {
+    platform::Process& springBoard = device().launch(std::string("com.apple.springboard"), true);
+    platform::Process& notes = device().launch(std::string("com.example.notes"), true);
+    launch("com.apple.Preferences");
+    auto sceneWith = [](const std::string& button) {
+        return R"({"app": "com.apple.Preferences", "root": "v", "steps": [
+            {"new": "v", "class": "UIView"},
+            {"platform": "settings", "set": {"primary": "#2e7d32", "enabled": "yes", "statusBarStyle": "3", "iconColorStyle": 1},
+             "unset": ["colorSMS"]},
+            {"platform": "tapAlert", "button": ")" + button + R"("}],
+          "report": [{"platform": "alerts"}, {"platform": "starts", "app": "com.apple.springboard"},
+                     {"name": "notes starts", "platform": "starts", "app": "com.example.notes"}]})";
+    };
+    writeSettings({{"colorSMS", false}, {"text", "#ffffff"}});
+    json report = scene::runScene(scene::parseScene(sceneWith("Cancel"), "s.json", {})).report;
+    EXPECT_EQ(report["alerts"], json::parse(R"(["Settings Changed"])"));
+    EXPECT_EQ(report["starts of com.apple.springboard"], 0);
+    EXPECT_EQ(report["notes starts"], 0);
+    // Typed as the pane types them; other keys kept; the notification reached
+    // every process with the tweak, which reloaded its settings.
+    auto stored = ns::readPlistHost(settingsFile());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->at("primary"), ns::Value("#2e7d32"));
+    EXPECT_EQ(stored->at("enabled"), ns::Value(true));
+    EXPECT_EQ(stored->at("statusBarStyle"), ns::Value(3));
+    EXPECT_EQ(stored->at("iconColorStyle"), ns::Value(1));
+    EXPECT_EQ(stored->at("text"), ns::Value("#ffffff"));
+    EXPECT_FALSE(stored->count("colorSMS"));
+    for (platform::Process* p : {&springBoard, &notes}) {
+        platform::Process::Scope scope(*p);
+        const ns::Value* primary = tintara::setting(tintara::state(), "primary");
+        ASSERT_NE(primary, nullptr);
+        EXPECT_EQ(*primary->string(), "#2e7d32");
+    }
+
+    std::uint64_t launchesBefore = device().springBoardLaunches(), pidBefore = springBoard.pid();
+    report = scene::runScene(scene::parseScene(sceneWith("Respring"), "s.json", {})).report;
+    EXPECT_EQ(report["alerts"], json::parse(R"(["Settings Changed", "Settings Changed"])"))
+        << "every alert shown in the process, in order";
+    EXPECT_EQ(report["starts of com.apple.springboard"], 1);
+    EXPECT_EQ(device().springBoardLaunches(), launchesBefore + 1);
+    ASSERT_NE(device().findProcess("com.apple.springboard"), nullptr);
+    EXPECT_NE(device().findProcess("com.apple.springboard")->pid(), pidBefore) << "a new SpringBoard process";
+}
+
+// The built-in scene of the Settings app does the same, and without the tweak
+// no alert is shown and nothing restarts.
+TEST_F(SceneTweakTest, TheBuiltInRespringScene) {
+    scene::Scene s = scene::builtinScene("settings-respring");
+    EXPECT_TRUE(s.changesSettings);
+    for (bool inject : {true, false}) {
+        platform::Process::Scope scope(device().launch(s.app, inject));
+        json report = scene::runScene(s).report;
+        EXPECT_EQ(report["alerts"], inject ? json::parse(R"(["Settings Changed"])") : json::array());
+        EXPECT_EQ(report["SpringBoard starts"], inject ? 1 : 0);
+    }
+}
+
+// A picker's table is tested by exact class: a subclass made by the app is no
+// picker table and gets the table background like any table.
+TEST_F(SceneTweakTest, ASubclassOfAnExactClassTestedClassIsTreatedAsAnyTable) {
+    scene::Scene s = scene::builtinScene("generic-exact-class");
+    json appSet = json::parse("[0.1255, 0.1569, 0.1882, 1.0]");  // #202830
+    {
+        platform::Process::Scope scope(device().launch(s.app, false));
+        json report = scene::runScene(s).report;
+        EXPECT_EQ(report["picker table"], appSet);
+        EXPECT_EQ(report["subclass table"], appSet);
+    }
+    launch(s.app);
+    json report = scene::runScene(s).report;
+    EXPECT_EQ(report["picker table"], appSet) << "the picker's own table keeps what the app set";
+    ASSERT_TRUE(report["subclass table"].is_array());
+    EXPECT_NE(report["subclass table"], appSet);
+    EXPECT_EQ(report["subclass of"], "UIPickerTableView");
+}
+
+// `--rows` counts: each send to a replaced method counts once.
+TEST_F(SceneTweakTest, RowsCountEverySendTheReplacementReceived) {
+    auto sendsAfter = [&](int times) {
+        std::string steps = R"({"new": "v", "class": "UIView"}, {"new": "l", "class": "UILabel"})";
+        for (int i = 0; i < times; ++i) steps += R"(, {"send": "setTextColor:", "to": "l", "args": [{"color": "#ff0000"}]})";
+        scene::SendCounting counting;
+        platform::Process::Scope scope(device().launch(std::string("com.example.notes"), true));
+        scene::runScene(scene::parseScene(R"({"app": "com.example.notes", "root": "v", "steps": [)" + steps + "]}",
+                                          "c.json", {}));
+        for (const scene::RowReach& r : scene::installedRows())
+            if (r.describe() == "-[UILabel setTextColor:]") return r.sends;
+        ADD_FAILURE() << "-[UILabel setTextColor:] is not installed";
+        return std::uint64_t{0};
+    };
+    EXPECT_EQ(sendsAfter(4) - sendsAfter(1), 3u);
 }
 
 // The example of docs/scenes.md gives what the document shows.

@@ -42,7 +42,10 @@ void writeColours(const std::filesystem::path& root, const PaletteChoice& colour
 struct Screenshot {
     render::Surface image;
     nlohmann::json report;
-    tintara::Palette palette;
+    // The Palette the tweak resolved, as colour value strings; read while the
+    // process lives.
+    std::optional<std::string> primary, secondary, text;
+    double rgba[3][4] = {};  // primary, secondary, text
 };
 
 Screenshot shoot(platform::Device& device, const Scene& scene, bool inject) {
@@ -52,7 +55,16 @@ Screenshot shoot(platform::Device& device, const Scene& scene, bool inject) {
     RunResult run = runScene(scene);
     shot.image = render::renderScreen(run.root, scene.screen);
     shot.report = std::move(run.report);
-    if (tintara::State* st = tintara::stateOrNull()) shot.palette = st->palette;
+    if (tintara::State* st = tintara::stateOrNull(); st && !st->palette.empty()) {
+        shot.primary = colourValueString(st->palette.primary);
+        shot.secondary = colourValueString(st->palette.secondary);
+        shot.text = colourValueString(st->palette.text);
+        rt::id colours[] = {st->palette.primary, st->palette.secondary, st->palette.text};
+        for (int i = 0; i < 3; ++i) {
+            double* c = shot.rgba[i];
+            msg::getRed_green_blue_alpha(colours[i], &c[0], &c[1], &c[2], &c[3]);
+        }
+    }
     return shot;
 }
 
@@ -92,16 +104,25 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
     }
 
     Preview p;
-    platform::Device device(deviceRoot);
-    Screenshot before = shoot(device, scene, false);
-    Screenshot after = shoot(device, scene, true);
+    Screenshot before, after;
+    if (scene.changesSettings) {
+        // A scene that changes settings runs each half on a copy of its own,
+        // so that both start from the same settings and the device keeps its own.
+        for (auto [shot, inject] : {std::pair{&before, false}, std::pair{&after, true}}) {
+            DeviceCopy half(deviceRoot);
+            platform::Device device(half.path());
+            *shot = shoot(device, scene, inject);
+        }
+    } else {
+        platform::Device device(deviceRoot);
+        before = shoot(device, scene, false);
+        after = shoot(device, scene, true);
+    }
     p.reportBefore = std::move(before.report);
     p.reportAfter = std::move(after.report);
-    if (!after.palette.empty()) {
-        p.primary = colourValueString(after.palette.primary);
-        p.secondary = colourValueString(after.palette.secondary);
-        p.text = colourValueString(after.palette.text);
-    }
+    p.primary = after.primary;
+    p.secondary = after.secondary;
+    p.text = after.text;
 
     // Layout in points: two screens side by side under a heading, the Palette below.
     const render::Screen& sc = scene.screen;
@@ -138,21 +159,18 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
     if (!p.primary) {
         text(cr, "Palette: none (the tweak does not recolour this process)", margin, y + 24, 13, false, 0.35);
     } else {
-        const std::pair<const char*, rt::Id*> swatches[] = {{"Primary", &after.palette.primary},
-                                                            {"Secondary", &after.palette.secondary},
-                                                            {"Text", &after.palette.text}};
+        const char* names[] = {"Primary", "Secondary", "Text"};
         const std::string* values[] = {&*p.primary, &*p.secondary, &*p.text};
         for (int i = 0; i < 3; ++i) {
             double x = margin + i * (width - 2 * margin) / 3;
-            double r = 0, g = 0, b = 0, a = 0;
-            msg::getRed_green_blue_alpha(*swatches[i].second, &r, &g, &b, &a);
+            const double* c = after.rgba[i];
             cairo_rectangle(cr, x, y, 44, 44);
-            cairo_set_source_rgba(cr, r, g, b, a);
+            cairo_set_source_rgba(cr, c[0], c[1], c[2], c[3]);
             cairo_fill_preserve(cr);
             cairo_set_source_rgb(cr, 0.6, 0.6, 0.63);
             cairo_set_line_width(cr, 1);
             cairo_stroke(cr);
-            text(cr, swatches[i].first, x + 54, y + 18, 13, true);
+            text(cr, names[i], x + 54, y + 18, 13, true);
             text(cr, *values[i], x + 54, y + 36, 13, false, 0.3);
         }
     }
@@ -161,7 +179,7 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
 
     p.before = std::move(before.image);
     p.after = std::move(after.image);
-    return p;  // the palette's colours go before the device and its processes do
+    return p;
 }
 
 }  // namespace scene

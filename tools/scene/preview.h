@@ -30,7 +30,8 @@ struct Preview {
 
 // Runs scene on the device rooted at root (which must exist). With colours
 // chosen, the device is copied to a temporary folder first and the colours are
-// written into the copy's settings. Throws SceneError for a scene that fails
+// written into the copy's settings. A scene that changes settings runs each
+// half on a copy of its own, so the device's settings never change. Throws SceneError for a scene that fails
 // and std::runtime_error for a device that cannot be used.
 Preview makePreview(const Scene& scene, const std::filesystem::path& root, const PaletteChoice& colours);
 

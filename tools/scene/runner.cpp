@@ -1,12 +1,15 @@
 // Running a scene: the steps become ordinary sends in the current process. Each
 // argument is read according to the type the method's signature gives it.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
 
 #include "colour/colour_string.h"
+#include "platform/host/process.h"
 #include "platform/foundation/strings.h"
 #include "platform/runtime/nsobject.h"
+#include "platform/uikit/alert.h"
 #include "platform/uikit/bars.h"
 #include "platform/uikit/cgcontext.h"
 #include "platform/uikit/label.h"
@@ -29,6 +32,14 @@ public:
     explicit Runner(const Scene& s) : s_(s) {}
 
     RunResult run() {
+        // Starts are counted from here on: the scene's own process has started.
+        platform::Device& device = platform::Process::current().device();
+        if (s_.json.contains("report"))
+            for (const json& r : s_.json.at("report"))
+                if (r.contains("app")) {
+                    const std::string& app = r.at("app").get_ref<const std::string&>();
+                    startsBefore_[app] = device.launches(app);
+                }
         const json& steps = s_.json.at("steps");
         for (std::size_t i = 0; i < steps.size(); ++i) step(steps[i], P("/steps") / i);
         RunResult result;
@@ -36,11 +47,8 @@ public:
             const json& report = s_.json.at("report");
             for (std::size_t i = 0; i < report.size(); ++i) {
                 const json& r = report[i];
-                P at = P("/report") / i;
-                std::string obj = r.at("object").get<std::string>();
-                std::string sel = r.at("get").get<std::string>();
-                std::string name = r.contains("name") ? r.at("name").get<std::string>() : obj + "." + sel;
-                result.report[name] = reportValue(send(objects_.at(obj), obj, sel, r, at), named_);
+                auto [name, value] = reportEntry(r, P("/report") / i);
+                result.report[r.contains("name") ? r.at("name").get<std::string>() : name] = std::move(value);
             }
         }
         result.root = objects_.at(s_.root);
@@ -100,6 +108,13 @@ private:
         } else if (st.contains("layout")) {
             checkDepth(objects_.at(st.at("layout").get<std::string>()), at);
             guarded(at, "layout", [&] { msg::layoutIfNeeded(objects_.at(st.at("layout").get<std::string>())); });
+        } else if (st.contains("subclass")) {
+            makeSubclass(st.at("subclass").get<std::string>(), st.at("of").get<std::string>(), at);
+        } else if (st.contains("ivar")) {
+            std::string owner = st.at("of").get<std::string>(), ivar = st.at("ivar").get<std::string>();
+            rt::Id held = ivarObject(owner, ivar, at / "ivar");
+            if (!held) fail(at / "ivar", "\"" + owner + "\" holds nil in \"" + ivar + "\", which cannot be named");
+            define(st.at("as").get<std::string>(), held);
         } else {
             platformAction(st, at);
         }
@@ -139,6 +154,66 @@ private:
         if (imageBytes_ > static_cast<double>(kMaxSceneImageBytes))
             fail(at, "the scene's images need more than " + std::to_string(kMaxSceneImageBytes >> 20) +
                          " MiB of pixels in all");
+    // A new class inheriting everything from its superclass, in this process.
+    void makeSubclass(const std::string& name, const std::string& of, const P& at) {
+        rt::Runtime& runtime = platform::Process::current().runtime();
+        if (runtime.lookUpClass(name))
+            fail(at / "subclass", "a class named \"" + name + "\" already exists in this process");
+        rt::Class super = runtime.lookUpClass(of);
+        if (!super) fail(at / "of", "unknown class \"" + of + "\" in this process");
+        runtime.defineClass(name, super, nullptr);  // instances are made as the superclass makes them
+    }
+
+    const rt::Ivar& findIvar(const std::string& owner, const std::string& ivar, const P& at) const {
+        rt::id obj = objects_.at(owner);
+        const rt::Ivar* iv = rt::class_getInstanceVariable(rt::object_getClass(obj), ivar);
+        if (!iv)
+            fail(at, "\"" + owner + "\" (" + rt::object_getClass(obj)->name() + ") has no instance variable \"" +
+                         ivar + "\"");
+        return *iv;
+    }
+
+    rt::Id ivarObject(const std::string& owner, const std::string& ivar, const P& at) const {
+        if (findIvar(owner, ivar, at).type != rt::IvarType::Object)
+            fail(at, "the instance variable \"" + ivar + "\" of \"" + owner + "\" holds a rectangle or point, not an object");
+        return rt::ivarObject(objects_.at(owner), ivar);
+    }
+
+    // One report entry: its default name and its value.
+    std::pair<std::string, json> reportEntry(const json& r, const P& at) {
+        if (r.contains("platform")) {
+            if (r.at("platform") == "alerts") {
+                json titles = json::array();
+                for (const ns::Str& t : ui::shownAlertTitles()) titles.push_back(t ? json(*t) : json());
+                return {"alerts", titles};
+            }
+            const std::string& app = r.at("app").get_ref<const std::string&>();
+            return {"starts of " + app, platform::Process::current().device().launches(app) - startsBefore_.at(app)};
+        }
+        std::string obj = r.at("object").get<std::string>();
+        if (!r.contains("ivar")) {
+            std::string sel = r.at("get").get<std::string>();
+            return {obj + "." + sel, reportValue(send(objects_.at(obj), obj, sel, r, at), named_)};
+        }
+        std::string ivar = r.at("ivar").get<std::string>();
+        if (r.contains("get")) {
+            std::string sel = r.at("get").get<std::string>();
+            rt::Id held = ivarObject(obj, ivar, at / "ivar");
+            std::string label = obj + "." + ivar;
+            // A message to nil answers nil, as on the device.
+            json value = held ? reportValue(send(held, label, sel, r, at), named_) : json();
+            return {label + "." + sel, value};
+        }
+        const rt::Ivar& iv = findIvar(obj, ivar, at / "ivar");
+        json value;
+        if (iv.type == rt::IvarType::Object) {
+            value = reportValue(rt::ivarObject(objects_.at(obj), ivar), named_);
+        } else {
+            const rt::Rect4 v = rt::ivarValue(objects_.at(obj), ivar).value_or(rt::Rect4{});
+            value = iv.type == rt::IvarType::Rect ? json::array({v.v[0], v.v[1], v.v[2], v.v[3]})
+                                                  : json::array({v.v[0], v.v[1]});
+        }
+        return {obj + "." + ivar, value};
     }
 
     void define(const std::string& name, rt::Id obj) {
@@ -182,7 +257,43 @@ private:
             rt::Id alert;
             guarded(at, "alert", [&] { alert = ui::makeAlertContentView(content); });
             define(st.at("as").get<std::string>(), alert);
+        } else if (action == "settings") {
+            changeSettings(st, at);
+        } else if (action == "tapAlert") {
+            tapAlert(st.at("button").get<std::string>(), st.value("optional", false), at);
         }
+    }
+
+    // Writes the device's settings and announces the change, then lets every
+    // running process handle the notification on its run loop.
+    void changeSettings(const json& st, const P& at) {
+        platform::Process& self = platform::Process::current();
+        platform::Device& device = self.device();
+        if (auto error = tools::changeSettings(settingsStep(s_, st, at))) fail(at, *error);
+        // A restart of SpringBoard asked for from inside SpringBoard would end
+        // the scene's own process while the device runs.
+        if (device.springBoardRestartPending() && self.bundleIdentifier() == "com.apple.springboard")
+            fail(at, "SpringBoard is about to restart, ending the scene's own process; a scene cannot go on after it");
+        guarded(at, "settings", [&] { device.runUntilIdle(); });
+    }
+
+    // Taps the button titled title on the front-most alert of this process.
+    void tapAlert(const std::string& title, bool optional, const P& at) {
+        std::vector<rt::Id> shown = ui::visibleAlerts();
+        if (shown.empty()) {
+            if (optional) return;
+            fail(at, "no alert is shown in the scene's process to tap \"" + title + "\"");
+        }
+        rt::id front = shown.back();
+        ui::AlertInfo info = ui::alertInfo(front);
+        auto it = std::find(info.buttons.begin(), info.buttons.end(), title);
+        if (it == info.buttons.end()) {
+            std::string buttons;
+            for (const std::string& b : info.buttons) buttons += (buttons.empty() ? "\"" : ", \"") + b + "\"";
+            fail(at, "the front-most alert (\"" + info.title.value_or("") + "\") has no button \"" + title +
+                         "\"; its buttons: " + (buttons.empty() ? "none" : buttons));
+        }
+        guarded(at, "tapAlert", [&] { ui::tapAlertButton(front, it - info.buttons.begin()); });
     }
 
     template <class F>
@@ -468,6 +579,7 @@ private:
     std::vector<std::pair<std::string, rt::Id>> named_;  // in the order the steps made them
     std::vector<rt::Id> temporaries_;  // objects made for borrowed arguments of the send being prepared
     double imageBytes_ = 0;            // pixel memory of the images made or read so far
+    std::map<std::string, std::uint64_t> startsBefore_;  // by bundle identifier, when the run began
 };
 
 json colourValue(rt::id c) {
@@ -475,6 +587,38 @@ json colourValue(rt::id c) {
     if (!c || !msg::getRed_green_blue_alpha(c, &r, &g, &b, &a)) return nullptr;
     auto round4 = [](double x) { return std::round(x * 10000) / 10000; };
     return json::array({round4(r), round4(g), round4(b), round4(a)});
+}
+
+// An attributed string: its text and, for each run of attributes (a stretch
+// over which no attribute changes), its range and foreground colour (null
+// where it has none).
+template <class ObjectValue>
+json attributedValue(const ns::AttributedString& s, const ObjectValue& objectValue) {
+    std::vector<std::size_t> cuts = {0, s.length()};
+    for (const auto& run : s.runs()) {
+        cuts.push_back(std::min(run.range.location, s.length()));
+        cuts.push_back(std::min(run.range.location + run.range.length, s.length()));
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    // The same attributes at two indices: every run covers both or neither.
+    auto sameAttributes = [&](std::size_t a, std::size_t b) {
+        for (const auto& run : s.runs()) {
+            auto covers = [&](std::size_t i) { return i >= run.range.location && i - run.range.location < run.range.length; };
+            if (covers(a) != covers(b)) return false;
+        }
+        return true;
+    };
+    json runs = json::array();
+    std::size_t start = 0;
+    for (std::size_t k = 1; k < cuts.size(); ++k) {
+        const std::size_t end = cuts[k];
+        if (end < s.length() && sameAttributes(start, end)) continue;
+        runs.push_back({{"range", {start, end - start}},
+                        {"color", objectValue(s.objectAttribute(ns::NSForegroundColorAttributeName, start))}});
+        start = end;
+    }
+    return json{{"text", s.string()}, {"runs", runs}};
 }
 
 }  // namespace
@@ -504,7 +648,7 @@ json reportValue(const std::any& v, const std::vector<std::pair<std::string, rt:
     }
     if (v.type() == typeid(ns::AttrStr)) {
         const auto& s = std::any_cast<const ns::AttrStr&>(v);
-        return s ? json(s->string()) : json();
+        return s ? attributedValue(*s, objectValue) : json();
     }
     if (v.type() == typeid(cg::CGRect)) {
         const auto& r = std::any_cast<const cg::CGRect&>(v);

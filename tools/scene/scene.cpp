@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/foundation/files.h"
+#include "tools/scene/settings_file.h"
 
 namespace scene {
 
@@ -203,8 +204,11 @@ public:
 
     void step(const json& st, const json::json_pointer& at) {
         if (!st.is_object()) fail(at, "a step must be an object");
-        int kinds = st.contains("new") + st.contains("send") + st.contains("layout") + st.contains("platform");
-        if (kinds != 1) fail(at, "a step needs exactly one of \"new\", \"send\", \"layout\" or \"platform\"");
+        int kinds = 0;
+        for (const char* kind : {"new", "send", "layout", "platform", "subclass", "ivar"}) kinds += st.contains(kind);
+        if (kinds != 1)
+            fail(at,
+                 "a step needs exactly one of \"new\", \"send\", \"layout\", \"platform\", \"subclass\" or \"ivar\"");
         if (st.contains("new")) {
             onlyKeys(st, at, {"new", "class", "init", "args", "in"});
             define(st, at, "new");
@@ -224,51 +228,132 @@ public:
         } else if (st.contains("layout")) {
             onlyKeys(st, at, {"layout"});
             definedName(st, at, "layout");
+        } else if (st.contains("subclass")) {
+            onlyKeys(st, at, {"subclass", "of"});
+            string(st, at, "subclass");
+            string(st, at, "of");
+        } else if (st.contains("ivar")) {
+            onlyKeys(st, at, {"ivar", "of", "as"});
+            string(st, at, "ivar");
+            definedName(st, at, "of");
+            define(st, at, "as");
         } else {
-            std::string action = string(st, at, "platform");
-            if (action == "insertCell") {
-                onlyKeys(st, at, {"platform", "table", "cell"});
-                definedName(st, at, "table");
-                definedName(st, at, "cell");
-            } else if (action == "insertHeader") {
-                onlyKeys(st, at, {"platform", "table", "view"});
-                definedName(st, at, "table");
-                definedName(st, at, "view");
-            } else if (action == "alert") {
-                onlyKeys(st, at, {"platform", "as", "title", "subtitle", "message", "buttons", "fields"});
-                define(st, at, "as");
-                for (const char* key : {"title", "subtitle", "message"})
-                    if (st.contains(key) && !st.at(key).is_string() && !st.at(key).is_null())
-                        fail(at / key, std::string("\"") + key + "\" must be a string");
-                for (const char* key : {"buttons", "fields"}) {
-                    if (!st.contains(key)) continue;
-                    const json& list = st.at(key);
-                    if (!list.is_array()) fail(at / key, std::string("\"") + key + "\" must be an array of strings");
-                    for (std::size_t i = 0; i < list.size(); ++i)
-                        if (!list[i].is_string())
-                            fail(at / key / i, std::string("\"") + key + "\" must be an array of strings");
+            platformStep(st, at);
+        }
+    }
+
+    void platformStep(const json& st, const json::json_pointer& at) {
+        std::string action = string(st, at, "platform");
+        if (action == "insertCell") {
+            onlyKeys(st, at, {"platform", "table", "cell"});
+            definedName(st, at, "table");
+            definedName(st, at, "cell");
+        } else if (action == "insertHeader") {
+            onlyKeys(st, at, {"platform", "table", "view"});
+            definedName(st, at, "table");
+            definedName(st, at, "view");
+        } else if (action == "alert") {
+            onlyKeys(st, at, {"platform", "as", "title", "subtitle", "message", "buttons", "fields"});
+            define(st, at, "as");
+            for (const char* key : {"title", "subtitle", "message"})
+                if (st.contains(key) && !st.at(key).is_string() && !st.at(key).is_null())
+                    fail(at / key, std::string("\"") + key + "\" must be a string");
+            for (const char* key : {"buttons", "fields"}) {
+                if (!st.contains(key)) continue;
+                const json& list = st.at(key);
+                if (!list.is_array()) fail(at / key, std::string("\"") + key + "\" must be an array of strings");
+                for (std::size_t i = 0; i < list.size(); ++i)
+                    if (!list[i].is_string())
+                        fail(at / key / i, std::string("\"") + key + "\" must be an array of strings");
+            }
+            if (st.contains("fields"))
+                for (std::size_t i = 0; i < st.at("fields").size(); ++i) {
+                    const std::string& f = st.at("fields")[i].get_ref<const std::string&>();
+                    if (f != "login" && f != "password")
+                        fail(at / "fields" / i, "an alert's fields are \"login\" and \"password\"");
                 }
-                if (st.contains("fields"))
-                    for (std::size_t i = 0; i < st.at("fields").size(); ++i) {
-                        const std::string& f = st.at("fields")[i].get_ref<const std::string&>();
-                        if (f != "login" && f != "password")
-                            fail(at / "fields" / i, "an alert's fields are \"login\" and \"password\"");
-                    }
-            } else {
-                fail(at / "platform",
-                     "unknown platform action \"" + action + "\" (known: insertCell, insertHeader, alert)");
+        } else if (action == "settings") {
+            onlyKeys(st, at, {"platform", "set", "unset"});
+            settingsChange(st, at);
+            changesSettings = true;
+        } else if (action == "tapAlert") {
+            onlyKeys(st, at, {"platform", "button", "optional"});
+            string(st, at, "button");
+            if (st.contains("optional") && !st.at("optional").is_boolean())
+                fail(at / "optional", "\"optional\" must be true or false");
+        } else {
+            fail(at / "platform", "unknown platform action \"" + action +
+                                      "\" (known: insertCell, insertHeader, alert, settings, tapAlert)");
+        }
+    }
+
+    // The settings step's values, typed as `tintara settings set` types the
+    // same text: true and false, integers and strings are read as that text.
+    tools::SettingsChange settingsChange(const json& st, const json::json_pointer& at) const {
+        tools::SettingsChange change;
+        if (!st.contains("set") && !st.contains("unset")) fail(at, "a settings step needs \"set\" or \"unset\"");
+        if (st.contains("set")) {
+            const json& set = st.at("set");
+            if (!set.is_object()) fail(at / "set", "\"set\" must be an object of keys and values");
+            for (const auto& [key, v] : set.items()) {
+                std::string text;
+                if (v.is_boolean())
+                    text = v.get<bool>() ? "true" : "false";
+                else if (v.is_number_integer())
+                    text = v.dump();
+                else if (v.is_string())
+                    text = v.get<std::string>();
+                else
+                    fail(at / "set" / key, "the value of \"" + key + "\" must be true, false, an integer or a string");
+                std::string error;
+                auto value = tools::typedSetting(key, text, error);
+                if (!value) fail(at / "set" / key, "cannot set \"" + key + "\": " + error);
+                change.set.emplace_back(key, *value);
             }
         }
+        if (st.contains("unset")) {
+            const json& unset = st.at("unset");
+            if (!unset.is_array()) fail(at / "unset", "\"unset\" must be an array of keys");
+            for (std::size_t i = 0; i < unset.size(); ++i) {
+                if (!unset[i].is_string() || unset[i].get_ref<const std::string&>().empty())
+                    fail(at / "unset" / i, "\"unset\" must be an array of keys");
+                const std::string& key = unset[i].get_ref<const std::string&>();
+                if (st.contains("set") && st.at("set").is_object() && st.at("set").contains(key))
+                    fail(at / "unset" / i, "\"" + key + "\" is both set and unset");
+                change.unset.push_back(key);
+            }
+        }
+        return change;
     }
 
     void report(const json& r, const json::json_pointer& at) const {
         if (!r.is_object()) fail(at, "a report entry must be an object");
-        onlyKeys(r, at, {"name", "object", "get", "args"});
-        definedName(r, at, "object");
-        string(r, at, "get");
         if (r.contains("name")) string(r, at, "name");
+        if (r.contains("platform")) {
+            std::string what = string(r, at, "platform");
+            if (what == "alerts") {
+                onlyKeys(r, at, {"name", "platform"});
+            } else if (what == "starts") {
+                onlyKeys(r, at, {"name", "platform", "app"});
+                string(r, at, "app");
+            } else {
+                fail(at / "platform", "unknown platform report \"" + what + "\" (known: alerts, starts)");
+            }
+            return;
+        }
+        onlyKeys(r, at, {"name", "object", "ivar", "get", "args"});
+        definedName(r, at, "object");
+        if (r.contains("ivar")) {
+            string(r, at, "ivar");
+            if (r.contains("get")) string(r, at, "get");
+        } else {
+            string(r, at, "get");
+        }
+        if (r.contains("args") && !r.contains("get")) fail(at / "args", "\"args\" go with \"get\"");
         args(r, at);
     }
+
+    bool changesSettings = false;
 
     bool defined(const std::string& n) const { return names_.count(n) != 0; }
 
@@ -374,7 +459,12 @@ Scene parseScene(std::string_view text, std::string file, std::filesystem::path 
         if (!report.is_array()) check.fail(P("/report"), "\"report\" must be an array");
         for (std::size_t i = 0; i < report.size(); ++i) check.report(report[i], P("/report") / i);
     }
+    s.changesSettings = check.changesSettings;
     return s;
+}
+
+tools::SettingsChange settingsStep(const Scene& scene, const json& step, const json::json_pointer& at) {
+    return Checker(scene).settingsChange(step, at);
 }
 
 Scene loadScene(const std::filesystem::path& path) {
@@ -392,6 +482,20 @@ Scene builtinScene(const std::string& name) {
     auto it = builtinScenes().find(name);
     if (it == builtinScenes().end()) throw SceneError("no built-in scene named \"" + name + "\"");
     return parseScene(it->second, "<" + name + ">", {});
+}
+
+Scene sceneNamed(const std::string& nameOrPath) {
+    std::error_code ec;
+    const std::filesystem::path path(nameOrPath);
+    if (std::filesystem::exists(path, ec) || nameOrPath.find('/') != std::string::npos ||
+        path.extension() == ".json")
+        return loadScene(path);
+    if (!builtinScenes().count(nameOrPath)) {
+        std::string known;
+        for (const auto& [name, text] : builtinScenes()) known += (known.empty() ? "" : ", ") + name;
+        throw SceneError("no scene file or built-in scene named \"" + nameOrPath + "\" (built-in: " + known + ")");
+    }
+    return builtinScene(nameOrPath);
 }
 
 Scene builtinSceneForApp(const std::optional<std::string>& bundleIdentifier) {

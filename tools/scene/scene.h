@@ -18,6 +18,7 @@
 
 #include "platform/runtime/runtime.h"
 #include "tools/render/renderer.h"
+#include "tools/scene/settings_file.h"
 
 namespace scene {
 
@@ -38,6 +39,7 @@ struct Scene {
     std::optional<std::string> app;  // bundle identifier of the process; nullopt: none
     std::string root;                // the scene object drawn as the screen
     render::Screen screen;
+    bool changesSettings = false;  // a step writes the device's main settings file
 
     // "file:line:column" of the value at a JSON pointer ("/steps/3/args/0").
     std::string where(const nlohmann::json::json_pointer& at) const;
@@ -53,6 +55,9 @@ inline constexpr std::size_t kMaxSceneImageBytes = std::size_t{256} << 20;
 // A scene file is a regular file of at most this many bytes.
 inline constexpr std::size_t kMaxSceneFileBytes = 16u << 20;
 Scene loadScene(const std::filesystem::path& path);
+// The change a "settings" step of a parsed scene makes, its values typed.
+tools::SettingsChange settingsStep(const Scene& scene, const nlohmann::json& step,
+                                   const nlohmann::json::json_pointer& at);
 
 struct RunResult {
     std::map<std::string, rt::Id> objects;  // the scene's named objects
@@ -75,6 +80,9 @@ nlohmann::json reportValue(const std::any& result, const std::vector<std::pair<s
 // default; others are named after what they show.
 const std::map<std::string, std::string_view>& builtinScenes();
 Scene builtinScene(const std::string& name);
+// A scene file when nameOrPath is an existing path, holds a "/" or ends in
+// ".json"; otherwise the built-in scene of that name.
+Scene sceneNamed(const std::string& nameOrPath);
 // The built-in scene made for an app, or the generic one run in that app.
 Scene builtinSceneForApp(const std::optional<std::string>& bundleIdentifier);
 
