@@ -142,7 +142,7 @@ int runRun(const RunArgs& a) {
                 std::cout << "\nreplacements reached: " << reached.size() << " of " << rows.size() << " installed\n";
                 for (const scene::RowReach& r : rows)
                     std::cout << (r.sends ? "  reached      " : "  not reached  ") << r.describe() << "  (" << r.group
-                              << ", " << r.sends << " sends)\n";
+                              << ", " << r.sends << (r.sends == 1 ? " send)\n" : " sends)\n");
             }
         }
         return 0;

@@ -154,6 +154,8 @@ private:
         if (imageBytes_ > static_cast<double>(kMaxSceneImageBytes))
             fail(at, "the scene's images need more than " + std::to_string(kMaxSceneImageBytes >> 20) +
                          " MiB of pixels in all");
+    }
+
     // A new class inheriting everything from its superclass, in this process.
     void makeSubclass(const std::string& name, const std::string& of, const P& at) {
         rt::Runtime& runtime = platform::Process::current().runtime();
