@@ -2,10 +2,12 @@
 // simulated process. The steps are what the app's own code and the platform do
 // to build the screen, in order: objects made through their initialisers,
 // messages sent with their arguments, views added to superviews (which sends
-// didMoveToSuperview), layout passes, and a few platform actions (a table
-// receiving a cell from its data source, an alert being shown). Every step is an
-// ordinary send in the process, so every installed replacement takes part in
-// the same order as on the device. The format is documented in docs/scenes.md.
+// didMoveToSuperview), layout passes, classes the app defines, objects named
+// from instance variables, and a few platform actions (a table receiving a cell
+// from its data source, an alert being shown, the Settings pane changing the
+// settings, the person tapping an alert's button). Every step is an ordinary
+// send in the process, so every installed replacement takes part in the same
+// order as on the device. The format is documented in docs/scenes.md.
 #pragma once
 
 #include <filesystem>
