@@ -176,7 +176,7 @@ TEST_F(PreviewCommandTest, SceneByNameOrFile) {
         << unknown.err;
     auto missingFile = runTool({"preview", "--root", root(), "--scene", "missing.json"});
     EXPECT_EQ(missingFile.status, 1);
-    EXPECT_NE(missingFile.err.find("missing.json: no scene file there"), std::string::npos) << missingFile.err;
+    EXPECT_NE(missingFile.err.find("missing.json: cannot read the scene file"), std::string::npos) << missingFile.err;
 }
 
 // A scene that changes settings is previewed from the same settings on both

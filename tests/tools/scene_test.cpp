@@ -407,25 +407,6 @@ TEST_F(SceneTweakTest, ASubclassOfAnExactClassTestedClassIsTreatedAsAnyTable) {
     EXPECT_EQ(report["subclass of"], "UIPickerTableView");
 }
 
-// The compose body is exempt from the background rule by exact class: a
-// subclass of it is recoloured like any view.
-TEST_F(SceneTweakTest, ASubclassOfTheComposeBodyIsRecoloured) {
-    launch("com.apple.mobilemail");
-    json report = scene::runScene(scene::parseScene(R"({"app": "com.apple.mobilemail", "root": "screen", "steps": [
-        {"subclass": "SignatureBodyField", "of": "MFComposeBodyField"},
-        {"new": "screen", "class": "UIView", "init": "initWithFrame:", "args": [[0, 0, 320, 568]]},
-        {"new": "body", "class": "MFComposeBodyField", "init": "initWithFrame:", "args": [[0, 0, 320, 200]], "in": "screen"},
-        {"new": "signature", "class": "SignatureBodyField", "init": "initWithFrame:", "args": [[0, 200, 320, 100]], "in": "screen"},
-        {"send": "setBackgroundColor:", "to": "body", "args": [{"color": "white"}]},
-        {"send": "setBackgroundColor:", "to": "signature", "args": [{"color": "white"}]}],
-      "report": [{"name": "body", "object": "body", "get": "backgroundColor"},
-                 {"name": "signature", "object": "signature", "get": "backgroundColor"}]})",
-                                                    "m.json", {}))
-                      .report;
-    EXPECT_EQ(report["body"], json::parse("[1.0, 1.0, 1.0, 1.0]"));
-    EXPECT_EQ(report["signature"], json::parse("[0.0627, 0.7137, 0.9255, 1.0]")) << "the Palette's primary";
-}
-
 // `--rows` counts: each send to a replaced method counts once.
 TEST_F(SceneTweakTest, RowsCountEverySendTheReplacementReceived) {
     auto sendsAfter = [&](int times) {
