@@ -2,8 +2,6 @@
 // installed, shared by the benchmarks of one program and removed at exit.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,36 +9,30 @@
 #include "platform/foundation/files.h"
 #include "platform/host/device_setup.h"
 #include "platform/host/process.h"
+#include "tools/scene/temp_folder.h"
 
 namespace bench {
 
 class BenchDevice {
 public:
     explicit BenchDevice(const ns::Dict& settings = {}) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tintara-bench-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
-        platform::provisionDevice(root_, std::filesystem::path(TINTARA_DYLIB));
+        platform::provisionDevice(root(), std::filesystem::path(TINTARA_DYLIB));
         if (!settings.empty()) writeSettings(settings);
-        device_ = std::make_unique<platform::Device>(root_);
-    }
-    ~BenchDevice() {
-        device_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
+        device_ = std::make_unique<platform::Device>(root());
     }
     BenchDevice(const BenchDevice&) = delete;
     BenchDevice& operator=(const BenchDevice&) = delete;
 
     platform::Device& device() { return *device_; }
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return folder_.path(); }
     void writeSettings(const ns::Dict& settings) {
-        auto file = root_ / "var/mobile/Library/Preferences/com.quillmere.Tintara2.plist";
+        auto file = root() / "var/mobile/Library/Preferences/com.quillmere.Tintara2.plist";
         std::filesystem::create_directories(file.parent_path());
         ns::writePlistHost(settings, file);
     }
 
 private:
-    std::filesystem::path root_;
+    tools::TemporaryFolder folder_{"tintara-bench"};  // outlives the device
     std::unique_ptr<platform::Device> device_;
 };
 

@@ -13,26 +13,15 @@
 #include "colour/image_ops.h"
 #include "platform/host/process.h"
 #include "platform/uikit/uiimage.h"
+#include "tools/scene/temp_folder.h"
 
 namespace {
 
 // A device in a temporary folder with one UI process made current.
 struct Host {
-    Host() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tintara-bench-XXXXXX").string();
-        root = ::mkdtemp(pattern.data());
-        device = std::make_unique<platform::Device>(root);
-        scope = std::make_unique<platform::Process::Scope>(device->launch(std::string("com.example.bench"), false));
-    }
-    ~Host() {
-        scope.reset();
-        device.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-    std::filesystem::path root;
-    std::unique_ptr<platform::Device> device;
-    std::unique_ptr<platform::Process::Scope> scope;
+    tools::TemporaryFolder root{"tintara-bench"};  // outlives the device
+    platform::Device device{root.path()};
+    platform::Process::Scope scope{device.launch(std::string("com.example.bench"), false)};
 };
 
 Host& host() {

@@ -10,6 +10,7 @@
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/uicolor.h"
+#include "tools/scene/temp_folder.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ rt::Id deriveReplacement(rt::id self, rt::SEL cmd, rt::id colour) {
 
 // One process for the whole run, with a small class and its replacements.
 struct World {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / "tintara-bench-runtime";
-    platform::Device device{root};
+    tools::TemporaryFolder root{"tintara-bench"};  // outlives the device
+    platform::Device device{root.path()};
     platform::Process& process = device.launch(std::string("com.example.bench"), false);
     platform::Process::Scope scope{process};
     rt::Id object;
@@ -55,11 +56,7 @@ struct World {
         rt::MSHookMessageEx(rt.lookUpClass("BenchObject"), m::derive, deriveReplacement, savedDerive);
         object = rt::make("BenchObject");
     }
-    ~World() {
-        object = nullptr;
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
+    ~World() { object = nullptr; }
 };
 World& world() {
     static World w;

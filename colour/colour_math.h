@@ -4,8 +4,11 @@
 // every function that makes a colour returns a new one (or a shared class colour).
 //
 // The functions that the tweak defines as UIColor methods (luminosity down to
-// lighten) take the receiver as their first argument and keep the answer of a
-// message to nil for a null receiver: 0.0, NO or nil.
+// lighten, see categories.h) take the receiver as their first argument and keep
+// the answer of a message to nil for a null receiver: 0.0, NO or nil.
+// luminosityDifferenceWithColor sends luminosity to both colours and
+// shouldUseLightText sends luminosityDifferenceWithColor:, so both need the
+// categories in the process (colour::addCategories).
 #pragma once
 
 #include "platform/runtime/runtime.h"

@@ -8,6 +8,8 @@
 #include "platform/foundation/array.h"
 #include "platform/foundation/attributed_string_object.h"
 #include "platform/foundation/bundle.h"
+#include "platform/foundation/collections.h"
+#include "platform/foundation/files.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/string_object.h"
 #include "platform/host/process.h"
@@ -54,6 +56,8 @@ const std::vector<ClassPack>& platformClassPacks() {
         {"Foundation strings", {}, ns::registerStringClass},
         {"Foundation collections", {}, ns::registerArrayClass},
         {"Foundation notifications", {}, ns::registerNotificationCenter},
+        {"Foundation dictionaries", {}, ns::registerDictionaryClasses},
+        {"Foundation files", {}, ns::registerFileManagerClass},
         {"UIColor", uikit, ui::registerUIColor},
         {"UIImage", uikit, ui::registerUIImage},
         {"UIKit views", uikit, ui::registerViewClasses},

@@ -16,11 +16,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "colour/categories.h"
 #include "colour/colour_math.h"
 #include "colour/colour_string.h"
+#include "colour/components.h"
 #include "platform/host/process.h"
 #include "platform/uikit/uicolor.h"
 #include "tools/commands.h"
+#include "tools/scene/temp_folder.h"
 
 namespace {
 
@@ -34,37 +37,9 @@ using Quad = std::array<double, 4>;
 // Keys in the order they are set.
 using Json = nlohmann::ordered_json;
 
-// Outputs stay 0 for a colour that does not convert.
-Quad rgbaOf(rt::id c) {
-    Quad v{};
-    msg::getRed_green_blue_alpha(c, &v[0], &v[1], &v[2], &v[3]);
-    return v;
-}
-Quad hsbaOf(rt::id c) {
-    Quad v{};
-    msg::getHue_saturation_brightness_alpha(c, &v[0], &v[1], &v[2], &v[3]);
-    return v;
-}
-
-// A throwaway folder for the simulated device, removed when the command ends.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tintara-colour-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp");
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+// Components stay 0 for a colour that does not convert.
+Quad rgbaOf(rt::id c) { return colour::rgbaOf(c).value_or(colour::RGBA{}).values(); }
+Quad hsbaOf(rt::id c) { return colour::hsbaOf(c).value_or(colour::HSBA{}).values(); }
 
 Json report(const Options& o) {
     rt::Id c = colour::colorFromValueString(o.value);
@@ -165,11 +140,14 @@ bool colourWanted() {
 }
 
 int run(const Options& o) {
-    ScratchFolder folder;
+    // A throwaway device, removed when the command ends.
+    tools::TemporaryFolder folder("tintara-colour");
     platform::Device device(folder.path());
     platform::Process& process = device.launch(platform::ProcessConfig{std::string("com.quillmere.tintara.colour"), true},
                                                /*inject=*/false);
     platform::Process::Scope scope(process);
+    // The toolkit as both deliverables load it: with its categories.
+    colour::addCategories();
     Json j = report(o);
     if (o.json) {
         // Invalid UTF-8 in the input is replaced rather than rejected.

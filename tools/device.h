@@ -21,8 +21,4 @@ std::filesystem::path tweakLibrary();
 // "--app none" names a process without a bundle identifier.
 std::optional<std::string> bundleArgument(const std::string& app);
 
-// The components of a colour as JSON-ready numbers; empty for a null colour.
-std::vector<double> hsbaOf(rt::id colour);
-std::vector<double> rgbaOf(rt::id colour);
-
 }  // namespace tools

@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "colour/components.h"
 #include "tools/commands.h"
 #include "tools/device.h"
 #include "tweak/startup/registry.h"
@@ -11,9 +12,10 @@
 namespace tools {
 namespace {
 
+// [h, s, b, a], or null for a colour without an HSB form.
 nlohmann::json colourJson(rt::id c) {
-    auto v = hsbaOf(c);
-    return v.empty() ? nlohmann::json(nullptr) : nlohmann::json(v);
+    std::optional<colour::HSBA> v = colour::hsbaOf(c);
+    return v ? nlohmann::json(v->values()) : nlohmann::json(nullptr);
 }
 
 int runExplain(const std::string& root, const std::string& app, bool json) {

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/host/process.h"
+#include "platform/runtime/class_builder.h"
 
 namespace fs = std::filesystem;
 
@@ -771,6 +772,30 @@ std::vector<std::string> contentsOfDirectoryAtPath(std::string_view devicePath) 
     if (ec) return {};
     std::sort(names.begin(), names.end());
     return names;
+}
+
+namespace {
+
+rt::Id defaultManager(rt::id cls, rt::SEL) {
+    rt::Id& shared = platform::Process::of(cls).singleton("NSFileManager.defaultManager");
+    if (!shared) shared = static_cast<rt::Class>(cls)->createInstance();
+    return shared;
+}
+
+bool fileExists(rt::id, rt::SEL, Str path) { return path && fileExistsAtPath(*path); }
+
+bool createDirectory(rt::id, rt::SEL, Str path, bool intermediates, rt::id, rt::id* error) {
+    if (error) *error = nullptr;
+    return path && createDirectoryAtPath(*path, intermediates);
+}
+
+}  // namespace
+
+void registerFileManagerClass(rt::Runtime& rt) {
+    rt::ClassBuilder(rt, "NSFileManager", "NSObject")
+        .classMethod(msg::defaultManager, defaultManager)
+        .method(msg::fileExistsAtPath, fileExists)
+        .method(msg::createDirectoryAtPath_withIntermediateDirectories_attributes_error, createDirectory);
 }
 
 }  // namespace ns

@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/strings.h"
 #include "platform/foundation/value.h"
+#include "platform/runtime/runtime.h"
 
 namespace ns {
 
@@ -98,4 +100,16 @@ bool removeItemAtPath(std::string_view devicePath);
 // Names of the entries of a directory, sorted; empty when it cannot be read.
 std::vector<std::string> contentsOfDirectoryAtPath(std::string_view devicePath);
 
+// The class NSFileManager, whose shared defaultManager answers the messages
+// below over the functions above. Nil paths answer NO and change nothing.
+void registerFileManagerClass(rt::Runtime& rt);
+
 }  // namespace ns
+
+namespace msg {
+inline const rt::Message<rt::Id()> defaultManager{"defaultManager"};
+inline const rt::Message<bool(ns::Str)> fileExistsAtPath{"fileExistsAtPath:"};
+// Attributes are not modelled (pass nil); the error output, when given, is set to nil.
+inline const rt::Message<bool(ns::Str, bool, rt::id, rt::id*)> createDirectoryAtPath_withIntermediateDirectories_attributes_error{
+    "createDirectoryAtPath:withIntermediateDirectories:attributes:error:"};
+}  // namespace msg

@@ -77,7 +77,7 @@ double doubleValue(const Value* v);
 const Value* objectForKey(const Dict* d, std::string_view key);
 inline const Value* objectForKey(const Dict& d, std::string_view key) { return objectForKey(&d, key); }
 
-// `setObjectIfNeeded:forKey:`-style helper lives with its callers; this is the plain lookup-or-insert.
+// The plain insert-or-replace (setObject:forKey:); the insert-only helper is in colour/categories.h.
 inline void setObject(Dict& d, std::string key, Value v) { d.insert_or_assign(std::move(key), std::move(v)); }
 
 }  // namespace ns

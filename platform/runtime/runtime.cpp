@@ -170,13 +170,6 @@ Class Runtime::defineClass(std::string_view name, Class superclass, Allocator al
     return result;
 }
 
-std::vector<Class> Runtime::allClasses() const {
-    std::vector<Class> out;
-    for (auto& c : classes_)
-        if (!c->isMeta_) out.push_back(c.get());
-    return out;
-}
-
 // Only classes that have filled a cache since the last flush need clearing,
 // which keeps installing hundreds of replacements at start-up cheap.
 void Runtime::flushCaches() {
@@ -208,6 +201,23 @@ const Method* Runtime::hookRaw(Class cls, SEL sel, VoidFn imp, const Signature& 
     flushCaches();
     return before;
 }
+
+Class Runtime::cachedClass(std::size_t index, std::string_view name) const {
+    if (index < classRefs_.size() && classRefs_[index]) return classRefs_[index];
+    Class found = lookUpClass(name);
+    if (found) {
+        if (classRefs_.size() <= index) classRefs_.resize(index + 1, nullptr);
+        classRefs_[index] = found;
+    }
+    return found;
+}
+
+CachedClass::CachedClass(std::string_view name) : name_(name) {
+    static std::atomic<std::size_t> next{0};
+    index_ = next++;
+}
+
+Class CachedClass::get() const { return in(currentRuntime()); }
 
 void Runtime::setSavedSlot(std::size_t index, VoidFn imp) {
     if (slots_.size() <= index) slots_.resize(index + 1, nullptr);

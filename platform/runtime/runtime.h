@@ -228,7 +228,6 @@ public:
     bool isSubclassOf(Class other) const;
 
     const Ivar* findIvar(std::string_view name) const;
-    std::size_t ivarCount() const { return ivarCount_; }
 
     // Creates an instance with its variables, one reference owned by the result.
     Id createInstance();
@@ -269,7 +268,6 @@ public:
     Class lookUpClass(std::string_view name) const;
     // Registers a new class; the superclass must exist (null for a root class).
     Class defineClass(std::string_view name, Class superclass, Allocator allocator);
-    std::vector<Class> allClasses() const;
 
     void addMethodRaw(Class cls, SEL sel, VoidFn imp, const Signature& sig, std::string types = {});
     // Replacement as Cydia Substrate does it; returns the implementation in effect before.
@@ -283,13 +281,36 @@ public:
     void* owner() const { return owner_; }
     void setOwner(void* owner) { owner_ = owner; }
 
+    // The class of a CachedClass in this runtime (see CachedClass).
+    Class cachedClass(std::size_t index, std::string_view name) const;
+
 private:
     void flushCaches();
     std::vector<std::unique_ptr<ClassObject>> classes_;
     std::unordered_map<std::string, Class> byName_;
     std::vector<VoidFn> slots_;
     std::vector<const ClassObject*> cachedClasses_;  // classes whose dispatch cache is filled
+    mutable std::vector<Class> classRefs_;           // indexed by CachedClass
     void* owner_ = nullptr;
+};
+
+// A class named in code, looked up by name in each runtime on its first use
+// there and then answered from that runtime's cache by index, so each simulated
+// process resolves it once. A runtime that has no class of the name yet is
+// asked again at the next use (classes may be defined later).
+class CachedClass {
+public:
+    explicit CachedClass(std::string_view name);
+    CachedClass(const CachedClass&) = delete;
+    CachedClass& operator=(const CachedClass&) = delete;
+    const std::string& name() const { return name_; }
+    Class in(const Runtime& rt) const { return rt.cachedClass(index_, name_); }
+    // In the current process's runtime.
+    Class get() const;
+
+private:
+    std::string name_;
+    std::size_t index_;
 };
 
 inline Runtime& runtimeOf(id obj) { return obj->isa()->runtime(); }

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
+#include "platform/uikit/uicolor.h"
 
 namespace ui {
 
@@ -21,7 +22,7 @@ Id makeFont(id fontClass, std::string name, double size) {
 
 UILabelStorage& label(id self) { return rt::as<UILabelStorage>(self); }
 
-Id blackOf(id self) { return msg::blackColor(rt::runtimeOf(self).lookUpClass("UIColor")); }
+Id blackOf(id self) { return msg::blackColor(ui::UIColorClass(self)); }
 
 // The label's own designated initialiser: black 17-point system text, no
 // background, not interactive.

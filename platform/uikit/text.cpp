@@ -2,6 +2,7 @@
 
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
+#include "platform/uikit/uicolor.h"
 
 namespace ui {
 
@@ -16,7 +17,7 @@ UITextFieldRoundedRectBackgroundStorage& rounded(id self) {
     return rt::as<UITextFieldRoundedRectBackgroundStorage>(self);
 }
 
-Id blackOf(id self) { return msg::blackColor(rt::runtimeOf(self).lookUpClass("UIColor")); }
+Id blackOf(id self) { return msg::blackColor(ui::UIColorClass(self)); }
 
 Id fieldInitWithFrame(id self, SEL, cg::CGRect frame) {
     Id me = callSuper(self, "UITextField", msg::initWithFrame, frame);

@@ -157,6 +157,8 @@ Id sharedGrey(id cls, SEL cmd) {
     return slot;
 }
 
+const rt::CachedClass kUIColor{"UIColor"};
+
 }  // namespace
 
 void registerUIColor(rt::Runtime& rt) {
@@ -192,9 +194,7 @@ void registerUIColor(rt::Runtime& rt) {
         .method(msg::isEqual, isEqualColor);
 }
 
-
-
-Class UIColorClass() { return rt::objc_getClass("UIColor"); }
+Class UIColorClass(id of) { return of ? kUIColor.in(rt::runtimeOf(of)) : kUIColor.get(); }
 
 Id rgba(double r, double g, double b, double a) { return msg::colorWithRed_green_blue_alpha(UIColorClass(), r, g, b, a); }
 Id hsba(double h, double s, double b, double a) {

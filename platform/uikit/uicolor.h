@@ -90,7 +90,9 @@ rt::Id lightGrayColor();
 rt::Id darkGrayColor();
 // A pattern colour over an image object; null for a null image.
 rt::Id patternColor(rt::id image);
-// UIColor of the current process; null in a process without UIKit.
-rt::Class UIColorClass();
+// UIColor of the process an object belongs to (the current process for null),
+// resolved once per process; null in a process without UIKit. The one way code
+// reaches the class.
+rt::Class UIColorClass(rt::id of = nullptr);
 
 }  // namespace ui

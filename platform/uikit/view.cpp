@@ -17,7 +17,7 @@ UIViewStorage::~UIViewStorage() {
 rt::Id defaultTintColor(rt::id anyObjectOfTheProcess) {
     rt::Id& shared = platform::Process::of(anyObjectOfTheProcess).singleton("UIView.defaultTintColor");
     if (!shared) {
-        rt::Class colour = rt::runtimeOf(anyObjectOfTheProcess).lookUpClass("UIColor");
+        rt::Class colour = UIColorClass(anyObjectOfTheProcess);
         shared = msg::colorWithRed_green_blue_alpha(colour, 0.0, 122.0 / 255.0, 1.0, 1.0);
     }
     return shared;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "colour/categories.h"
 #include "colour/colour_math.h"
 #include "colour/colour_string.h"
 #include "platform/runtime/nsobject.h"
@@ -46,6 +47,8 @@ class ColourMathTest : public testing_support::DeviceTest {
 protected:
     void SetUp() override {
         startBare();
+        // The contrast and light-text functions send the category methods.
+        colour::addCategories();
         pattern_ = ui::patternColor(rt::make("NSObject"));
     }
     rt::Id pattern_;

@@ -8,19 +8,12 @@
 #include <string>
 
 #include "platform/host/process.h"
+#include "tools/scene/temp_folder.h"
 
 namespace testing_support {
 
 // A fresh temporary folder, removed at the end of the test.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = tools::TemporaryFolder;
 
 // A device rooted in a temporary folder, with no library installed.
 class DeviceTest : public ::testing::Test {

@@ -21,6 +21,16 @@ void TweakTest::enter(platform::Process& p) {
     scope_ = std::make_unique<platform::Process::Scope>(p);
 }
 
+platform::Process& TweakTest::restartIncludingSpringBoard(const std::string& bundleId, ns::Dict settings) {
+    settings["DisabledApp-com.apple.springboard"] = false;
+    writeSettings(settings);
+    scope_.reset();
+    if (platform::Process* old = device().findProcess(bundleId)) device().terminate(*old);
+    platform::Process& p = launch(bundleId);
+    EXPECT_TRUE(st().enabled) << bundleId;
+    return p;
+}
+
 std::filesystem::path TweakTest::settingsFile() const {
     return dir_.path() / "var/mobile/Library/Preferences/com.quillmere.Tintara2.plist";
 }

@@ -23,6 +23,10 @@ protected:
     platform::Process& launch(std::optional<std::string> bundleId);
     // Makes another process current for the rest of the test.
     void enter(platform::Process& p);
+    // Writes settings (with SpringBoard not excluded, so that every process of
+    // the test is enabled), ends a running process of bundleId and launches it
+    // afresh with the tweak, made current.
+    platform::Process& restartIncludingSpringBoard(const std::string& bundleId, ns::Dict settings = {});
     tintara::State& st() { return tintara::state(); }
 
     void writeSettings(const ns::Dict& settings);

@@ -25,6 +25,7 @@
 #include "platform/uikit/uiimage.h"
 #include "platform/uikit/view.h"
 #include "platform/uikit/view_controller.h"
+#include "tests/support/colours.h"
 #include "tests/support/tweak_fixtures.h"
 
 using cg::CGRectMake;
@@ -38,25 +39,6 @@ namespace {
 constexpr const char* kApp = "com.example.notes";
 constexpr const char* kSettingsApp = "com.apple.Preferences";
 constexpr const char* kSpringBoard = "com.apple.springboard";
-
-struct RGBA {
-    double r = 0, g = 0, b = 0, a = 0;
-};
-
-RGBA components(id colour) {
-    RGBA c;
-    EXPECT_TRUE(msg::getRed_green_blue_alpha(colour, &c.r, &c.g, &c.b, &c.a)) << "colour has no RGB form";
-    return c;
-}
-
-void expectSameColour(id got, id want) {
-    ASSERT_NE(got, nullptr);
-    RGBA g = components(got), w = components(want);
-    EXPECT_DOUBLE_EQ(g.r, w.r);
-    EXPECT_DOUBLE_EQ(g.g, w.g);
-    EXPECT_DOUBLE_EQ(g.b, w.b);
-    EXPECT_DOUBLE_EQ(g.a, w.a);
-}
 
 // What the views hold, read from storage so that no replaced getter runs.
 id storedTextColour(id labelOrField) {
@@ -77,13 +59,7 @@ std::array<std::uint8_t, 4> pixel(id image, int x, int y) {
 class AlertsTest : public TweakTest {
 protected:
     // Starts bundle afresh; SpringBoard is never excluded here.
-    void start(const char* bundle) {
-        writeSettings({{"DisabledApp-com.apple.springboard", false}});
-        scope_.reset();
-        if (platform::Process* old = device().findProcess(bundle)) device().terminate(*old);
-        launch(std::string(bundle));
-        ASSERT_TRUE(st().enabled);
-    }
+    void start(const char* bundle) { restartIncludingSpringBoard(bundle); }
     id primary() { return st().palette.primary; }
     id secondary() { return st().palette.secondary; }
     id text() { return st().palette.text; }
@@ -167,7 +143,7 @@ TEST_F(AlertsTest, PlatformAlertBackgroundIsAGradientWhenTheAppIsExcluded) {
 
 TEST_F(AlertsTest, AlertBackgroundIsFlatOpaquePrimaryWhateverColoursArePassed) {
     start(kApp);
-    RGBA p = components(primary());
+    colour::RGBA p = testing_support::rgbaOf(primary());
     const std::array<int, 4> want = {static_cast<int>(std::lround(p.r * 255)), static_cast<int>(std::lround(p.g * 255)),
                                      static_cast<int>(std::lround(p.b * 255)), 255};
     Id background = ui::makeView("_UIModalItemAlertBackgroundView");
@@ -269,7 +245,7 @@ TEST_P(AlertScenarioTest, LoginAlertWithTwoButtons) {
     msg::setNeedsLayout(parts.buttons[1]);
     msg::layoutIfNeeded(parts.buttons[1]);
     if (settingsApp) {
-        expectSameColour(storedTextColour(buttonTitle), colour::darken(secondary(), 30));
+        EXPECT_TRUE(testing_support::sameColour(storedTextColour(buttonTitle), colour::darken(secondary(), 30)));
     } else {
         EXPECT_EQ(storedTextColour(buttonTitle), text());
     }

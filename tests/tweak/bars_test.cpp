@@ -16,6 +16,7 @@
 #include "platform/uikit/label.h"
 #include "platform/uikit/uicolor.h"
 #include "platform/uikit/view.h"
+#include "tests/support/colours.h"
 #include "tests/support/tweak_fixtures.h"
 
 using cg::CGRectMake;
@@ -24,16 +25,6 @@ using rt::id;
 using testing_support::TweakTest;
 
 namespace {
-
-struct RGBA {
-    double r = 0, g = 0, b = 0, a = 0;
-};
-
-RGBA components(id colour) {
-    RGBA c;
-    EXPECT_TRUE(msg::getRed_green_blue_alpha(colour, &c.r, &c.g, &c.b, &c.a)) << "colour has no RGB form";
-    return c;
-}
 
 ui::UIViewStorage& viewOf(id v) { return rt::as<ui::UIViewStorage>(v); }
 
@@ -45,22 +36,14 @@ class BarsTest : public TweakTest, public ::testing::WithParamInterface<const ch
 protected:
     // Starts the process under test afresh with these settings; SpringBoard is
     // never excluded here.
-    platform::Process& start(ns::Dict settings = {}) {
-        settings["DisabledApp-com.apple.springboard"] = false;
-        writeSettings(settings);
-        scope_.reset();
-        if (platform::Process* old = device().findProcess(GetParam())) device().terminate(*old);
-        platform::Process& p = launch(std::string(GetParam()));
-        EXPECT_TRUE(st().enabled);
-        return p;
-    }
+    platform::Process& start(ns::Dict settings = {}) { return restartIncludingSpringBoard(GetParam(), std::move(settings)); }
     const tintara::Palette& palette() { return st().palette; }
 
     // A colour with the secondary colour's red, green and blue and the given alpha.
     void expectSecondaryAt(id colour, double alpha) {
         ASSERT_NE(colour, nullptr);
         EXPECT_NE(colour, palette().secondary.get()) << "a derived colour is a new object";
-        RGBA want = components(palette().secondary), got = components(colour);
+        colour::RGBA want = testing_support::rgbaOf(palette().secondary), got = testing_support::rgbaOf(colour);
         EXPECT_DOUBLE_EQ(got.r, want.r);
         EXPECT_DOUBLE_EQ(got.g, want.g);
         EXPECT_DOUBLE_EQ(got.b, want.b);

@@ -5,6 +5,8 @@
 // app runs, the blur views and the media vignette.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "platform/uikit/uicolor.h"
 #include "platform/uikit/uiimage.h"
 #include "platform/uikit/view.h"
+#include "tests/support/colours.h"
 #include "tests/support/images.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tweak/uikit/controls.h"
@@ -36,34 +39,24 @@ constexpr const char* kApp = "com.example.notes";
 constexpr const char* kSpringBoard = "com.apple.springboard";
 constexpr const char* kSettingsApp = "com.apple.Preferences";
 
-struct Components {
-    double v[4] = {0, 0, 0, 0};
-};
-Components rgbaOf(id c) {
-    Components out;
-    EXPECT_TRUE(msg::getRed_green_blue_alpha(c, &out.v[0], &out.v[1], &out.v[2], &out.v[3])) << "no RGB form";
-    return out;
-}
-Components hsbaOf(id c) {
-    Components out;
-    EXPECT_TRUE(msg::getHue_saturation_brightness_alpha(c, &out.v[0], &out.v[1], &out.v[2], &out.v[3]))
-        << "no HSB form";
-    return out;
-}
+// Four components of either form, compared one by one.
+using Components = std::array<double, 4>;
+Components rgbaOf(id c) { return testing_support::rgbaOf(c).values(); }
+Components hsbaOf(id c) { return testing_support::hsbaOf(c).values(); }
 void expectComponents(const Components& got, const Components& want, double tolerance = 1e-12) {
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(got.v[i], want.v[i], tolerance) << "component " << i;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], tolerance) << "component " << i;
 }
 // The colour's red, green and blue with another alpha.
 Components withAlpha(id c, double alpha) {
     Components out = rgbaOf(c);
-    out.v[3] = alpha;
+    out[3] = alpha;
     return out;
 }
 // HSB with saturation and brightness scaled, as darken/lighten by a percentage do.
 Components scaledHSB(id c, double saturationFactor, double brightnessFactor) {
     Components out = hsbaOf(c);
-    out.v[1] *= saturationFactor;
-    out.v[2] *= brightnessFactor;
+    out[1] *= saturationFactor;
+    out[2] *= brightnessFactor;
     return out;
 }
 
@@ -79,7 +72,7 @@ void expectFilledWith(id image, id colour) {
     for (int y = 0; y < bitmap->height(); ++y)
         for (int x = 0; x < bitmap->width(); ++x) {
             auto p = testing_support::pixelOf(image, x, y);
-            for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], std::lround(c.v[i] * 255), 1) << x << "," << y;
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], std::lround(c[i] * 255), 1) << x << "," << y;
             EXPECT_EQ(p[3], 255);
         }
 }
@@ -88,13 +81,7 @@ class ControlsTest : public TweakTest {
 protected:
     // Starts the process afresh; SpringBoard is never excluded here.
     platform::Process& start(const std::string& bundleId, ns::Dict settings = {}) {
-        settings["DisabledApp-com.apple.springboard"] = false;
-        writeSettings(settings);
-        scope_.reset();
-        if (platform::Process* old = device().findProcess(bundleId)) device().terminate(*old);
-        platform::Process& p = launch(bundleId);
-        EXPECT_TRUE(st().enabled) << bundleId;
-        return p;
+        return restartIncludingSpringBoard(bundleId, std::move(settings));
     }
     const Palette& palette() { return st().palette; }
     static Id view(const char* cls, cg::CGRect frame = CGRectMake(0, 0, 100, 40)) { return ui::makeView(cls, frame); }

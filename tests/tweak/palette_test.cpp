@@ -10,6 +10,7 @@
 #include "platform/foundation/files.h"
 #include "platform/uikit/uicolor.h"
 #include "platform/uikit/uiimage.h"
+#include "tests/support/colours.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tweak/settings/palette.h"
 
@@ -18,25 +19,15 @@ using testing_support::TweakTest;
 
 namespace {
 
-struct HSBA {
-    double h, s, b, a;
-};
-HSBA hsbaOf(rt::id c) {
-    HSBA v{0, 0, 0, 0};
-    EXPECT_TRUE(msg::getHue_saturation_brightness_alpha(c, &v.h, &v.s, &v.b, &v.a));
-    return v;
-}
-std::array<double, 4> rgbaOf(rt::id c) {
-    std::array<double, 4> v{};
-    EXPECT_TRUE(msg::getRed_green_blue_alpha(c, &v[0], &v[1], &v[2], &v[3]));
-    return v;
-}
+using colour::HSBA;
+using testing_support::hsbaOf;
+
 void expectRGBA(rt::id c, unsigned rgb, double alpha) {
-    auto v = rgbaOf(c);
-    EXPECT_NEAR(v[0], ((rgb >> 16) & 0xff) / 255.0, 1e-9);
-    EXPECT_NEAR(v[1], ((rgb >> 8) & 0xff) / 255.0, 1e-9);
-    EXPECT_NEAR(v[2], (rgb & 0xff) / 255.0, 1e-9);
-    EXPECT_NEAR(v[3], alpha, 1e-6);
+    colour::RGBA v = testing_support::rgbaOf(c);
+    EXPECT_NEAR(v.r, ((rgb >> 16) & 0xff) / 255.0, 1e-9);
+    EXPECT_NEAR(v.g, ((rgb >> 8) & 0xff) / 255.0, 1e-9);
+    EXPECT_NEAR(v.b, (rgb & 0xff) / 255.0, 1e-9);
+    EXPECT_NEAR(v.a, alpha, 1e-6);
 }
 
 class PaletteTest : public TweakTest {};

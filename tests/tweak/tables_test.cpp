@@ -15,6 +15,7 @@
 #include "platform/uikit/tables.h"
 #include "platform/uikit/uicolor.h"
 #include "platform/uikit/view.h"
+#include "tests/support/colours.h"
 #include "tests/support/images.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tweak/core/state.h"
@@ -26,23 +27,7 @@ using testing_support::TweakTest;
 
 namespace {
 
-std::array<double, 4> rgbaOf(id c) {
-    double r = 0, g = 0, b = 0, a = 0;
-    msg::getRed_green_blue_alpha(c, &r, &g, &b, &a);
-    return {r, g, b, a};
-}
-
-testing::AssertionResult sameColour(id actual, id expected) {
-    if (!actual || !expected) {
-        if (actual == expected) return testing::AssertionSuccess();
-        return testing::AssertionFailure() << (actual ? "expected nil" : "got nil");
-    }
-    auto a = rgbaOf(actual), e = rgbaOf(expected);
-    for (int i = 0; i < 4; ++i)
-        if (std::abs(a[i] - e[i]) > 1e-9)
-            return testing::AssertionFailure() << "component " << i << ": " << a[i] << " instead of " << e[i];
-    return testing::AssertionSuccess();
-}
+using testing_support::sameColour;
 
 // The primary colour shifted by pct percent, worked out from its HSB form:
 // lighter trades saturation for brightness, darker the other way round.
@@ -553,7 +538,7 @@ TEST_F(TablesTest, ScrollViewTintsTheBackgroundsOfItsOwnButtonsOnly) {
 
         Id tinted = msg::backgroundImageForState(withImage, ui::UIControlStateNormal);
         ASSERT_NE(tinted, picture);
-        auto want = rgbaOf(secondary());
+        auto want = testing_support::rgbaOf(secondary()).values();
         auto px = testing_support::pixelOf(tinted, 0, 0);
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(px[i], want[i] * 255, 1.0);
         EXPECT_EQ(testing_support::pixelOf(tinted, 3, 0)[3], 0) << "the clear part stays clear";

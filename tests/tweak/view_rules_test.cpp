@@ -15,6 +15,7 @@
 #include "platform/uikit/tables.h"
 #include "platform/uikit/uicolor.h"
 #include "platform/uikit/view.h"
+#include "tests/support/colours.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tweak/uikit/view_rules.h"
 
@@ -28,11 +29,7 @@ namespace {
 ui::UIViewStorage& viewOf(id v) { return rt::as<ui::UIViewStorage>(v); }
 ui::UILabelStorage& labelOf(id v) { return rt::as<ui::UILabelStorage>(v); }
 
-double hueOf(id c) {
-    double h = 0, s = 0, b = 0, a = 0;
-    EXPECT_TRUE(msg::getHue_saturation_brightness_alpha(c, &h, &s, &b, &a));
-    return h;
-}
+double hueOf(id c) { return testing_support::hsbaOf(c).h; }
 
 // A hue that differs from h as a double but not once narrowed to float.
 double sameHueInSinglePrecision(double h) {

@@ -277,7 +277,7 @@ RGBA statusBarForeground(rt::id anyObject) {
     rt::Runtime& runtime = rt::runtimeOf(anyObject);
     rt::Class appClass = runtime.lookUpClass("UIApplication");
     rt::Class attributesClass = runtime.lookUpClass("UIStatusBarNewUIStyleAttributes");
-    rt::Class colourClass = runtime.lookUpClass("UIColor");
+    rt::Class colourClass = ui::UIColorClass(anyObject);
     if (!appClass || !attributesClass || !colourClass) return black;
     rt::Id app = msg::sharedApplication(appClass);
     const long style = msg::statusBarStyle(app);
@@ -345,13 +345,6 @@ void roundedRectPath(cairo_t* cr, const cg::CGRect& r, double radius) {
 }
 
 // ---------------------------------------------------------------------------
-
-std::optional<RGBA> rgbaOf(rt::id colour) {
-    if (!colour || !colour->isa()->findMethod(msg::getRed_green_blue_alpha.sel())) return std::nullopt;
-    RGBA c;
-    if (!msg::getRed_green_blue_alpha(colour, &c.r, &c.g, &c.b, &c.a)) return std::nullopt;
-    return c;
-}
 
 void Painter::fill(const cg::CGRect& rect, rt::id colour, double cornerRadius) {
     if (!colour || !usableRect(rect)) return;

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "colour/components.h"
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/geometry.h"
 
@@ -32,12 +33,9 @@ struct Screen {
     bool statusBar = true;  // draw the status bar over the top 20 points
 };
 
-// The colour of a UIColor (through getRed:green:blue:alpha:), nil when the
-// colour is nil or has no RGB form (a pattern colour).
-struct RGBA {
-    double r = 0, g = 0, b = 0, a = 0;
-};
-std::optional<RGBA> rgbaOf(rt::id colour);
+// Colours are drawn from their RGBA components (nothing for nil or a pattern colour).
+using colour::RGBA;
+using colour::rgbaOf;
 
 struct TextStyle {
     double size = 17;  // points

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "colour/components.h"
 #include "platform/foundation/files.h"
 #include "platform/host/process.h"
 #include "platform/uikit/uicolor.h"
@@ -79,9 +80,10 @@ void text(cairo_t* cr, const std::string& s, double x, double y, double size, bo
 
 }  // namespace
 
-std::string colourValueString(rt::id colour) {
-    double r = 0, g = 0, b = 0, a = 0;
-    if (!colour || !msg::getRed_green_blue_alpha(colour, &r, &g, &b, &a)) return "none";
+std::string colourValueString(rt::id c) {
+    std::optional<colour::RGBA> components = colour::rgbaOf(c);
+    if (!components) return "none";
+    const auto [r, g, b, a] = *components;
     auto byte = [](double x) { return static_cast<int>(std::lround(std::clamp(x, 0.0, 1.0) * 255)); };
     char buf[32];
     std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(r), byte(g), byte(b));

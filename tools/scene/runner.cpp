@@ -6,8 +6,10 @@
 #include <limits>
 
 #include "colour/colour_string.h"
-#include "platform/host/process.h"
+#include "colour/components.h"
 #include "platform/foundation/strings.h"
+#include "platform/foundation/value.h"
+#include "platform/host/process.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/alert.h"
 #include "platform/uikit/bars.h"
@@ -397,6 +399,14 @@ private:
             return ns::Str(v.get<std::string>());
         }
         if (type == typeid(ns::AttrStr)) return attributed(v, at, where, i);
+        if (type == typeid(ns::Value)) {
+            // A property-list value: a Boolean, an integer, a real or a string.
+            if (v.is_boolean()) return ns::Value(v.get<bool>());
+            if (v.is_number_integer()) return ns::Value(v.get<std::int64_t>());
+            if (v.is_number()) return ns::Value(v.get<double>());
+            if (v.is_string()) return ns::Value(v.get<std::string>());
+            wrongKind(at, where, i, "a value: true or false, a number or a string");
+        }
         if (type == typeid(cg::CGRect)) {
             auto n = numbers(4, "a rectangle [x, y, width, height]");
             return cg::CGRect{{n[0], n[1]}, {n[2], n[3]}};
@@ -542,9 +552,8 @@ private:
         int w = static_cast<int>(std::ceil(size.width * scale)), h = static_cast<int>(std::ceil(size.height * scale));
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         cairo_t* cr = cairo_create(surface);
-        double r = 0, g = 0, b = 0, a = 0;
-        msg::getRed_green_blue_alpha(fill, &r, &g, &b, &a);
-        cairo_set_source_rgba(cr, r, g, b, a);
+        const colour::RGBA c = colour::rgbaOf(fill).value_or(colour::RGBA{});
+        cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
         if (shape == "rect") {
             cairo_paint(cr);
         } else {
@@ -584,11 +593,35 @@ private:
     std::map<std::string, std::uint64_t> startsBefore_;  // by bundle identifier, when the run began
 };
 
+// A property-list value as JSON (data and dates as their description).
+json plistValue(const ns::Value& v) {
+    return std::visit(
+        [](const auto& x) -> json {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, ns::Array>) {
+                json out = json::array();
+                for (const ns::Value& e : x) out.push_back(plistValue(e));
+                return out;
+            } else if constexpr (std::is_same_v<T, ns::Dict>) {
+                json out = json::object();
+                for (const auto& [k, e] : x) out[k] = plistValue(e);
+                return out;
+            } else if constexpr (std::is_same_v<T, ns::Data>) {
+                return "<" + std::to_string(x.bytes.size()) + " bytes>";
+            } else if constexpr (std::is_same_v<T, ns::Date>) {
+                return json{{"secondsSince2001", x.secondsSince2001}};
+            } else {
+                return x;
+            }
+        },
+        v.v);
+}
+
 json colourValue(rt::id c) {
-    double r = 0, g = 0, b = 0, a = 0;
-    if (!c || !msg::getRed_green_blue_alpha(c, &r, &g, &b, &a)) return nullptr;
+    std::optional<colour::RGBA> v = colour::rgbaOf(c);
+    if (!v) return nullptr;
     auto round4 = [](double x) { return std::round(x * 10000) / 10000; };
-    return json::array({round4(r), round4(g), round4(b), round4(a)});
+    return json::array({round4(v->r), round4(v->g), round4(v->b), round4(v->a)});
 }
 
 // An attributed string: its text and, for each run of attributes (a stretch
@@ -628,7 +661,7 @@ json attributedValue(const ns::AttributedString& s, const ObjectValue& objectVal
 json reportValue(const std::any& v, const std::vector<std::pair<std::string, rt::Id>>& named) {
     auto objectValue = [&](rt::id obj) -> json {
         if (!obj) return nullptr;
-        rt::Class colourClass = rt::runtimeOf(obj).lookUpClass("UIColor");
+        rt::Class colourClass = ui::UIColorClass(obj);
         if (colourClass && !obj->isa()->isMetaclass() && obj->isa()->isSubclassOf(colourClass)) return colourValue(obj);
         for (const auto& [name, o] : named)
             if (o.get() == obj) return name;  // the first name the object was given
@@ -647,6 +680,10 @@ json reportValue(const std::any& v, const std::vector<std::pair<std::string, rt:
     if (v.type() == typeid(ns::Str)) {
         const auto& s = std::any_cast<const ns::Str&>(v);
         return s ? json(*s) : json();
+    }
+    if (v.type() == typeid(std::optional<ns::Value>)) {
+        const auto& value = std::any_cast<const std::optional<ns::Value>&>(v);
+        return value ? plistValue(*value) : json();
     }
     if (v.type() == typeid(ns::AttrStr)) {
         const auto& s = std::any_cast<const ns::AttrStr&>(v);

@@ -1,4 +1,5 @@
-// A private temporary folder, removed with its contents when the object goes.
+// A private temporary folder, removed with its contents when the object goes:
+// the one kind the tool, the tests and the benchmarks use.
 #pragma once
 
 #include <filesystem>
@@ -10,7 +11,7 @@ class TemporaryFolder {
 public:
     // A new folder "<prefix>-XXXXXX" under the system's temporary folder, made
     // with mkdtemp (owner-only, never an existing path).
-    explicit TemporaryFolder(const std::string& prefix);
+    explicit TemporaryFolder(const std::string& prefix = "tintara");
     ~TemporaryFolder();
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;

@@ -59,6 +59,7 @@ struct HookRow {
     void (*install)(rt::Class cls, const void* message, const void* replacement);
     const void* message;
     const void* replacement;
+    std::size_t savedSlot;  // index of the replacement's SavedImplementation slot
     rt::SEL sel() const { return selectorOf(message); }
 };
 
@@ -82,7 +83,8 @@ HookRow row(Group g, const char* cls, const rt::Message<MsgSig>& m, const Replac
     static_assert(std::is_same_v<MsgSig, RepSig>,
                   "a HookRegistry row's message and replacement disagree on the method's signature: "
                   "the replacement must take and return exactly what the message does");
-    return HookRow{g, cls, Kind::Instance, &detail::selectorOf<MsgSig>, &detail::installRow<MsgSig>, &m, &r};
+    return HookRow{g, cls, Kind::Instance, &detail::selectorOf<MsgSig>, &detail::installRow<MsgSig>, &m, &r,
+                   r.saved.index()};
 }
 // The same for a class method, installed on the class's metaclass.
 template <class MsgSig, class RepSig>
@@ -90,7 +92,8 @@ HookRow classRow(Group g, const char* cls, const rt::Message<MsgSig>& m, const R
     static_assert(std::is_same_v<MsgSig, RepSig>,
                   "a HookRegistry class-method row's message and replacement disagree on the method's signature: "
                   "the replacement must take and return exactly what the message does");
-    return HookRow{g, cls, Kind::ClassMethod, &detail::selectorOf<MsgSig>, &detail::installRow<MsgSig>, &m, &r};
+    return HookRow{g, cls, Kind::ClassMethod, &detail::selectorOf<MsgSig>, &detail::installRow<MsgSig>, &m, &r,
+                   r.saved.index()};
 }
 
 }  // namespace tintara

@@ -1,5 +1,6 @@
 #include "tweak/settings/settings_store.h"
 
+#include "colour/categories.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/files.h"
 #include "platform/host/process.h"
@@ -11,34 +12,26 @@
 
 namespace tintara {
 
-void setObjectIfNeeded(ns::Dict& dict, const std::string& key, ns::Value value) {
-    if (!ns::objectForKey(dict, key)) dict.emplace(key, std::move(value));
-}
-
-void createDirectoryIfNeededAtPath(std::string_view devicePath) {
-    if (!ns::fileExistsAtPath(devicePath)) ns::createDirectoryAtPath(devicePath, false);
-}
-
 ns::Dict loadSettings() {
     ns::Dict d = ns::dictionaryWithContentsOfFile(kSettingsPath).value_or(ns::Dict{});
-    setObjectIfNeeded(d, "enabled", true);
-    setObjectIfNeeded(d, "primary", "#10b6ec");
-    setObjectIfNeeded(d, "secondary", "#ce5417");
-    setObjectIfNeeded(d, "text", "#121910");
-    setObjectIfNeeded(d, "colorKeyboard", true);
-    setObjectIfNeeded(d, "colorSMS", true);
-    setObjectIfNeeded(d, "colorWallpaper", false);
-    setObjectIfNeeded(d, "iconColorStyle", 0);
-    setObjectIfNeeded(d, "statusBarStyle", 2);
-    setObjectIfNeeded(d, "DisabledApp-com.apple.springboard", true);
-    setObjectIfNeeded(d, "colorSplashScreens", false);
+    colour::setObjectIfNeeded(d, "enabled", true);
+    colour::setObjectIfNeeded(d, "primary", "#10b6ec");
+    colour::setObjectIfNeeded(d, "secondary", "#ce5417");
+    colour::setObjectIfNeeded(d, "text", "#121910");
+    colour::setObjectIfNeeded(d, "colorKeyboard", true);
+    colour::setObjectIfNeeded(d, "colorSMS", true);
+    colour::setObjectIfNeeded(d, "colorWallpaper", false);
+    colour::setObjectIfNeeded(d, "iconColorStyle", 0);
+    colour::setObjectIfNeeded(d, "statusBarStyle", 2);
+    colour::setObjectIfNeeded(d, "DisabledApp-com.apple.springboard", true);
+    colour::setObjectIfNeeded(d, "colorSplashScreens", false);
     return d;
 }
 
 void createSharedDirectories() {
-    createDirectoryIfNeededAtPath(kPresetsDirectory);
-    createDirectoryIfNeededAtPath(kPreferencesDirectory);
-    createDirectoryIfNeededAtPath(kOverridesDirectory);
+    colour::createDirectoryIfNeededAtPath(kPresetsDirectory);
+    colour::createDirectoryIfNeededAtPath(kPreferencesDirectory);
+    colour::createDirectoryIfNeededAtPath(kOverridesDirectory);
 }
 
 void registerSettingsObserver() {

@@ -20,10 +20,6 @@ inline constexpr const char* kDisabledAppPrefix = "DisabledApp-";
 inline constexpr const char* kSettingsBundleIdentifier = "com.apple.Preferences";
 inline constexpr long kRespringAlertTag = 9;
 
-// The category methods `setObjectIfNeeded:forKey:` and `createDirectoryIfNeededAtPath:`.
-void setObjectIfNeeded(ns::Dict& dict, const std::string& key, ns::Value value);
-void createDirectoryIfNeededAtPath(std::string_view devicePath);
-
 // The main settings file with the eleven defaults filled in where absent.
 ns::Dict loadSettings();
 

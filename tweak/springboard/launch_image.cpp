@@ -1,5 +1,6 @@
 #include "tweak/springboard/launch_image.h"
 
+#include "colour/colour_math.h"
 #include "platform/springboard/springboard.h"
 #include "platform/uikit/cgcontext.h"
 #include "platform/uikit/uicolor.h"
@@ -34,13 +35,7 @@ rt::Id defaultPNG(rt::id self, rt::SEL cmd, rt::id screen, long launchingOrienta
     bool disabled = disabledValue && ns::boolValue(disabledValue);
     if (disabled || !enabled || !colourSplash) return own;
 
-    rt::Id c = launchColour(*app);
-    double h = 0, s = 0, b = 0, a = 0;
-    msg::getHue_saturation_brightness_alpha(c, &h, &s, &b, &a);
-    if (b == 0) b = 0.0001;
-    if (s == 0) s = 0.0001;
-    if (h == 0) h = 0.5;
-    rt::Id fill = ui::hsba(h, s, b, 1.0);
+    rt::Id fill = colour::validateColor(launchColour(*app));
 
     cg::UIGraphicsBeginImageContext(cg::CGSize{1, 1});
     cg::CGContextSetFillColorWithColor(cg::UIGraphicsGetCurrentContext(), msg::CGColor(fill));

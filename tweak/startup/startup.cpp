@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "colour/categories.h"
 #include "platform/foundation/bundle.h"
 #include "platform/springboard/springboard.h"
 #include "tweak/settings/palette.h"
@@ -74,8 +75,9 @@ bool guardHolds(Group g, State& st, const ns::Str& bundle) {
 void mainInitialiser() {
     State& st = state();
     st.groups.assign(kGroupCount, GroupReport{});
-    // The library's own class, registered as the runtime does when it loads.
+    // The library's own class and categories, registered as the runtime does when it loads.
     registerAlertDelegateClass();
+    colour::addCategories();
 
     createSharedDirectories();
     st.bundleIdentifier = ns::mainBundleIdentifier();

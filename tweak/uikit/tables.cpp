@@ -39,7 +39,7 @@ Id headerBackground(id self) { return colour::darken(palette(self).primary, kHea
 
 // The platform's shared clear colour. Only that very object counts as clear: a
 // transparent colour made otherwise does not.
-Id clearColour(id self) { return msg::clearColor(rt::runtimeOf(self).lookUpClass("UIColor")); }
+Id clearColour(id self) { return msg::clearColor(ui::UIColorClass(self)); }
 bool isClear(id self, id c) { return c && c == clearColour(self).get(); }
 
 // A class test by identity; a class that the process lacks matches nothing.
@@ -229,7 +229,7 @@ void deleteButtonLayoutSubviews(id self, SEL cmd) {
     UITableViewCellDeleteConfirmationButton_layoutSubviews.saved(self, cmd);
     Id title = rt::ivarObject(self, "_titleLabel");
     msg::setTag(title, kExemptTag);
-    msg::setTextColor(title, msg::whiteColor(rt::runtimeOf(self).lookUpClass("UIColor")));
+    msg::setTextColor(title, msg::whiteColor(ui::UIColorClass(self)));
 }
 
 // --- the cell's scroll view ---------------------------------------------------------------------------

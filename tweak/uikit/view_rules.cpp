@@ -23,18 +23,10 @@ const ClassRef kMFComposeBodyField{"MFComposeBodyField"};
 
 constexpr int kAncestorsTested = 6;
 
-// The hue as getHue:saturation:brightness:alpha: leaves it in a zeroed
-// variable (0 when the colour cannot report it), narrowed for comparison.
-float hueOf(id c) {
-    double h = 0, s = 0, b = 0, a = 0;
-    msg::getHue_saturation_brightness_alpha(c, &h, &s, &b, &a);
-    return static_cast<float>(h);
-}
-
 bool isClearColorObject(id c) { return c == ui::clearColor().get(); }
 bool isPattern(id c) { return cg::CGColorGetPattern(msg::CGColor(c)) != nullptr; }
-bool hasPrimaryHue(const State& st, id c) { return hueOf(c) == hueOf(st.palette.primary); }
-bool hasSecondaryHue(const State& st, id c) { return hueOf(c) == hueOf(st.palette.secondary); }
+bool hasPrimaryHue(const State& st, id c) { return colour::getHue(c) == colour::getHue(st.palette.primary); }
+bool hasSecondaryHue(const State& st, id c) { return colour::getHue(c) == colour::getHue(st.palette.secondary); }
 
 // The keep test in the order didMoveToSuperview makes it: 4, 5, 6, 2, 1, 3.
 bool keepColourOnMove(const State& st, id c) {
