@@ -12,6 +12,7 @@
 
 #include "colour/colour_math.h"
 #include "colour/colour_string.h"
+#include "colour/components.h"
 #include "colour/image_ops.h"
 #include "platform/foundation/collections.h"
 #include "platform/foundation/files.h"
@@ -61,10 +62,12 @@ double recordLuminosity(id self, SEL cmd) {
     return g_savedLuminosity(self, cmd);
 }
 
-std::vector<id> g_contrastArguments;
+// The colours a replacement of luminosityDifferenceWithColor: was given (read at
+// once: the light-text decision's black and white live only during the call).
+std::vector<std::optional<colour::RGBA>> g_contrastArguments;
 rt::Saved<double(id)> g_savedContrast;
 double recordContrast(id self, SEL cmd, id other) {
-    g_contrastArguments.push_back(other);
+    g_contrastArguments.push_back(colour::rgbaOf(other));
     return g_savedContrast(self, cmd, other);
 }
 
@@ -150,11 +153,8 @@ TEST_F(CategoriesTest, ContrastAndLightTextSendTheirPartsAsMessages) {
     g_contrastArguments.clear();
     EXPECT_FALSE(colour::shouldUseLightText(c));
     ASSERT_EQ(g_contrastArguments.size(), 2u);
-    double r = 1, g = 1, b = 1, a = 0;
-    ASSERT_TRUE(msg::getRed_green_blue_alpha(g_contrastArguments[0], &r, &g, &b, &a));
-    EXPECT_EQ((std::vector<double>{r, g, b, a}), (std::vector<double>{0, 0, 0, 1})) << "black first";
-    ASSERT_TRUE(msg::getRed_green_blue_alpha(g_contrastArguments[1], &r, &g, &b, &a));
-    EXPECT_EQ((std::vector<double>{r, g, b, a}), (std::vector<double>{1, 1, 1, 1}));
+    EXPECT_EQ(g_contrastArguments[0], (colour::RGBA{0, 0, 0, 1})) << "opaque black first";
+    EXPECT_EQ(g_contrastArguments[1], (colour::RGBA{1, 1, 1, 1}));
     EXPECT_EQ(g_luminosityReceivers.size(), 4u);
 }
 

@@ -13,22 +13,15 @@
 #include "colour/colour_string.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/uicolor.h"
+#include "tests/support/colours.h"
 #include "tests/support/fixtures.h"
 
 namespace {
 
 using Quad = std::array<double, 4>;
 
-Quad hsbaOf(rt::id c) {
-    Quad v{};
-    EXPECT_TRUE(msg::getHue_saturation_brightness_alpha(c, &v[0], &v[1], &v[2], &v[3]));
-    return v;
-}
-Quad rgbaOf(rt::id c) {
-    Quad v{};
-    EXPECT_TRUE(msg::getRed_green_blue_alpha(c, &v[0], &v[1], &v[2], &v[3]));
-    return v;
-}
+Quad hsbaOf(rt::id c) { return testing_support::hsbaOf(c).values(); }
+Quad rgbaOf(rt::id c) { return testing_support::rgbaOf(c).values(); }
 
 // Computed here from the published formula, not taken from the code under test.
 constexpr double kGamma = 2.200000047683716;

@@ -13,32 +13,18 @@
 #include <vector>
 
 #include "tests/support/fixtures.h"
+#include "tests/support/tool.h"
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out;
-};
+using testing_support::shellQuote;
+using testing_support::ToolRun;
 
-std::string shellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char ch : s) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return q + "'";
-}
-
-// Runs the tool through the shell with stdout captured through a pipe.
+// Runs the tool as a script would, its error stream read after its output.
 ToolRun runTool(const std::vector<std::string>& args, const std::string& envPrefix = "") {
-    std::string cmd = envPrefix + shellQuote(TINTARA_TOOL);
-    for (const auto& a : args) cmd += " " + shellQuote(a);
-    cmd += " 2>&1";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe) return {-1, {}};
-    std::string out;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    ToolRun r = testing_support::runTool(args, envPrefix);
+    r.out += r.err;
+    return r;
 }
 
 // Runs the tool with stdout on a pseudo-terminal.

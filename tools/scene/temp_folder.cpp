@@ -2,13 +2,17 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace tools {
 
 TemporaryFolder::TemporaryFolder(const std::string& prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    const std::filesystem::path parent = std::filesystem::temp_directory_path();
+    std::string pattern = (parent / (prefix + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder in " + parent.string() + ": " + std::strerror(errno));
     path_ = pattern;
 }
 

@@ -72,7 +72,7 @@ void simpleLabelSetAttributedText(id self, SEL cmd, ns::AttrStr s) {
     MFSimpleLabel_setAttributedText.saved(self, cmd, recolorAttributedString(s));
 }
 
-Id white(id self) { return msg::whiteColor(rt::runtimeOf(self).lookUpClass("UIColor")); }
+Id white(id self) { return msg::whiteColor(ui::UIColorClass(self)); }
 
 Id bodyBackgroundColor(id self, SEL) { return white(self); }
 void bodySetBackgroundColor(id self, SEL cmd, id) {

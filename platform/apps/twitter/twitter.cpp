@@ -53,7 +53,7 @@ void registerStringProperty(rt::ClassBuilder& b, const rt::Message<ns::Str()>& g
 
 void registerTwitter(rt::Runtime& rt) {
     // A category on UIColor: class methods added to the platform's class.
-    rt::Class uiColor = rt.lookUpClass("UIColor");
+    rt::Class uiColor = ui::UIColorClass();  // the process being started is current
     for (const ColourMethod& m : kColourMethods) rt::class_addMethod(uiColor->metaclass(), *m.message, m.imp, "@@:");
 
     rt::ClassBuilder statusView = rt::ClassBuilder::withStorage<T1StatusViewStorage>(rt, "T1StatusView", "UIView");
@@ -92,7 +92,7 @@ const platform::AppPackRegistration kTwitter{platform::ClassPack{
 
 Id appColour(id anyObject, const std::string& colorName) {
     if (!anyObject) return {};
-    rt::Class uiColor = rt::runtimeOf(anyObject).lookUpClass("UIColor");
+    rt::Class uiColor = ui::UIColorClass(anyObject);
     if (!uiColor) return {};
     rt::SEL sel = rt::sel_registerName(colorName);
     const rt::Method* m = uiColor->metaclass()->findMethod(sel);

@@ -3,31 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cmath>
-
 #include "platform/uikit/uicolor.h"
+#include "tests/support/colours.h"
 
 namespace apps_test {
 
-inline std::array<double, 4> rgbaOf(rt::id c) {
-    double r = 0, g = 0, b = 0, a = 0;
-    msg::getRed_green_blue_alpha(c, &r, &g, &b, &a);
-    return {r, g, b, a};
-}
-
 // Same components within rounding; nil matches only nil.
-inline testing::AssertionResult sameColour(rt::id actual, rt::id expected) {
-    if (!actual || !expected) {
-        if (actual == expected) return testing::AssertionSuccess();
-        return testing::AssertionFailure() << (actual ? "expected nil" : "got nil");
-    }
-    auto a = rgbaOf(actual), e = rgbaOf(expected);
-    for (int i = 0; i < 4; ++i)
-        if (std::abs(a[i] - e[i]) > 1e-9)
-            return testing::AssertionFailure() << "component " << i << ": " << a[i] << " instead of " << e[i];
-    return testing::AssertionSuccess();
-}
+using testing_support::sameColour;
 
 // A colour from 0xRRGGBB.
 inline rt::Id hex(unsigned rgb) {

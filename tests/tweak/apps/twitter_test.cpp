@@ -31,7 +31,7 @@ Id shifted(rt::id base, double pct, bool lighter) {
     return lighter ? ui::hsba(h, s * (1 - f), b * (1 + f), a) : ui::hsba(h, s * (1 + f), b * (1 - f), a);
 }
 
-rt::Class uiColor() { return rt::objc_getClass("UIColor"); }
+rt::Class uiColor() { return ui::UIColorClass(); }
 
 using testing_support::TweakTest;
 
