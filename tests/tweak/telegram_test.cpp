@@ -18,6 +18,7 @@
 #include "platform/uikit/tables.h"
 #include "platform/uikit/uicolor.h"
 #include "platform/uikit/view.h"
+#include "tests/support/colours.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tweak/core/hooks.h"
 #include "tweak/core/state.h"
@@ -30,11 +31,7 @@ using testing_support::TweakTest;
 
 namespace {
 
-std::array<double, 4> rgbaOf(id c) {
-    double r = 0, g = 0, b = 0, a = 0;
-    msg::getRed_green_blue_alpha(c, &r, &g, &b, &a);
-    return {r, g, b, a};
-}
+std::array<double, 4> rgbaOf(id c) { return testing_support::rgbaOf(c).values(); }
 
 // The primary colour shifted by pct percent, from its HSB form.
 std::array<double, 4> shifted(id base, double pct, bool lighter) {

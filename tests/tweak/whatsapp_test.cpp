@@ -15,6 +15,7 @@
 #include "platform/uikit/text_view.h"
 #include "platform/uikit/uicolor.h"
 #include "platform/uikit/view.h"
+#include "tests/support/colours.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tweak/core/hooks.h"
 #include "tweak/core/state.h"
@@ -26,21 +27,7 @@ using testing_support::TweakTest;
 
 namespace {
 
-std::array<double, 4> rgbaOf(id c) {
-    double r = 0, g = 0, b = 0, a = 0;
-    msg::getRed_green_blue_alpha(c, &r, &g, &b, &a);
-    return {r, g, b, a};
-}
-
-testing::AssertionResult sameColour(id actual, id expected) {
-    if (!actual || !expected)
-        return actual == expected ? testing::AssertionSuccess() : testing::AssertionFailure() << "nil colour";
-    auto a = rgbaOf(actual), e = rgbaOf(expected);
-    for (int i = 0; i < 4; ++i)
-        if (std::abs(a[i] - e[i]) > 1e-9)
-            return testing::AssertionFailure() << "component " << i << ": " << a[i] << " instead of " << e[i];
-    return testing::AssertionSuccess();
-}
+using testing_support::sameColour;
 
 // The primary colour shifted by pct percent, from its HSB form: lighter trades
 // saturation for brightness, darker the other way round.
