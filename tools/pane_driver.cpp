@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "colour/components.h"
 #include "platform/applist/applist_tables.h"
 #include "platform/foundation/files.h"
 #include "platform/preferences/preferences.h"
@@ -124,8 +125,9 @@ std::optional<ns::Dict> PaneDriver::read(const std::string& devicePath) const {
 }
 
 std::string hexOf(rt::id colour) {
-    auto c = rgbaOf(colour);
-    if (c.size() < 3) return "none";
+    std::optional<colour::RGBA> components = colour::rgbaOf(colour);
+    if (!components) return "none";
+    const std::array<double, 4> c = components->values();
     char text[8];
     auto byte = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
     std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c[0]), byte(c[1]), byte(c[2]));

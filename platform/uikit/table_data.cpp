@@ -42,7 +42,7 @@ Id makeSectionHeader(id self, const ns::Str& title) {
         Id label = msg::textLabel(header);
         msg::setText(label, title);
         msg::setFont(label, systemFont(13));
-        msg::setTextColor(label, msg::colorWithRed_green_blue_alpha(rt::runtimeOf(self).lookUpClass("UIColor"),
+        msg::setTextColor(label, msg::colorWithRed_green_blue_alpha(ui::UIColorClass(self),
                                                                       109 / 255.0, 109 / 255.0, 114 / 255.0, 1.0));
     }
     return header;
