@@ -22,7 +22,7 @@ using rt::id;
 using rt::Id;
 using rt::SEL;
 
-PSSpecifierStorage& spec(id self) { return rt::as<PSSpecifierStorage>(self); }
+PSSpecifierStorage& specifierOf(id self) { return rt::as<PSSpecifierStorage>(self); }
 PSViewControllerStorage& psController(id self) { return rt::as<PSViewControllerStorage>(self); }
 PSListControllerStorage& list(id self) { return rt::as<PSListControllerStorage>(self); }
 PSRootControllerStorage& root(id self) { return rt::as<PSRootControllerStorage>(self); }
@@ -48,7 +48,7 @@ long cellTypeNamed(const std::string& name) {
 
 Id makeSpecifier(id anyObject, const ns::Dict& item, id target) {
     Id s = rt::make(classNamed(anyObject, "PSSpecifier"));
-    PSSpecifierStorage& st = spec(s);
+    PSSpecifierStorage& st = specifierOf(s);
     st.properties = item;
     if (const ns::Value* label = ns::objectForKey(item, "label"); label && label->string()) st.name = *label->string();
     if (const ns::Value* cell = ns::objectForKey(item, "cell"); cell && cell->string())
@@ -94,7 +94,7 @@ Id specifierAt(id self, id path) {
 
 std::optional<ns::Value> readPreference(id, SEL, id specifier) {
     if (!specifier) return std::nullopt;
-    const ns::Dict& p = spec(specifier).properties;
+    const ns::Dict& p = specifierOf(specifier).properties;
     ns::Str key = stringProperty(specifier, "key"), domain = stringProperty(specifier, "defaults");
     if (key && domain)
         if (auto stored = ns::dictionaryWithContentsOfFile(defaultsPath(*domain)))
@@ -123,7 +123,7 @@ void writePreference(id, SEL, ns::Value value, id specifier) {
 // The title a list row shows for the stored value: the title at the index of
 // the first equal valid value.
 ns::Str titleForValue(id specifier, const std::optional<ns::Value>& value) {
-    const ns::Dict& p = spec(specifier).properties;
+    const ns::Dict& p = specifierOf(specifier).properties;
     const ns::Value* titles = ns::objectForKey(p, "validTitles");
     const ns::Value* values = ns::objectForKey(p, "validValues");
     if (!value || !titles || !values || !titles->array() || !values->array()) return std::nullopt;
@@ -145,9 +145,9 @@ Id cellInit(id self, SEL, long style, ns::Str reuse, id specifier) {
     if (!me) return me;
     rt::setIvarObject(me, "_specifier", specifier);
     if (!specifier) return me;
-    msg::setText(msg::textLabel(me), spec(specifier).name);
-    id target = spec(specifier).target;
-    switch (spec(specifier).cellType) {
+    msg::setText(msg::textLabel(me), specifierOf(specifier).name);
+    id target = specifierOf(specifier).target;
+    switch (specifierOf(specifier).cellType) {
         case PSSwitchCell: {
             Id toggle = ui::makeView("UISwitch", cg::CGRectMake(0, 0, 51, 31));
             std::optional<ns::Value> value = msg::readPreferenceValue(target, specifier);
@@ -231,7 +231,7 @@ Id cellForRow(id self, SEL, id, id path) {
 
 double heightForRow(id self, SEL, id, id path) {
     Id s = specifierAt(self, path);
-    const ns::Value* h = s ? ns::objectForKey(spec(s).properties, "height") : nullptr;
+    const ns::Value* h = s ? ns::objectForKey(specifierOf(s).properties, "height") : nullptr;
     const double height = h ? ns::doubleValue(h) : 0;
     return height > 0 ? height : ui::kTableRowHeight;
 }
@@ -259,7 +259,7 @@ void didSelectRow(id self, SEL, id table, id path) {
         default:
             break;
     }
-    PSSpecifierStorage& st = spec(s);
+    PSSpecifierStorage& st = specifierOf(s);
     if (st.target && st.action && msg::respondsToSelector(st.target, st.action))
         rt::invoke(st.target, st.action, {std::any(static_cast<id>(s.get()))});
 }
@@ -273,7 +273,7 @@ std::vector<Id> listItemsSpecifiers(id self, SEL) {
     if (!cache.empty()) return cache;
     Id parent = psController(self).specifier;
     if (!parent) return cache;
-    const ns::Value* titles = ns::objectForKey(spec(parent).properties, "validTitles");
+    const ns::Value* titles = ns::objectForKey(specifierOf(parent).properties, "validTitles");
     if (!titles || !titles->array()) return cache;
     cache.push_back(makeSpecifier(self, ns::Dict{{"cell", "PSGroupCell"}}, self));
     for (const ns::Value& t : *titles->array())
@@ -284,7 +284,7 @@ std::vector<Id> listItemsSpecifiers(id self, SEL) {
 Id listItemsCell(id self, SEL cmd, id table, id path) {
     Id cell = cellForRow(self, cmd, table, path);
     Id parent = psController(self).specifier;
-    if (parent && titleForValue(parent, msg::readPreferenceValue(spec(parent).target, parent)) == msg::name(specifierAt(self, path)))
+    if (parent && titleForValue(parent, msg::readPreferenceValue(specifierOf(parent).target, parent)) == msg::name(specifierAt(self, path)))
         msg::setAccessoryType(cell, 3);  // checkmark
     return cell;
 }
@@ -292,10 +292,10 @@ Id listItemsCell(id self, SEL cmd, id table, id path) {
 void listItemsSelect(id self, SEL, id table, id path) {
     msg::deselectRowAtIndexPath_animated(table, path, true);
     Id parent = psController(self).specifier;
-    const ns::Value* values = parent ? ns::objectForKey(spec(parent).properties, "validValues") : nullptr;
+    const ns::Value* values = parent ? ns::objectForKey(specifierOf(parent).properties, "validValues") : nullptr;
     const long row = msg::row(path);
     if (!values || !values->array() || row < 0 || row >= static_cast<long>(values->array()->size())) return;
-    msg::setPreferenceValue_specifier(spec(parent).target, (*values->array())[row], parent);
+    msg::setPreferenceValue_specifier(specifierOf(parent).target, (*values->array())[row], parent);
     msg::reloadData(table);
 }
 
@@ -349,15 +349,15 @@ Id rootPop(id self, SEL, bool animated) {
 
 void registerPreferencesFramework(rt::Runtime& rt) {
     rt::ClassBuilder::withStorage<PSSpecifierStorage>(rt, "PSSpecifier", "NSObject")
-        .method(msg::properties, [](id self, SEL) { return spec(self).properties; })
+        .method(msg::properties, [](id self, SEL) { return specifierOf(self).properties; })
         .method(msg::setProperty_forKey,
                 [](id self, SEL, ns::Value v, ns::Str key) {
-                    if (key) spec(self).properties[*key] = std::move(v);
+                    if (key) specifierOf(self).properties[*key] = std::move(v);
                 })
-        .method(msg::name, [](id self, SEL) { return spec(self).name; })
-        .method(msg::cellType, [](id self, SEL) { return spec(self).cellType; })
-        .method(msg::target, [](id self, SEL) { return Id(spec(self).target); })
-        .method(msg::action, [](id self, SEL) { return spec(self).action; });
+        .method(msg::name, [](id self, SEL) { return specifierOf(self).name; })
+        .method(msg::cellType, [](id self, SEL) { return specifierOf(self).cellType; })
+        .method(msg::target, [](id self, SEL) { return Id(specifierOf(self).target); })
+        .method(msg::action, [](id self, SEL) { return specifierOf(self).action; });
 
     rt::ClassBuilder::withStorage<PSViewControllerStorage>(rt, "PSViewController", "UIViewController")
         .method(msg::pushController_animate, pushController)
