@@ -7,6 +7,15 @@ std::vector<CommandAdder>& commandRegistry() {
     return registry;
 }
 
+std::string commandNames(const CLI::App& app) {
+    std::string names;
+    for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
+        if (!names.empty()) names += ", ";
+        names += sub->get_name();
+    }
+    return names;
+}
+
 namespace {
 int g_exit = 0;
 }

@@ -3,23 +3,17 @@
 
 #include <iostream>
 
-#include "colour/components.h"
 #include "tools/commands.h"
 #include "tools/device.h"
+#include "tools/scene/colour_json.h"
 #include "tweak/startup/registry.h"
 #include "tweak/core/state.h"
 
 namespace tools {
 namespace {
 
-// [h, s, b, a], or null for a colour without an HSB form.
-nlohmann::json colourJson(rt::id c) {
-    std::optional<colour::HSBA> v = colour::hsbaOf(c);
-    return v ? nlohmann::json(v->values()) : nlohmann::json(nullptr);
-}
-
 int runExplain(const std::string& root, const std::string& app, bool json) {
-    auto device = openDevice(root);
+    auto device = openDevice(deviceRoot(root));
     platform::Process& p = device->launch(bundleArgument(app));
     platform::Process::Scope scope(p);
     tintara::State* st = tintara::stateOrNull();
@@ -62,9 +56,12 @@ int runExplain(const std::string& root, const std::string& app, bool json) {
         std::cout << "palette        none (the process is not recoloured)\n";
     } else {
         for (const char* key : {"primary", "secondary", "text"}) {
-            auto v = out["palette"][key];
-            std::printf("%-14s h %.4f  s %.4f  b %.4f  a %.4f\n", key, v[0].get<double>(), v[1].get<double>(),
-                        v[2].get<double>(), v[3].get<double>());
+            const auto& v = out["palette"][key];
+            if (v.is_null() || v["hex"].is_null()) {
+                std::printf("%-14s none\n", key);
+                continue;
+            }
+            std::printf("%-14s %s  alpha %.3g\n", key, v["hex"].get<std::string>().c_str(), v["alpha"].get<double>());
         }
     }
     std::cout << "statusBarStyle " << st->statusBarStyle << "\n"
@@ -78,10 +75,10 @@ int runExplain(const std::string& root, const std::string& app, bool json) {
 
 const CommandRegistration kExplain([](CLI::App& app) {
     auto* cmd = app.add_subcommand("explain", "Start a process on a simulated device and report what the tweak installs");
-    auto root = std::make_shared<std::string>("device");
+    auto root = std::make_shared<std::string>();
     auto bundle = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
-    cmd->add_option("--root", *root, "Device root folder (default: ./device; created with default apps when missing)");
+    addRootOption(cmd, *root);
     cmd->add_option("--app", *bundle, "Bundle identifier of the process, or 'none'")->required();
     cmd->add_flag("--json", *json, "Print one JSON object");
     cmd->callback([=] { setExitCode(runExplain(*root, *bundle, *json)); });

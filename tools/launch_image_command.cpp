@@ -12,7 +12,7 @@ namespace tools {
 namespace {
 
 int runLaunchImage(const std::string& root, const std::string& app, bool json) {
-    auto device = openDevice(root);
+    auto device = openDevice(deviceRoot(root));
     platform::Process& sb = device->launch(std::string(springboard::kBundleIdentifier));
     platform::Process::Scope scope(sb);
     rt::Id application = springboard::applicationWithDisplayIdentifier(app);
@@ -47,7 +47,7 @@ const CommandRegistration kLaunchImage([](CLI::App& app) {
     auto root = std::make_shared<std::string>();
     auto bundle = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
-    cmd->add_option("--root", *root, "Device root folder (created with default apps when missing)")->required();
+    addRootOption(cmd, *root);
     cmd->add_option("--app", *bundle, "Bundle identifier of the app being launched")->required();
     cmd->add_flag("--json", *json, "Print one JSON object");
     cmd->callback([=] { setExitCode(runLaunchImage(*root, *bundle, *json)); });

@@ -13,6 +13,7 @@
 #include "platform/uikit/tables.h"
 #include "platform/uikit/uicolor.h"
 #include "tools/device.h"
+#include "tools/scene/colour_json.h"
 
 namespace tools {
 
@@ -125,13 +126,8 @@ std::optional<ns::Dict> PaneDriver::read(const std::string& devicePath) const {
 }
 
 std::string hexOf(rt::id colour) {
-    std::optional<colour::RGBA> components = colour::rgbaOf(colour);
-    if (!components) return "none";
-    const std::array<double, 4> c = components->values();
-    char text[8];
-    auto byte = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c[0]), byte(c[1]), byte(c[2]));
-    return text;
+    const nlohmann::json c = colourJson(colour);
+    return c.is_null() || c["hex"].is_null() ? "none" : c["hex"].get<std::string>();
 }
 
 }  // namespace tools

@@ -1,11 +1,15 @@
 // tintara preview: a screen of an app before and after the recolouring, side by
 // side in one PNG. tintara run: a scene with the tweak, its report and picture.
+#include <cstdio>
 #include <iostream>
+#include <tuple>
 
+#include "platform/host/device_setup.h"
 #include "platform/host/process.h"
 #include "platform/uikit/uiimage.h"
 #include "tools/commands.h"
 #include "tools/device.h"
+#include "tools/scene/colour_input.h"
 #include "tools/scene/preview.h"
 #include "tools/scene/rows.h"
 
@@ -16,6 +20,45 @@ scene::Scene chooseScene(const std::string& sceneFile, const std::string& app) {
     if (!sceneFile.empty()) return scene::sceneNamed(sceneFile);
     if (!app.empty()) return scene::builtinSceneForApp(bundleArgument(app));
     return scene::builtinScene("generic");
+}
+
+// The colour JSON form of a colour value string "#rrggbb[:alpha]".
+nlohmann::json colourValueJson(const std::string& value) {
+    unsigned r = 0, g = 0, b = 0;
+    double alpha = 1.0;
+    std::sscanf(value.c_str(), "#%2x%2x%2x:%lf", &r, &g, &b, &alpha);
+    return {{"hex", value.substr(0, 7)}, {"alpha", alpha}, {"rgba", {r / 255.0, g / 255.0, b / 255.0, alpha}}};
+}
+
+// Says when the app asked for is not installed, or has no scene of its own.
+void noticeAboutApp(const scene::Scene& sc, const std::string& app, const std::filesystem::path& root) {
+    if (app.empty() || app == "none") return;
+    if (!platform::bundlePathForIdentifier(root, app))
+        std::cerr << "tintara: notice: " << app << " is not installed on the device; its process starts all the same\n";
+    const auto own = sc.json.find("app");
+    if (own == sc.json.end() || !own->is_string() || own->get<std::string>() != app)
+        std::cerr << "tintara: notice: " << app << " has no scene of its own; the generic scene runs in its process\n";
+}
+
+// Says where the Palette the tweak resolved differs from the colours asked
+// for: hidden by the app's override file, or normalised (a hue of exactly 0,
+// pure red, becomes 0.5, cyan).
+void noticeAboutPalette(const scene::PaletteChoice& asked, const scene::Preview& p, const std::optional<std::string>& app,
+                        const std::filesystem::path& root) {
+    if (!p.primary) return;
+    const bool overridden =
+        app && std::filesystem::exists(root / ("var/mobile/Library/Preferences/Tintara/Overrides/" + *app + ".plist"));
+    for (auto [name, want, got] : {std::tuple{"--primary", &asked.primary, &*p.primary},
+                                   std::tuple{"--secondary", &asked.secondary, &*p.secondary},
+                                   std::tuple{"--text", &asked.text, &*p.text}}) {
+        if (!*want || (*want)->substr(0, 7) == got->substr(0, 7)) continue;
+        if (overridden)
+            std::cerr << "tintara: notice: " << name << " " << **want << " is hidden by " << *app
+                      << "'s override file, which gives " << *got << "\n";
+        else
+            std::cerr << "tintara: notice: " << name << " " << **want << " shows as " << *got
+                      << ": the tweak turns a hue of exactly 0 (pure red) into 0.5 (cyan), and drops alpha\n";
+    }
 }
 
 struct PreviewArgs {
@@ -30,11 +73,13 @@ int runPreview(const PreviewArgs& a) {
          {std::tuple{&a.primary, &colours.primary, "--primary"},
           std::tuple{&a.secondary, &colours.secondary, "--secondary"}, std::tuple{&a.text, &colours.text, "--text"}}) {
         if (value->empty()) continue;
-        if (auto error = colourValueError(*value)) {
-            std::cerr << "tintara: " << name << ": " << *error << "\n";
-            return 2;
+        ColourInput c = readColourInput(*value);
+        if (!c.value) {
+            std::cerr << "tintara: " << name << ": " << c.error << "\n";
+            return kExitUsage;
         }
-        *slot = *value;
+        if (c.rewritten) std::cerr << "tintara: notice: " << name << " " << *value << " read as " << *c.value << "\n";
+        *slot = *c.value;
     }
     try {
         scene::Scene sc = chooseScene(a.sceneFile, a.app);
@@ -47,7 +92,9 @@ int runPreview(const PreviewArgs& a) {
             root = fresh->path() / "device";
         }
         openDevice(root);  // provisions a root that does not exist yet
+        noticeAboutApp(sc, a.app, root);
         scene::Preview p = scene::makePreview(sc, root, colours);
+        noticeAboutPalette(colours, p, sc.app, root);
 
         std::filesystem::path out = a.output.empty() ? std::string("tintara-preview.png") : a.output;
         if (!ui::writePNG(p.picture.get(), out)) {
@@ -60,7 +107,9 @@ int runPreview(const PreviewArgs& a) {
                 {"scene", sc.name},
                 {"app", sc.app ? nlohmann::json(*sc.app) : nlohmann::json()},
                 {"palette",
-                 p.primary ? nlohmann::json{{"primary", *p.primary}, {"secondary", *p.secondary}, {"text", *p.text}}
+                 p.primary ? nlohmann::json{{"primary", colourValueJson(*p.primary)},
+                                            {"secondary", colourValueJson(*p.secondary)},
+                                            {"text", colourValueJson(*p.text)}}
                            : nlohmann::json()},
                 {"before", p.reportBefore},
                 {"after", p.reportAfter}};
@@ -97,14 +146,14 @@ const CommandRegistration kPreview([](CLI::App& app) {
 });
 
 struct RunArgs {
-    std::string root = "device", sceneFile, render;
+    std::string root, sceneFile, render;
     bool json = false, withoutTweak = false, rows = false;
 };
 
 int runRun(const RunArgs& a) {
     try {
         scene::Scene sc = scene::sceneNamed(a.sceneFile);
-        auto device = openDevice(a.root);
+        auto device = openDevice(deviceRoot(a.root));
         std::optional<scene::SendCounting> counting;
         if (a.rows) counting.emplace();
         platform::Process& p = device->launch(sc.app, !a.withoutTweak);
@@ -155,7 +204,7 @@ int runRun(const RunArgs& a) {
 const CommandRegistration kRun([](CLI::App& app) {
     auto* cmd = app.add_subcommand("run", "Run a scene in a process with the tweak and print its report");
     auto a = std::make_shared<RunArgs>();
-    cmd->add_option("--root", a->root, "Device root folder (default: ./device; created when missing)");
+    addRootOption(cmd, a->root);
     cmd->add_option("--scene", a->sceneFile, "Scene: a file (JSON), or the name of a built-in scene")->required();
     cmd->add_flag("--json", a->json, "Print the report as one JSON object");
     cmd->add_option("--render", a->render, "Also draw the screen into this PNG file");

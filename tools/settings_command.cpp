@@ -6,21 +6,14 @@
 #include "tools/commands.h"
 #include "tools/device.h"
 #include "tools/scene/settings_file.h"
+#include "tools/scene/setting_keys.h"
 #include "tweak/settings/settings_store.h"
 
 namespace tools {
 namespace {
 
-std::string describe(const ns::Value& v) {
-    if (v.isBool()) return std::get<bool>(v.v) ? "true" : "false";
-    if (v.isInteger()) return std::to_string(std::get<std::int64_t>(v.v));
-    if (v.isReal()) return std::to_string(std::get<double>(v.v));
-    if (v.string()) return *v.string();
-    return "(a value of another type)";
-}
-
 int runSettings(const std::string& root, const std::vector<std::string>& args) {
-    auto device = openDevice(root);
+    auto device = openDevice(deviceRoot(root));
     // A process of the Settings app performs the change, as the pane does.
     platform::Process& p = device->launch(std::string("com.apple.Preferences"), /*inject=*/false);
     platform::Process::Scope scope(p);
@@ -33,38 +26,49 @@ int runSettings(const std::string& root, const std::vector<std::string>& args) {
         for (const auto& [key, value] : withDefaults) {
             if (args.size() > 1 && key != args[1]) continue;
             bool isDefault = !stored || !ns::objectForKey(*stored, key);
-            std::cout << key << " = " << describe(value) << (isDefault ? "  (default)" : "") << "\n";
+            std::cout << key << " = " << describeValue(value) << (isDefault ? "  (default)" : "") << "\n";
         }
-        if (args.size() > 1 && !withDefaults.count(args[1])) std::cout << args[1] << " is not set\n";
+        if (args.size() > 1 && !withDefaults.count(args[1])) {
+            if (!keyType(args[1])) {
+                std::cerr << "tintara: " << unknownKeyMessage(args[1]) << "\n";
+                return kExitUsage;
+            }
+            std::cout << args[1] << " is not set\n";
+        }
         return 0;
     }
 
     const std::string& key = args.at(1);
     SettingsChange change;
     if (verb == "set") {
-        std::string error;
-        auto value = typedSetting(key, args.at(2), error);
-        if (!value) {
-            std::cerr << "tintara: cannot set " << key << ": " << error << "\n";
-            return 2;
+        TypedValue typed = parseSettingValue(key, args.at(2));
+        if (!typed.value) {
+            std::cerr << "tintara: cannot set " << key << ": " << typed.error << "\n";
+            return kExitUsage;
         }
-        change.set.emplace_back(key, *value);
+        if (describeValue(*typed.value) != args.at(2))
+            std::cerr << "tintara: notice: " << args.at(2) << " stored as " << describeValue(*typed.value) << "\n";
+        change.set.emplace_back(key, *typed.value);
     } else {
+        if (!keyType(key)) {
+            std::cerr << "tintara: " << unknownKeyMessage(key) << "\n";
+            return kExitUsage;
+        }
         change.unset.push_back(key);
     }
     if (auto error = changeSettings(change)) {
         std::cerr << "tintara: " << *error << "\n";
         return 1;
     }
-    std::cout << (verb == "set" ? "set " + key + " = " + args.at(2) : "unset " + key) << "; posted "
+    std::cout << (verb == "set" ? "set " + key + " = " + describeValue(change.set.front().second) : "unset " + key) << "; posted "
               << tintara::kSettingsChangedNotification << "\n";
     return 0;
 }
 
 const CommandRegistration kSettings([](CLI::App& app) {
     auto* cmd = app.add_subcommand("settings", "Read and write the main settings file of a simulated device");
-    auto root = std::make_shared<std::string>("device");
-    cmd->add_option("--root", *root, "Device root folder (default: ./device)");
+    auto root = std::make_shared<std::string>();
+    addRootOption(cmd, *root);
     auto* get = cmd->add_subcommand("get", "Print the settings, or one key, with defaults marked");
     auto getKey = std::make_shared<std::string>();
     get->add_option("KEY", *getKey);

@@ -1,5 +1,7 @@
 #include "platform/host/device_setup.h"
 
+#include <algorithm>
+
 #include <cairo.h>
 
 #include <unistd.h>
@@ -119,6 +121,25 @@ void provisionApps(const std::filesystem::path& root) {
         std::filesystem::copy(appsTemplate() / "Applications" / (app.name + ".app"), target,
                               std::filesystem::copy_options::recursive);
     }
+}
+
+std::vector<InstalledApp> installedApps(const std::filesystem::path& root) {
+    std::vector<InstalledApp> apps;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(root / "Applications", ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".app") continue;
+        auto info = ns::readPlistHost(it->path() / "Info.plist");
+        if (!info) continue;
+        const ns::Value* id = ns::objectForKey(*info, "CFBundleIdentifier");
+        const ns::Value* name = ns::objectForKey(*info, "CFBundleDisplayName");
+        if (!id || !id->string()) continue;
+        apps.push_back({it->path().stem().string(), *id->string(),
+                        name && name->string() ? *name->string() : it->path().stem().string(), 0});
+    }
+    std::sort(apps.begin(), apps.end(),
+              [](const InstalledApp& a, const InstalledApp& b) { return a.bundleIdentifier < b.bundleIdentifier; });
+    return apps;
 }
 
 std::optional<std::string> bundlePathForIdentifier(const std::filesystem::path& root, const std::string& bundleId) {

@@ -24,6 +24,10 @@ void provisionApps(const std::filesystem::path& root);
 // Writes one app bundle: Info.plist, Icon.png (59 by 59) and Default.png.
 void installApp(const std::filesystem::path& root, const InstalledApp& app);
 
+// The apps installed under root, read from their Info.plists, sorted by
+// bundle identifier (iconRGB is 0: it is not stored).
+std::vector<InstalledApp> installedApps(const std::filesystem::path& root);
+
 // The bundle folder (device path) of the installed app with that identifier,
 // found by reading the apps' Info.plists; nothing when none matches.
 std::optional<std::string> bundlePathForIdentifier(const std::filesystem::path& root, const std::string& bundleId);

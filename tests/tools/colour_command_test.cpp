@@ -155,7 +155,7 @@ TEST(ColourCommand, LeavesNoScratchFolderBehind) {
 
 TEST(ColourCommand, MissingValueIsAUsageError) {
     ToolRun r = runTool({"colour", "--json"});
-    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("VALUE"), std::string::npos) << r.out;
 }
 

@@ -76,17 +76,35 @@ TEST_F(PreviewCommandTest, ChosenColoursArePreviewedWithoutChangingTheDevice) {
     auto run = runTool({"preview", "--root", root(), "--primary", "#cc2200", "--text", "#ffffff", "-o", out, "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
     auto j = nlohmann::json::parse(run.out);
-    EXPECT_EQ(j["palette"]["primary"], "#cc2200");
-    EXPECT_EQ(j["palette"]["text"], "#ffffff");
+    EXPECT_EQ(j["palette"]["primary"]["hex"], "#cc2200");
+    EXPECT_EQ(j["palette"]["text"]["hex"], "#ffffff");
+    EXPECT_EQ(j["palette"]["text"]["rgba"], nlohmann::json({1.0, 1.0, 1.0, 1.0}));
     EXPECT_EQ(j["app"], "com.example.notes");
     EXPECT_TRUE(j["after"].contains("table background"));
     EXPECT_NE(j["before"]["table background"], j["after"]["table background"]);
     EXPECT_TRUE(std::filesystem::exists(out));
     EXPECT_EQ(readFile(settingsFile()), before) << "the device's settings file must not change";
 
-    auto bad = runTool({"preview", "--root", root(), "--primary", "red", "-o", out});
+    auto bad = runTool({"preview", "--root", root(), "--primary", "reddish", "-o", out});
     EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.err.find("--primary: expected a colour value"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("--primary: expected a colour"), std::string::npos) << bad.err;
+}
+
+// The tool reads "#rgb" and colour names for the user, and says so; the
+// design's normalisation of a hue of exactly 0 is announced, not hidden.
+TEST_F(PreviewCommandTest, ColoursTheToolRewritesAreAnnounced) {
+    std::string out = (dir_.path() / "named.png").string();
+    auto named = runTool({"preview", "--root", root(), "--primary", "navy", "--text", "#fff", "-o", out, "--json"});
+    ASSERT_EQ(named.status, 0) << named.err;
+    auto j = nlohmann::json::parse(named.out);
+    EXPECT_EQ(j["palette"]["primary"]["hex"], "#000080");
+    EXPECT_EQ(j["palette"]["text"]["hex"], "#ffffff");
+    EXPECT_NE(named.err.find("--primary navy read as #000080"), std::string::npos) << named.err;
+
+    auto red = runTool({"preview", "--root", root(), "--primary", "#ff0000", "-o", out, "--json"});
+    ASSERT_EQ(red.status, 0) << red.err;
+    EXPECT_EQ(nlohmann::json::parse(red.out)["palette"]["primary"]["hex"], "#00ffff");
+    EXPECT_NE(red.err.find("shows as #00ffff"), std::string::npos) << red.err;
 }
 
 TEST_F(PreviewCommandTest, AnAppWithoutASceneOfItsOwnShowsTheGenericScreenInThatApp) {

@@ -35,8 +35,9 @@ TEST_F(TweakCommandsTest, ExplainReportsTheProcessAndItsGroups) {
     EXPECT_EQ(out["isSpringBoard"], false);
     EXPECT_EQ(out["statusBarStyle"], 2);
     EXPECT_EQ(out["colorMessages"], true);
-    ASSERT_EQ(out["palette"]["primary"].size(), 4u);
-    EXPECT_NEAR(out["palette"]["primary"][3].get<double>(), 1.0, 1e-12);
+    ASSERT_EQ(out["palette"]["primary"]["rgba"].size(), 4u);
+    EXPECT_EQ(out["palette"]["primary"]["hex"], "#10b6ec");
+    EXPECT_NEAR(out["palette"]["primary"]["alpha"].get<double>(), 1.0, 1e-12);
     const std::vector<std::string> names = {"SpringBoard", "WhatsApp",  "UIKit", "Instagram", "Telegram",
                                             "Twitter",     "Tweetbot",  "Mail",  "Messages",  "Music",
                                             "App Store",   "Phone",     "Safari"};
@@ -83,7 +84,7 @@ TEST_F(TweakCommandsTest, SettingsAreTypedValidatedAndKeepOtherKeys) {
     EXPECT_EQ(stored->at("DisabledApp-com.apple.springboard"), ns::Value(false));
 
     const std::vector<std::vector<std::string>> refused = {
-        {"primary", "red"}, {"primary", "#ff00"}, {"text", "#12345g"}, {"secondary", "#ffffff:2"},
+        {"primary", "reddish"}, {"primary", "#ff00"}, {"text", "#12345g"}, {"secondary", "#ffffff:2"},
         {"enabled", "maybe"}, {"statusBarStyle", "two"}, {"statusBarStyle", "99999999999"}, {"favourite", "1"},
     };
     for (const auto& kv : refused) {

@@ -1,0 +1,122 @@
+// tintara list: the built-in scenes, the installed apps and the settings keys.
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+
+#include "platform/foundation/files.h"
+#include "platform/host/device_setup.h"
+#include "platform/host/process.h"
+#include "tools/commands.h"
+#include "tools/device.h"
+#include "tools/scene/scene.h"
+#include "tools/scene/setting_keys.h"
+#include "tweak/settings/settings_store.h"
+
+namespace tools {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json listScenes() {
+    Json out = Json::array();
+    for (const auto& [name, text] : scene::builtinScenes()) {
+        scene::Scene sc = scene::builtinScene(name);
+        out.push_back({{"name", name},
+                       {"title", sc.name},
+                       {"app", sc.app ? Json(*sc.app) : Json(nullptr)}});
+    }
+    return out;
+}
+
+Json listApps(const std::string& root) {
+    auto device = openDevice(deviceRoot(root));
+    // Override files are read as the tweak reads them, inside a process of the device.
+    platform::Process& p = device->launch(std::string("com.apple.springboard"), /*inject=*/false);
+    platform::Process::Scope scope(p);
+    std::map<std::string, std::string> sceneOf;
+    for (const auto& [name, text] : scene::builtinScenes()) {
+        scene::Scene sc = scene::builtinScene(name);
+        if (sc.app && !sceneOf.count(*sc.app)) sceneOf[*sc.app] = name;
+    }
+    Json out = Json::array();
+    auto add = [&](const std::string& id, const std::string& name) {
+        std::string overridePath = std::string(tintara::kOverridesDirectory) + "/" + id + ".plist";
+        auto override = ns::dictionaryWithContentsOfFile(overridePath);
+        Json preset = nullptr;
+        if (override)
+            if (auto it = override->find("Preset"); it != override->end() && it->second.string())
+                preset = *it->second.string();
+        out.push_back({{"bundleIdentifier", id},
+                       {"name", name},
+                       {"scene", sceneOf.count(id) ? Json(sceneOf[id]) : Json(nullptr)},
+                       {"override", override ? Json{{"preset", preset}} : Json(nullptr)}});
+    };
+    add("com.apple.springboard", "SpringBoard");
+    for (const platform::InstalledApp& app : platform::installedApps(device->root())) add(app.bundleIdentifier, app.displayName);
+    return out;
+}
+
+Json listSettings() {
+    Json out = Json::array();
+    for (const SettingKey& k : settingKeys())
+        out.push_back({{"key", k.name},
+                       {"type", typeName(k.type)},
+                       {"default", k.defaultValue ? Json(k.defaultValue) : Json(nullptr)},
+                       {"meaning", k.meaning}});
+    return out;
+}
+
+void printTable(const Json& rows, const std::vector<std::string>& columns) {
+    std::vector<std::size_t> width(columns.size());
+    auto text = [](const Json& v) -> std::string {
+        if (v.is_null()) return "-";
+        if (v.is_string()) return v.get<std::string>();
+        if (v.is_object() && v.contains("preset")) return v["preset"].is_null() ? "yes" : v["preset"].get<std::string>();
+        return v.dump();
+    };
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        width[c] = columns[c].size();
+        for (const auto& r : rows) width[c] = std::max(width[c], text(r[columns[c]]).size());
+    }
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        std::cout << columns[c] << (c + 1 < columns.size() ? std::string(width[c] - columns[c].size() + 2, ' ') : "\n");
+    for (const auto& r : rows)
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            std::string t = text(r[columns[c]]);
+            std::cout << t << (c + 1 < columns.size() ? std::string(width[c] - t.size() + 2, ' ') : "\n");
+        }
+}
+
+const CommandRegistration kList([](CLI::App& app) {
+    auto* cmd = app.add_subcommand("list", "List the built-in scenes, the installed apps or the settings keys");
+    auto what = std::make_shared<std::string>();
+    auto root = std::make_shared<std::string>();
+    auto json = std::make_shared<bool>(false);
+    cmd->add_option("WHAT", *what, "scenes, apps or settings")
+        ->required()
+        ->check(CLI::IsMember({"scenes", "apps", "settings"}));
+    addRootOption(cmd, *root);
+    cmd->add_flag("--json", *json, "Print one JSON array");
+    cmd->callback([=] {
+        Json rows;
+        std::vector<std::string> columns;
+        if (*what == "scenes") {
+            rows = listScenes();
+            columns = {"name", "app", "title"};
+        } else if (*what == "apps") {
+            rows = listApps(*root);
+            columns = {"bundleIdentifier", "name", "scene", "override"};
+        } else {
+            rows = listSettings();
+            columns = {"key", "type", "default", "meaning"};
+        }
+        if (*json)
+            std::cout << rows.dump(2) << "\n";
+        else
+            printTable(rows, columns);
+        setExitCode(kExitOk);
+    });
+});
+
+}  // namespace
+}  // namespace tools

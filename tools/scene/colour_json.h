@@ -1,0 +1,16 @@
+// The one form colours take in the tool's JSON output:
+//   {"hex": "#rrggbb", "alpha": a, "rgba": [r, g, b, a]}
+// with components from 0 to 1 as the colour reports them; null for nil, and
+// {"hex": null, "alpha": null, "rgba": null} for a colour with no RGB form
+// (a pattern).
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "platform/runtime/runtime.h"
+
+namespace tools {
+
+nlohmann::json colourJson(rt::id colour);
+
+}  // namespace tools
