@@ -1,5 +1,7 @@
 #include "tools/render/renderer.h"
 
+#include <pango/pangocairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -158,13 +160,6 @@ std::string wellFormedUTF8(std::string_view text) {
         }
     }
     return out;
-}
-
-void selectFont(cairo_t* cr, const TextStyle& style) {
-    cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
-                           style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    const double size = std::isfinite(style.size) && style.size > 0 ? style.size : 17;
-    cairo_set_font_size(cr, size);
 }
 
 // ---------------------------------------------------------------------------
@@ -486,40 +481,69 @@ void Painter::text(std::string_view text, const cg::CGRect& rect, rt::id colour,
     if (std::optional<RGBA> c = rgbaOf(colour)) this->text(text, rect, *c, style);
 }
 
+namespace {
+
+// A one-line Pango layout of text in the style's font; text wider than width
+// (when width > 0) ends in an ellipsis, as the platform's labels do.
+struct Layout {
+    PangoLayout* layout;
+    Layout(cairo_t* cr, const std::string& text, const TextStyle& style, double width) : layout(pango_cairo_create_layout(cr)) {
+        PangoFontDescription* font = pango_font_description_new();
+        pango_font_description_set_family_static(font, kFontFamily);
+        pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        const double size = std::isfinite(style.size) && style.size > 0 ? style.size : 17;
+        pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
+        pango_layout_set_font_description(layout, font);
+        pango_font_description_free(font);
+        pango_layout_set_single_paragraph_mode(layout, TRUE);
+        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+        if (width > 0) {
+            pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
+            pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+        }
+    }
+    ~Layout() { g_object_unref(layout); }
+    Layout(const Layout&) = delete;
+    Layout& operator=(const Layout&) = delete;
+    double width() const {
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        return logical.width / static_cast<double>(PANGO_SCALE);
+    }
+    double height() const {
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        return logical.height / static_cast<double>(PANGO_SCALE);
+    }
+};
+
+}  // namespace
+
 void Painter::text(std::string_view text, const cg::CGRect& rect, const RGBA& colour, const TextStyle& style) {
     if (text.empty() || !usableRect(rect) || !(colour.a > 0)) return;
     const std::string s = wellFormedUTF8(text);
     cairo_save(cr_);
     cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_clip(cr_);
-    selectFont(cr_, style);
-    cairo_font_extents_t fe;
-    cairo_font_extents(cr_, &fe);
-    cairo_text_extents_t te;
-    cairo_text_extents(cr_, s.c_str(), &te);
+    Layout layout(cr_, s, style, rect.size.width);
+    // Text that fits is placed by the alignment; longer text is cut with an
+    // ellipsis at the end and starts at the left edge.
+    const double w = layout.width();
     double x = rect.origin.x;
-    // Text wider than the rectangle starts at its left edge whatever the alignment.
-    if (te.x_advance < rect.size.width) {
-        if (style.align == TextStyle::Align::Centre) x += (rect.size.width - te.x_advance) / 2;
-        if (style.align == TextStyle::Align::Right) x += rect.size.width - te.x_advance;
+    if (w < rect.size.width) {
+        if (style.align == TextStyle::Align::Centre) x += (rect.size.width - w) / 2;
+        if (style.align == TextStyle::Align::Right) x += rect.size.width - w;
     }
-    const double baseline = rect.origin.y + (rect.size.height - (fe.ascent + fe.descent)) / 2 + fe.ascent;
     setSource(cr_, colour);
-    cairo_move_to(cr_, x, baseline);
-    cairo_show_text(cr_, s.c_str());
+    cairo_move_to(cr_, x, rect.origin.y + (rect.size.height - layout.height()) / 2);
+    pango_cairo_show_layout(cr_, layout.layout);
     cairo_new_path(cr_);
     cairo_restore(cr_);
 }
 
 double Painter::textWidth(std::string_view text, const TextStyle& style) const {
     if (text.empty()) return 0;
-    const std::string s = wellFormedUTF8(text);
-    cairo_save(cr_);
-    selectFont(cr_, style);
-    cairo_text_extents_t te;
-    cairo_text_extents(cr_, s.c_str(), &te);
-    cairo_restore(cr_);
-    return te.x_advance;
+    return Layout(cr_, wellFormedUTF8(text), style, 0).width();
 }
 
 DrawerRegistration::DrawerRegistration(std::string_view className, Drawer drawer) {
