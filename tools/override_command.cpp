@@ -18,6 +18,7 @@
 #include "platform/uikit/tables.h"
 #include "platform/applist/applist_tables.h"
 #include "tools/commands.h"
+#include "tools/device.h"
 #include "tools/pane_driver.h"
 
 namespace tools {
@@ -105,9 +106,9 @@ int run(const std::string& root, const std::string& verb, const std::string& pre
 
 const CommandRegistration kOverride([](CLI::App& app) {
     auto* cmd = app.add_subcommand("override", "Give single apps a preset's colours through the Settings pane");
-    auto root = std::make_shared<std::string>("device");
+    auto root = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
-    cmd->add_option("--root", *root, "Device root folder (default: ./device; created with default apps when missing)");
+    addRootOption(cmd, *root);
     cmd->add_flag("--json", *json, "Print one JSON object");
     cmd->require_subcommand(1);
     auto preset = std::make_shared<std::string>(), bundle = std::make_shared<std::string>();

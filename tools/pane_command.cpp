@@ -16,6 +16,7 @@
 #include "platform/uikit/view.h"
 #include "platform/uikit/view_controller.h"
 #include "tools/commands.h"
+#include "tools/device.h"
 #include "tools/pane_driver.h"
 #include "tools/render/renderer.h"
 
@@ -23,7 +24,7 @@ namespace tools {
 namespace {
 
 struct PaneArgs {
-    std::string root = "device";
+    std::string root;
     std::string page = "root";
     std::string colour = "primary";
     std::string preset;
@@ -93,7 +94,7 @@ int run(const PaneArgs& a) {
 const CommandRegistration kPane([](CLI::App& app) {
     auto* cmd = app.add_subcommand("pane", "Draw the Tintara pane as the Settings app shows it");
     auto a = std::make_shared<PaneArgs>();
-    cmd->add_option("--root", a->root, "Device root folder (default: ./device; created with default apps when missing)");
+    addRootOption(cmd, a->root);
     cmd->add_option("--page", a->page, "root, presets, overrides or picker (default: root)")
         ->check(CLI::IsMember({"root", "presets", "overrides", "picker"}));
     cmd->add_option("--colour", a->colour, "The picker's colour: primary, secondary or text (default: primary)")

@@ -34,7 +34,7 @@ void ensureBundle(const std::filesystem::path& root) {
 }  // namespace
 
 PaneDriver::PaneDriver(const std::string& root) {
-    device_ = openDevice(root);
+    device_ = openDevice(deviceRoot(root));
     ensureBundle(device_->root());
     app_ = std::make_unique<prefs_fw::SettingsApp>(*device_);
     std::string error;

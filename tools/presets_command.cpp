@@ -87,9 +87,9 @@ int run(const std::string& root, const std::string& verb, const std::string& nam
 
 const CommandRegistration kPresets([](CLI::App& app) {
     auto* cmd = app.add_subcommand("presets", "List, save, load and delete presets through the Settings pane");
-    auto root = std::make_shared<std::string>("device");
+    auto root = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
-    cmd->add_option("--root", *root, "Device root folder (default: ./device; created with default apps when missing)");
+    addRootOption(cmd, *root);
     cmd->add_flag("--json", *json, "Print one JSON object");
     cmd->require_subcommand(1);
     auto name = std::make_shared<std::string>();

@@ -10,8 +10,8 @@ namespace {
 
 const CommandRegistration kRespring([](CLI::App& app) {
     auto* cmd = app.add_subcommand("respring", "Restart SpringBoard through the Settings pane");
-    auto root = std::make_shared<std::string>("device");
-    cmd->add_option("--root", *root, "Device root folder (default: ./device; created with default apps when missing)");
+    auto root = std::make_shared<std::string>();
+    addRootOption(cmd, *root);
     cmd->callback([=] {
         try {
             PaneDriver pane(*root);
