@@ -2,6 +2,7 @@
 // defined in its process, the override folders made, AppList's rows decorated,
 // and the change notification forwarded to the process's local notification
 // centre, where the colour rows listen for it to refresh their swatches.
+#include "colour/categories.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/notify.h"
 #include "platform/host/injection.h"
@@ -14,6 +15,8 @@ namespace tintara_prefs {
 namespace {
 
 void defineClasses() {
+    // The bundle carries the same categories as the tweak (added only where absent).
+    colour::addCategories();
     rt::Runtime& rt = rt::currentRuntime();
     if (rt.lookUpClass("TintaraPreferencesController")) return;
     registerRootController(rt);

@@ -13,6 +13,7 @@
 
 #include "platform/runtime/nsobject.h"
 #include "tools/commands.h"
+#include "tools/device.h"
 #include "tools/pane_driver.h"
 
 namespace tools {
