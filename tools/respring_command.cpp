@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "tools/commands.h"
+#include "tools/device.h"
 #include "tools/pane_driver.h"
 
 namespace tools {
