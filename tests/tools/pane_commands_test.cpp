@@ -26,13 +26,6 @@ protected:
     TempDir dir_;
 };
 
-std::vector<double> hsbOf(const std::string& hex) {
-    // The colour a palette entry of that hex value reports, through the tool itself.
-    auto run = runTool({"colour", "--json", hex});
-    auto out = nlohmann::json::parse(run.out);
-    return out["hsba"].get<std::vector<double>>();
-}
-
 TEST_F(PaneCommandsTest, APresetSavedAndUsedForAnAppIsWhatTheTweakShowsThere) {
     ASSERT_EQ(runTool({"settings", "--root", root(), "set", "primary", "#2e7d32"}).status, 0);
     ASSERT_EQ(runTool({"settings", "--root", root(), "set", "secondary", "#ffb300"}).status, 0);
@@ -57,11 +50,10 @@ TEST_F(PaneCommandsTest, APresetSavedAndUsedForAnAppIsWhatTheTweakShowsThere) {
 
     auto explain = json({"explain", "--app", "net.whatsapp.WhatsApp"});
     auto other = json({"explain", "--app", "com.example.notes"});
-    const std::vector<double> text = explain["palette"]["text"].get<std::vector<double>>();
-    EXPECT_NEAR(text[2], 1.0, 1e-9) << "white text from the preset";
-    const std::vector<double> primary = explain["palette"]["primary"].get<std::vector<double>>();
-    const std::vector<double> expected = hsbOf("#2e7d32");
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(primary[i], expected[i], 1e-3) << i;
+    EXPECT_EQ(explain["palette"]["text"]["hex"], "#ffffff") << "white text from the preset";
+    const std::vector<double> primary = explain["palette"]["primary"]["rgba"].get<std::vector<double>>();
+    const double expected[] = {0x2e / 255.0, 0x7d / 255.0, 0x32 / 255.0};
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(primary.at(i), expected[i], 1e-3) << i;
     EXPECT_NE(other["palette"]["primary"], explain["palette"]["primary"]) << "other apps keep the main settings";
 
     auto cleared = json({"override", "clear", "--app", "net.whatsapp.WhatsApp"});

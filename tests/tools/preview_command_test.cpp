@@ -209,7 +209,7 @@ TEST_F(PreviewCommandTest, PreviewOfASettingsChangeLeavesTheDeviceAlone) {
     EXPECT_EQ(j["before"]["alerts"], nlohmann::json::array());
     EXPECT_EQ(j["after"]["alerts"], nlohmann::json::parse(R"(["Settings Changed"])"));
     EXPECT_EQ(j["after"]["SpringBoard starts"], 1);
-    EXPECT_EQ(j["palette"]["primary"], "#10b6ec") << "the Palette is resolved at start, before the change";
+    EXPECT_EQ(j["palette"]["primary"]["hex"], "#10b6ec") << "the Palette is resolved at start, before the change";
     EXPECT_EQ(readFile(settingsFile()), before);
 
     // `run` works on the device itself, as `tintara settings set` does.
