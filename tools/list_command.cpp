@@ -8,6 +8,7 @@
 #include "platform/host/process.h"
 #include "tools/commands.h"
 #include "tools/device.h"
+#include "tools/pane_actions.h"
 #include "tools/scene/scene.h"
 #include "tools/scene/setting_keys.h"
 #include "tweak/settings/settings_store.h"
@@ -25,34 +26,6 @@ Json listScenes() {
                        {"title", sc.name},
                        {"app", sc.app ? Json(*sc.app) : Json(nullptr)}});
     }
-    return out;
-}
-
-Json listApps(const std::string& root) {
-    auto device = openDevice(deviceRoot(root));
-    // Override files are read as the tweak reads them, inside a process of the device.
-    platform::Process& p = device->launch(std::string("com.apple.springboard"), /*inject=*/false);
-    platform::Process::Scope scope(p);
-    std::map<std::string, std::string> sceneOf;
-    for (const auto& [name, text] : scene::builtinScenes()) {
-        scene::Scene sc = scene::builtinScene(name);
-        if (sc.app && !sceneOf.count(*sc.app)) sceneOf[*sc.app] = name;
-    }
-    Json out = Json::array();
-    auto add = [&](const std::string& id, const std::string& name) {
-        std::string overridePath = std::string(tintara::kOverridesDirectory) + "/" + id + ".plist";
-        auto override = ns::dictionaryWithContentsOfFile(overridePath);
-        Json preset = nullptr;
-        if (override)
-            if (auto it = override->find("Preset"); it != override->end() && it->second.string())
-                preset = *it->second.string();
-        out.push_back({{"bundleIdentifier", id},
-                       {"name", name},
-                       {"scene", sceneOf.count(id) ? Json(sceneOf[id]) : Json(nullptr)},
-                       {"override", override ? Json{{"preset", preset}} : Json(nullptr)}});
-    };
-    add("com.apple.springboard", "SpringBoard");
-    for (const platform::InstalledApp& app : platform::installedApps(device->root())) add(app.bundleIdentifier, app.displayName);
     return out;
 }
 
@@ -104,7 +77,7 @@ const CommandRegistration kList([](CLI::App& app) {
             rows = listScenes();
             columns = {"name", "app", "title"};
         } else if (*what == "apps") {
-            rows = listApps(*root);
+            rows = listApps(deviceRoot(*root));
             columns = {"bundleIdentifier", "name", "scene", "override"};
         } else {
             rows = listSettings();

@@ -7,82 +7,20 @@
 //   save:   {"saved": NAME, "primary", "secondary", "text"}
 //   load:   {"loaded": NAME, "primary", "secondary", "text"}
 //   delete: {"deleted": NAME}
-#include <nlohmann/json.hpp>
-
 #include <iostream>
 
-#include "platform/runtime/nsobject.h"
 #include "tools/commands.h"
 #include "tools/device.h"
+#include "tools/pane_actions.h"
 #include "tools/pane_driver.h"
 
 namespace tools {
 namespace {
 
-constexpr const char* kPresetsFolder = "/var/mobile/Library/Tintara/Presets/";
-constexpr const char* kIndex = "/var/mobile/Library/Tintara/Presets.plist";
-constexpr const char* kSettings = "/var/mobile/Library/Preferences/com.quillmere.Tintara2.plist";
-
-nlohmann::json stored(const std::optional<ns::Dict>& d, const char* key) {
-    const ns::Value* v = d ? ns::objectForKey(*d, key) : nullptr;
-    return v && v->string() ? nlohmann::json(*v->string()) : nlohmann::json(nullptr);
-}
-
-// A preset's file, when its name is one the pane would read.
-std::optional<ns::Dict> presetFile(PaneDriver& pane, const std::string& name) {
-    if (name.empty() || name.front() == '.' || name.find('/') != std::string::npos) return std::nullopt;
-    return pane.read(kPresetsFolder + name + ".plist");
-}
-
-nlohmann::json colours(const std::optional<ns::Dict>& d) {
-    return {{"primary", stored(d, "primary")}, {"secondary", stored(d, "secondary")}, {"text", stored(d, "text")}};
-}
-
-std::string describe(const nlohmann::json& c) {
-    auto one = [&](const char* k) { return c[k].is_null() ? std::string("-") : c[k].get<std::string>(); };
-    return "primary " + one("primary") + ", secondary " + one("secondary") + ", text " + one("text");
-}
-
 int run(const std::string& root, const std::string& verb, const std::string& name, bool json) {
     PaneDriver pane(root);
-    nlohmann::json out;
-    std::string line;
-    if (verb == "list") {
-        rt::Id manager = pane.openManager();
-        out["presets"] = nlohmann::json::array();
-        for (const std::string& n : pane_msg::presets(manager)) {
-            auto file = presetFile(pane, n);
-            nlohmann::json entry = colours(file);
-            entry["name"] = n;
-            entry["oldFormat"] = !file || !ns::objectForKey(*file, "primary");
-            out["presets"].push_back(entry);
-            line += n + "  " + describe(entry) + (entry["oldFormat"].get<bool>() ? "  (old format, cannot be loaded)" : "") + "\n";
-        }
-        if (out["presets"].empty()) line = "no presets\n";
-    } else if (verb == "save") {
-        pane.tapRow("Save Preset");
-        pane.answer("Save Preset", 1, name);
-        pane.failOnAlert({"Invalid Name", "Cannot Save Preset"});
-        auto index = pane.read(kIndex);
-        const ns::Value* last = index ? ns::objectForKey(*index, "Preset") : nullptr;
-        const std::string saved = last && last->string() ? *last->string() : name;
-        out = colours(presetFile(pane, saved));
-        out["saved"] = saved;
-        line = "saved preset " + saved + ": " + describe(out) + "\n";
-    } else if (verb == "load") {
-        pane.choosePreset(pane.openManager(), name, 1);
-        pane.failOnAlert({"Error Loading"});
-        pane.answer("Loaded Successfully", 0);  // Cancel: the respring is a command of its own
-        out = colours(pane.read(kSettings));
-        out["loaded"] = name;
-        line = "loaded preset " + name + " into the settings: " + describe(out) +
-               "\nrespring (tintara respring) for running apps to take it\n";
-    } else {
-        pane.choosePreset(pane.openManager(), name, 3);
-        out["deleted"] = name;
-        line = "deleted preset " + name + "\n";
-    }
-    std::cout << (json ? out.dump(2) + "\n" : line);
+    PaneOutcome o = presetsAction(pane, verb, name);
+    std::cout << (json ? o.json.dump(2) + "\n" : o.text);
     return 0;
 }
 

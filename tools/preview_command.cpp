@@ -2,7 +2,6 @@
 // side in one PNG. tintara run: a scene with the tweak, its report and picture.
 #include <cstdio>
 #include <iostream>
-#include <tuple>
 
 #include "platform/host/device_setup.h"
 #include "platform/host/process.h"
@@ -10,6 +9,7 @@
 #include "tools/commands.h"
 #include "tools/device.h"
 #include "tools/scene/colour_input.h"
+#include "tools/scene/colour_json.h"
 #include "tools/scene/preview.h"
 #include "tools/scene/rows.h"
 
@@ -22,14 +22,6 @@ scene::Scene chooseScene(const std::string& sceneFile, const std::string& app) {
     return scene::builtinScene("generic");
 }
 
-// The colour JSON form of a colour value string "#rrggbb[:alpha]".
-nlohmann::json colourValueJson(const std::string& value) {
-    unsigned r = 0, g = 0, b = 0;
-    double alpha = 1.0;
-    std::sscanf(value.c_str(), "#%2x%2x%2x:%lf", &r, &g, &b, &alpha);
-    return {{"hex", value.substr(0, 7)}, {"alpha", alpha}, {"rgba", {r / 255.0, g / 255.0, b / 255.0, alpha}}};
-}
-
 // Says when the app asked for is not installed, or has no scene of its own.
 void noticeAboutApp(const scene::Scene& sc, const std::string& app, const std::filesystem::path& root) {
     if (app.empty() || app == "none") return;
@@ -38,27 +30,6 @@ void noticeAboutApp(const scene::Scene& sc, const std::string& app, const std::f
     const auto own = sc.json.find("app");
     if (own == sc.json.end() || !own->is_string() || own->get<std::string>() != app)
         std::cerr << "tintara: notice: " << app << " has no scene of its own; the generic scene runs in its process\n";
-}
-
-// Says where the Palette the tweak resolved differs from the colours asked
-// for: hidden by the app's override file, or normalised (a hue of exactly 0,
-// pure red, becomes 0.5, cyan).
-void noticeAboutPalette(const scene::PaletteChoice& asked, const scene::Preview& p, const std::optional<std::string>& app,
-                        const std::filesystem::path& root) {
-    if (!p.primary) return;
-    const bool overridden =
-        app && std::filesystem::exists(root / ("var/mobile/Library/Preferences/Tintara/Overrides/" + *app + ".plist"));
-    for (auto [name, want, got] : {std::tuple{"--primary", &asked.primary, &*p.primary},
-                                   std::tuple{"--secondary", &asked.secondary, &*p.secondary},
-                                   std::tuple{"--text", &asked.text, &*p.text}}) {
-        if (!*want || (*want)->substr(0, 7) == got->substr(0, 7)) continue;
-        if (overridden)
-            std::cerr << "tintara: notice: " << name << " " << **want << " is hidden by " << *app
-                      << "'s override file, which gives " << *got << "\n";
-        else
-            std::cerr << "tintara: notice: " << name << " " << **want << " shows as " << *got
-                      << ": the tweak turns a hue of exactly 0 (pure red) into 0.5 (cyan), and drops alpha\n";
-    }
 }
 
 struct PreviewArgs {
@@ -94,7 +65,8 @@ int runPreview(const PreviewArgs& a) {
         openDevice(root);  // provisions a root that does not exist yet
         noticeAboutApp(sc, a.app, root);
         scene::Preview p = scene::makePreview(sc, root, colours);
-        noticeAboutPalette(colours, p, sc.app, root);
+        for (const std::string& note : scene::paletteNotes(colours, p, sc.app, root))
+            std::cerr << "tintara: notice: " << note << "\n";
 
         std::filesystem::path out = a.output.empty() ? std::string("tintara-preview.png") : a.output;
         if (!ui::writePNG(p.picture.get(), out)) {

@@ -4,7 +4,7 @@
 
 #include "tools/commands.h"
 #include "tools/device.h"
-#include "tools/pane_driver.h"
+#include "tools/pane_actions.h"
 
 namespace tools {
 namespace {
@@ -16,7 +16,7 @@ const CommandRegistration kReset([](CLI::App& app) {
     cmd->callback([=] {
         try {
             PaneDriver pane(*root);
-            pane.tapRow("Reset");
+            resetAction(pane);
             std::cout << "removed every preset and per-app override (the settings stay); posted "
                          "com.quillmere.Tintara.settingsChanged\n";
             setExitCode(0);

@@ -22,4 +22,11 @@ nlohmann::json colourJson(rt::id colour) {
     return {{"hex", hex}, {"alpha", a}, {"rgba", {r, g, b, a}}};
 }
 
+nlohmann::json colourValueJson(const std::string& value) {
+    unsigned r = 0, g = 0, b = 0;
+    double alpha = 1.0;
+    std::sscanf(value.c_str(), "#%2x%2x%2x:%lf", &r, &g, &b, &alpha);
+    return {{"hex", value.substr(0, 7)}, {"alpha", alpha}, {"rgba", {r / 255.0, g / 255.0, b / 255.0, alpha}}};
+}
+
 }  // namespace tools

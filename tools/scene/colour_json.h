@@ -7,10 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+
 #include "platform/runtime/runtime.h"
 
 namespace tools {
 
 nlohmann::json colourJson(rt::id colour);
+
+// The same form for a colour value string "#rrggbb[:alpha]".
+nlohmann::json colourValueJson(const std::string& value);
 
 }  // namespace tools

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include "colour/components.h"
 #include "platform/foundation/files.h"
@@ -182,6 +183,26 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
     p.before = std::move(before.image);
     p.after = std::move(after.image);
     return p;
+}
+
+std::vector<std::string> paletteNotes(const PaletteChoice& asked, const Preview& p, const std::optional<std::string>& app,
+                                      const std::filesystem::path& root) {
+    std::vector<std::string> notes;
+    if (!p.primary) return notes;
+    const bool overridden =
+        app && std::filesystem::exists(root / ("var/mobile/Library/Preferences/Tintara/Overrides/" + *app + ".plist"));
+    for (auto [name, want, got] : {std::tuple{"--primary", &asked.primary, &*p.primary},
+                                   std::tuple{"--secondary", &asked.secondary, &*p.secondary},
+                                   std::tuple{"--text", &asked.text, &*p.text}}) {
+        if (!*want || (*want)->substr(0, 7) == got->substr(0, 7)) continue;
+        if (overridden)
+            notes.push_back(std::string(name) + " " + **want + " is hidden by " + *app +
+                            "'s override file, which gives " + *got);
+        else
+            notes.push_back(std::string(name) + " " + **want + " shows as " + *got +
+                            ": the tweak turns a hue of exactly 0 (pure red) into 0.5 (cyan), and drops alpha");
+    }
+    return notes;
 }
 
 }  // namespace scene

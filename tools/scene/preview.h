@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/render/renderer.h"
 #include "tools/scene/scene.h"
@@ -34,6 +35,12 @@ struct Preview {
 // half on a copy of its own, so the device's settings never change. Throws SceneError for a scene that fails
 // and std::runtime_error for a device that cannot be used.
 Preview makePreview(const Scene& scene, const std::filesystem::path& root, const PaletteChoice& colours);
+
+// Where the Palette the tweak resolved differs from the colours asked for, one
+// sentence each: hidden by the app's override file, or normalised (a hue of
+// exactly 0, pure red, becomes 0.5, cyan; alpha dropped).
+std::vector<std::string> paletteNotes(const PaletteChoice& asked, const Preview& preview,
+                                      const std::optional<std::string>& app, const std::filesystem::path& root);
 
 // "#rrggbb" of a colour, with ":alpha" when the alpha is below 1.
 std::string colourValueString(rt::id colour);

@@ -1,0 +1,20 @@
+# Writes OUT, a C++ source holding each file of WEB_DIR (the studio's page,
+# scripts and styles) as a raw string literal, so that the tool serves its
+# page from inside itself.
+file(GLOB FILES ${WEB_DIR}/*)
+set(body "// Generated from tools/studio/web at build time; edit those files instead.\n")
+string(APPEND body "#include \"tools/studio/web_files.h\"\n\nnamespace studio {\n\n")
+string(APPEND body "const std::map<std::string, std::string_view>& webFiles() {\n")
+string(APPEND body "    static const std::map<std::string, std::string_view> files{\n")
+foreach(file ${FILES})
+  get_filename_component(name ${file} NAME)
+  file(READ ${file} text)
+  string(FIND "${text}" ")tintara_web\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${file} contains the raw string delimiter")
+  endif()
+  string(APPEND body "        {\"${name}\", R\"tintara_web(${text})tintara_web\"},\n")
+endforeach()
+string(APPEND body "    };\n    return files;\n}\n\n}  // namespace studio\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(RENAME ${OUT}.tmp ${OUT})

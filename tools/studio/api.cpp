@@ -1,0 +1,247 @@
+#include "tools/studio/api.h"
+
+#include <cairo.h>
+
+#include <utility>
+
+#include "platform/host/device_setup.h"
+#include "platform/host/process.h"
+#include "tools/device.h"
+#include "tools/pane_actions.h"
+#include "tools/scene/colour_input.h"
+#include "tools/scene/colour_json.h"
+#include "tools/scene/preview.h"
+#include "tools/scene/settings_file.h"
+#include "tweak/settings/settings_store.h"
+
+namespace studio {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kColourKeys[] = {"primary", "secondary", "text"};
+
+std::string base64(const std::string& bytes) {
+    static const char table[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
+                           (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
+        out += table[v >> 18];
+        out += table[(v >> 12) & 63];
+        out += table[(v >> 6) & 63];
+        out += table[v & 63];
+    }
+    if (i < bytes.size()) {
+        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        out += table[v >> 18];
+        out += table[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? table[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+// A string field of a request body, or nothing when absent or null.
+std::optional<std::string> field(const json& in, const char* key) {
+    auto it = in.find(key);
+    if (it == in.end() || it->is_null()) return std::nullopt;
+    if (!it->is_string()) throw BadRequest(std::string("\"") + key + "\" must be a string");
+    return it->get<std::string>();
+}
+
+std::string requiredField(const json& in, const char* key) {
+    auto v = field(in, key);
+    if (!v) throw BadRequest(std::string("\"") + key + "\" is missing");
+    return *v;
+}
+
+// The colours of a request in the stored form; a colour that is no colour is a bad request.
+scene::PaletteChoice coloursOf(const json& in) {
+    scene::PaletteChoice c;
+    std::optional<std::string>* slots[] = {&c.primary, &c.secondary, &c.text};
+    for (int i = 0; i < 3; ++i) {
+        auto text = field(in, kColourKeys[i]);
+        if (!text || text->empty()) continue;
+        tools::ColourInput read = tools::readColourInput(*text);
+        if (!read.value) throw BadRequest(std::string(kColourKeys[i]) + ": " + read.error);
+        *slots[i] = *read.value;
+    }
+    return c;
+}
+
+// A bundle identifier given by the page: SpringBoard or an installed app.
+std::optional<std::string> appOf(const json& in, const std::filesystem::path& root) {
+    auto app = field(in, "app");
+    if (!app || app->empty()) return std::nullopt;
+    if (*app != "com.apple.springboard" && !platform::bundlePathForIdentifier(root, *app))
+        throw BadRequest("\"" + *app + "\" is not an app installed on the device");
+    return app;
+}
+
+json errorBody(int status, const std::string& message) { return {{"error", message}, {"status", status}}; }
+
+}  // namespace
+
+std::string pngDataUrl(cairo_surface_t* surface) {
+    std::string bytes;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &bytes);
+    return "data:image/png;base64," + base64(bytes);
+}
+
+Api::Api(std::filesystem::path root) : root_(std::move(root)) {
+    engine_.run([this] { tools::openDevice(root_); });  // a new device is made now, not on the first request
+}
+
+Reply Api::handle(const std::string& method, const std::string& path, const std::string& body) {
+    struct Route {
+        const char* path;
+        const char* method;
+        std::function<json(Api&, const json&)> run;
+    };
+    auto pane = [](auto action) {
+        return [action](Api& api, const json& in) {
+            tools::PaneDriver driver(api.root_.string());
+            return action(driver, in);
+        };
+    };
+    static const std::vector<Route> routes{
+        {"/api/state", "GET", [](Api& api, const json&) { return api.state(); }},
+        {"/api/preview", "POST", [](Api& api, const json& in) { return api.preview(in); }},
+        {"/api/settings", "POST", [](Api& api, const json& in) { return api.settings(in); }},
+        {"/api/presets/save", "POST",
+         [](Api& api, const json& in) {
+             const std::string name = requiredField(in, "name");
+             if (coloursOf(in).any()) api.settings(in);
+             tools::PaneDriver driver(api.root_.string());
+             return tools::presetsAction(driver, "save", name).json;
+         }},
+        {"/api/presets/load", "POST", pane([](tools::PaneDriver& d, const json& in) {
+             return tools::presetsAction(d, "load", requiredField(in, "name")).json;
+         })},
+        {"/api/presets/delete", "POST", pane([](tools::PaneDriver& d, const json& in) {
+             return tools::presetsAction(d, "delete", requiredField(in, "name")).json;
+         })},
+        {"/api/overrides/use", "POST", pane([](tools::PaneDriver& d, const json& in) {
+             return tools::overrideAction(d, "use", requiredField(in, "preset"), requiredField(in, "app")).json;
+         })},
+        {"/api/overrides/clear", "POST", pane([](tools::PaneDriver& d, const json& in) {
+             return tools::overrideAction(d, "clear", "", requiredField(in, "app")).json;
+         })},
+        {"/api/reset", "POST", pane([](tools::PaneDriver& d, const json&) {
+             tools::resetAction(d);
+             return json{{"reset", true}};
+         })},
+        {"/api/respring", "POST", pane([](tools::PaneDriver& d, const json&) {
+             const auto before = d.device().springBoardLaunches();
+             d.tapRow("Respring");
+             d.device().runUntilIdle();
+             return json{{"restarted", d.device().springBoardLaunches() != before}};
+         })},
+    };
+
+    const Route* found = nullptr;
+    bool pathKnown = false;
+    for (const Route& r : routes) {
+        if (path != r.path) continue;
+        pathKnown = true;
+        if (method == r.method) found = &r;
+    }
+    if (!found)
+        return pathKnown ? Reply{405, errorBody(405, method + " is not allowed on " + path)}
+                         : Reply{404, errorBody(404, "no such address: " + path)};
+    try {
+        json in = json::object();
+        if (method == "POST" && !body.empty()) {
+            in = json::parse(body, nullptr, /*allow_exceptions=*/false);
+            if (in.is_discarded()) throw BadRequest("the request body is not JSON");
+            if (!in.is_object()) throw BadRequest("the request body must be a JSON object");
+        }
+        return Reply{200, engine_.run([&] { return found->run(*this, in); })};
+    } catch (const BadRequest& e) {
+        return Reply{400, errorBody(400, e.what())};
+    } catch (const tools::PaneError& e) {
+        return Reply{422, errorBody(422, e.what())};
+    } catch (const std::exception& e) {
+        return Reply{500, errorBody(500, e.what())};
+    } catch (...) {
+        return Reply{500, errorBody(500, "the request failed")};
+    }
+}
+
+json Api::storedColours() {
+    auto device = tools::openDevice(root_);
+    platform::Process& p = device->launch(std::string("com.apple.Preferences"), /*inject=*/false);
+    platform::Process::Scope scope(p);
+    const ns::Dict settings = tintara::loadSettings();
+    json out = json::object();
+    for (const char* key : kColourKeys) {
+        const ns::Value* v = ns::objectForKey(settings, key);
+        out[key] = v && v->string() ? json(*v->string()) : json(nullptr);
+    }
+    return out;
+}
+
+json Api::state() {
+    json out;
+    out["device"] = root_.string();
+    out["settings"] = storedColours();
+    out["apps"] = json::parse(tools::listApps(root_).dump());
+    {
+        tools::PaneDriver driver(root_.string());
+        out["presets"] = tools::presetsAction(driver, "list", "").json["presets"];
+    }
+    {
+        tools::PaneDriver driver(root_.string());
+        out["overrides"] = tools::overrideAction(driver, "list", "", "").json["overrides"];
+    }
+    // The palette tools this build's studio offers.
+    out["tools"] = {{"check", false}, {"fromImage", false}, {"theme", false}};
+    return out;
+}
+
+json Api::preview(const json& in) {
+    const scene::PaletteChoice colours = coloursOf(in);
+    const std::optional<std::string> app = appOf(in, root_);
+    const scene::Scene sc = app ? scene::builtinSceneForApp(app) : scene::builtinScene("generic");
+    const scene::Preview p = scene::makePreview(sc, root_, colours);
+    json palette = nullptr;
+    if (p.primary)
+        palette = {{"primary", tools::colourValueJson(*p.primary)},
+                   {"secondary", tools::colourValueJson(*p.secondary)},
+                   {"text", tools::colourValueJson(*p.text)}};
+    return {{"scene", sc.name},
+            {"app", sc.app ? json(*sc.app) : json(nullptr)},
+            {"before", pngDataUrl(p.before.get())},
+            {"after", pngDataUrl(p.after.get())},
+            {"palette", palette},
+            {"notes", scene::paletteNotes(colours, p, sc.app, root_)}};
+}
+
+json Api::settings(const json& in) {
+    const scene::PaletteChoice colours = coloursOf(in);
+    tools::SettingsChange change;
+    const std::optional<std::string>* slots[] = {&colours.primary, &colours.secondary, &colours.text};
+    for (int i = 0; i < 3; ++i)
+        if (*slots[i]) change.set.emplace_back(kColourKeys[i], ns::Value(**slots[i]));
+    if (!change.set.empty()) {
+        auto device = tools::openDevice(root_);
+        // A process of the Settings app makes the change, as the pane does.
+        platform::Process& p = device->launch(std::string("com.apple.Preferences"), /*inject=*/false);
+        platform::Process::Scope scope(p);
+        if (auto error = tools::changeSettings(change)) throw tools::PaneError(*error);
+    }
+    return {{"settings", storedColours()}};
+}
+
+}  // namespace studio

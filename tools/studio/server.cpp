@@ -1,0 +1,143 @@
+#include "tools/studio/server.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "tools/studio/api.h"
+#include "tools/studio/guard.h"
+#include "tools/studio/web_files.h"
+
+namespace studio {
+
+namespace {
+
+void sendJson(httplib::Response& res, int status, const nlohmann::json& body) {
+    res.status = status;
+    res.set_content(body.dump(), "application/json");
+}
+
+void sendError(httplib::Response& res, int status, const std::string& message) {
+    sendJson(res, status, {{"error", message}, {"status", status}});
+}
+
+std::string typeOf(const std::string& name) {
+    auto ends = [&](const char* ext) {
+        const std::string e = ext;
+        return name.size() >= e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
+    };
+    if (ends(".html")) return "text/html; charset=utf-8";
+    if (ends(".js")) return "text/javascript; charset=utf-8";
+    if (ends(".css")) return "text/css; charset=utf-8";
+    if (ends(".svg")) return "image/svg+xml";
+    return "application/octet-stream";
+}
+
+}  // namespace
+
+Server::Server(const Options& options)
+    : listen_(options.listen.empty() ? std::string("127.0.0.1") : options.listen), token_(newToken()) {
+    api_ = std::make_unique<Api>(options.root);
+    http_ = std::make_unique<httplib::Server>();
+    http_->set_payload_max_length(kMaxBodyBytes);
+    routes();
+    if (options.port == 0) {
+        port_ = http_->bind_to_any_port(listen_);
+        if (port_ < 0) throw std::runtime_error("cannot listen on " + listen_);
+    } else {
+        if (!http_->bind_to_port(listen_, options.port))
+            throw std::runtime_error("cannot listen on " + listen_ + " port " + std::to_string(options.port) +
+                                     " (in use, or not an address of this machine)");
+        port_ = options.port;
+    }
+}
+
+Server::~Server() {
+    stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+std::string Server::url() const {
+    const bool v6 = listen_.find(':') != std::string::npos;
+    const std::string host = listen_ == "0.0.0.0" || listen_ == "::" ? "127.0.0.1" : (v6 ? "[" + listen_ + "]" : listen_);
+    return "http://" + host + ":" + std::to_string(port_) + "/?token=" + token_;
+}
+
+void Server::run() {
+    if (!stopping_) http_->listen_after_bind();
+}
+
+void Server::start() {
+    thread_ = std::thread([this] { run(); });
+    for (int i = 0; i < 5000 && !http_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void Server::stop() {
+    stopping_ = true;
+    if (http_) http_->stop();
+}
+
+void Server::routes() {
+    http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        std::string token = req.get_param_value("token");
+        if (token.empty()) token = req.get_header_value("X-Tintara-Token");
+        // The port is known only after binding, so the hosts are made here.
+        const std::string why = refusal(token_, allowedHosts(listen_, port_), token, req.get_header_value("Host"),
+                                        req.get_header_value("Origin"), req.get_header_value("Sec-Fetch-Site"));
+        if (why.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        sendError(res, 403, why);
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    http_->set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Cache-Control", "no-store");
+        res.set_header("Referrer-Policy", "no-referrer");
+        res.set_header("X-Content-Type-Options", "nosniff");
+        res.set_header("X-Frame-Options", "DENY");
+        res.set_header("Content-Security-Policy",
+                       "default-src 'self'; img-src 'self' data: blob:; style-src 'self'; script-src 'self'; "
+                       "connect-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'none'");
+    });
+    http_->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        std::string what = res.status == 404   ? "no such address: " + req.path
+                           : res.status == 413 ? "the request body is larger than " + std::to_string(kMaxBodyBytes) + " bytes"
+                                               : "the request failed";
+        sendError(res, res.status, what);
+        return httplib::Server::HandlerResponse::Handled;
+    }));
+    http_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr e) {
+        std::string what = "the request failed";
+        try {
+            if (e) std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+            what = ex.what();
+        } catch (...) {
+        }
+        sendError(res, 500, what);
+    });
+
+    auto page = [this](const httplib::Request&, httplib::Response& res) {
+        std::string html(webFiles().at("index.html"));
+        for (std::size_t at; (at = html.find("{{TOKEN}}")) != std::string::npos;) html.replace(at, 9, token_);
+        res.set_content(html, typeOf("index.html"));
+    };
+    http_->Get("/", page);
+    http_->Get("/index.html", page);
+    http_->Get(R"(/([a-z]+\.(js|css|svg)))", [](const httplib::Request& req, httplib::Response& res) {
+        auto it = webFiles().find(req.matches[1].str());
+        if (it == webFiles().end()) return sendError(res, 404, "no such address: " + req.path);
+        res.set_content(std::string(it->second), typeOf(it->first));
+    });
+    auto api = [this](const httplib::Request& req, httplib::Response& res) {
+        Reply reply = api_->handle(req.method, req.path, req.body);
+        sendJson(res, reply.status, reply.body);
+    };
+    http_->Get(R"(/api/.*)", api);
+    http_->Post(R"(/api/.*)", api);
+    http_->Put(R"(/api/.*)", api);
+    http_->Delete(R"(/api/.*)", api);
+    http_->Patch(R"(/api/.*)", api);
+}
+
+}  // namespace studio
