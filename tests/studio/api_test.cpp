@@ -1,0 +1,192 @@
+// The studio's JSON API and its guards, through real HTTP requests to a server
+// running in the test.
+#include <fstream>
+
+#include "tests/studio/studio_fixture.h"
+#include "tools/scene/preview.h"
+#include "tools/studio/api.h"
+#include "tools/studio/guard.h"
+
+namespace studio_test {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kPresets = "/var/mobile/Library/Tintara/Presets/";
+constexpr const char* kOverrides = "/var/mobile/Library/Preferences/Tintara/Overrides/";
+constexpr const char* kSettings = "/var/mobile/Library/Preferences/com.quillmere.Tintara2.plist";
+
+TEST(StudioGuard, TokensAreRandomAndComparedWhole) {
+    const std::string a = studio::newToken(), b = studio::newToken();
+    EXPECT_EQ(a.size(), 64u);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(studio::sameToken(a, a));
+    EXPECT_FALSE(studio::sameToken(a, b));
+    EXPECT_FALSE(studio::sameToken(a, a.substr(0, 63)));  // a prefix is not the token
+    EXPECT_FALSE(studio::sameToken(a + "0", a));
+    EXPECT_FALSE(studio::sameToken("", ""));  // an empty token never matches
+}
+
+// Every refused or malformed request answers JSON {"error", "status"} with the
+// status it names, and the server keeps serving.
+TEST_F(StudioTest, RefusesForeignAndMalformedRequests) {
+    const std::string token = server_->token();
+    const std::string port = std::to_string(server_->port());
+    std::string wrong = token;
+    wrong[10] = wrong[10] == 'a' ? 'b' : 'a';
+    struct Case {
+        const char* name;
+        const char* method;
+        std::string path;
+        httplib::Headers headers;
+        std::string body;
+        int status;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {"no token", "GET", "/api/state", {}, "", 403, "token"},
+        {"no token for the page", "GET", "/", {}, "", 403, "token"},
+        {"no token for the script", "GET", "/studio.js", {}, "", 403, "token"},
+        {"wrong token", "GET", "/api/state?token=" + wrong, {}, "", 403, "token"},
+        {"wrong token in the header", "GET", "/api/state", {{"X-Tintara-Token", wrong}}, "", 403, "token"},
+        {"another host (DNS rebinding)", "GET", "/api/state?token=" + token, {{"Host", "evil.example:" + port}}, "",
+         403, "Host"},
+        {"another port", "GET", "/api/state?token=" + token, {{"Host", "127.0.0.1:1"}}, "", 403, "Host"},
+        {"a page of another origin", "POST", "/api/reset?token=" + token, {{"Origin", "http://evil.example"}}, "{}",
+         403, "evil.example"},
+        {"a cross-site request", "POST", "/api/reset?token=" + token, {{"Sec-Fetch-Site", "cross-site"}}, "{}", 403,
+         "another site"},
+        {"unknown address", "GET", "/api/nothing?token=" + token, {}, "", 404, "/api/nothing"},
+        {"unknown file", "GET", "/secret.txt?token=" + token, {}, "", 404, "no such address"},
+        {"wrong method", "GET", "/api/reset?token=" + token, {}, "", 405, "GET"},
+        {"body not JSON", "POST", "/api/preview?token=" + token, {}, "{primary", 400, "not JSON"},
+        {"body not an object", "POST", "/api/preview?token=" + token, {}, "[1]", 400, "object"},
+        {"a colour that is none", "POST", "/api/preview?token=" + token, {}, R"({"primary": "#12345"})", 400,
+         "primary"},
+        {"a colour of the wrong type", "POST", "/api/settings?token=" + token, {}, R"({"text": 5})", 400, "text"},
+        {"an app not installed", "POST", "/api/preview?token=" + token, {}, R"({"app": "../../etc"})", 400,
+         "not an app installed"},
+        {"a missing name", "POST", "/api/presets/save?token=" + token, {}, "{}", 400, "name"},
+        {"a body too large", "POST", "/api/settings?token=" + token, {}, std::string(studio::kMaxBodyBytes + 1, ' '),
+         413, "larger"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        httplib::Client client("127.0.0.1", server_->port());
+        client.set_read_timeout(60, 0);
+        httplib::Result r = std::string(c.method) == "GET"
+                                ? client.Get(c.path, c.headers)
+                                : client.Post(c.path, c.headers, c.body, "application/json");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, c.status);
+        const json body = json::parse(r->body, nullptr, false);
+        ASSERT_TRUE(body.is_object()) << r->body;
+        EXPECT_EQ(body.value("status", 0), c.status);
+        EXPECT_NE(body.value("error", "").find(c.says), std::string::npos) << body.dump();
+    }
+    EXPECT_EQ(get("/api/state").status, 200);  // still serving
+    EXPECT_FALSE(std::filesystem::exists(onDevice(kSettings)));  // nothing refused was written
+}
+
+TEST_F(StudioTest, ServesThePageWithItsTokenAndStrictHeaders) {
+    httplib::Result r = client_->Get("/?token=" + server_->token());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+    EXPECT_NE(r->body.find("studio.js?token=" + server_->token()), std::string::npos);
+    EXPECT_EQ(r->body.find("{{TOKEN}}"), std::string::npos);
+    EXPECT_EQ(r->body.find("http"), std::string::npos) << "the page loads nothing from elsewhere";
+    EXPECT_NE(r->get_header_value("Content-Security-Policy").find("default-src 'self'"), std::string::npos);
+    EXPECT_EQ(r->get_header_value("Referrer-Policy"), "no-referrer");
+}
+
+// The picture comes from the real scene run and renderer: the same bytes as the
+// preview code of the command line makes, the "before" side untouched by the
+// colours, and the Palette as the tweak resolved it, normalisation said.
+TEST_F(StudioTest, PreviewIsTheSceneRunWithAndWithoutTheTweak) {
+    const json first = ok(post("/api/preview", {{"app", "com.apple.MobileSMS"}, {"primary", "#ff0000"}}));
+    EXPECT_EQ(first["app"], "com.apple.MobileSMS");
+    EXPECT_EQ(first["palette"]["primary"]["hex"], "#00ffff");
+    EXPECT_EQ(first["palette"]["secondary"]["hex"], "#ce5417");
+    ASSERT_EQ(first["notes"].size(), 1u);
+    EXPECT_NE(first["notes"][0].get<std::string>().find("shows as #00ffff"), std::string::npos);
+
+    scene::PaletteChoice red;
+    red.primary = "#ff0000";
+    const scene::Preview direct =
+        scene::makePreview(scene::builtinSceneForApp(std::string("com.apple.MobileSMS")), root(), red);
+    EXPECT_EQ(first["after"], studio::pngDataUrl(direct.after.get()));
+    EXPECT_EQ(first["before"], studio::pngDataUrl(direct.before.get()));
+
+    const json green = ok(post("/api/preview", {{"app", "com.apple.MobileSMS"}, {"primary", "forestgreen"}}));
+    EXPECT_EQ(green["palette"]["primary"]["hex"], "#228b22");
+    EXPECT_TRUE(green["notes"].empty());
+    EXPECT_EQ(green["before"], first["before"]);
+    EXPECT_NE(green["after"], first["after"]);
+    EXPECT_EQ(green["after"].get<std::string>().rfind("data:image/png;base64,iVBORw0KGgo", 0), 0u);
+
+    const json generic = ok(post("/api/preview", json::object()));
+    EXPECT_EQ(generic["scene"], scene::builtinScene("generic").name);
+    EXPECT_EQ(generic["palette"]["primary"]["hex"], "#10b6ec");  // the device's own colours
+}
+
+// Presets, overrides, colours and reset go through the pane, as the command
+// line does: the files land where the pane writes them and the pane's
+// refusals come back as 422 with nothing written.
+TEST_F(StudioTest, ManagesPresetsOverridesAndSettingsThroughThePane) {
+    const json initial = ok(get("/api/state"));
+    EXPECT_EQ(initial["settings"]["primary"], "#10b6ec");
+    EXPECT_TRUE(initial["presets"].empty());
+    EXPECT_EQ(initial["apps"][0]["bundleIdentifier"], "com.apple.springboard");
+
+    const json saved = ok(post("/api/presets/save", {{"name", "Ocean"}, {"primary", "#003366"}, {"text", "white"}}));
+    EXPECT_EQ(saved["saved"], "Ocean");
+    EXPECT_EQ(saved["primary"], "#003366");
+    EXPECT_EQ(saved["text"], "#ffffff");
+    EXPECT_TRUE(std::filesystem::exists(onDevice(std::string(kPresets) + "Ocean.plist")));
+
+    json state = ok(get("/api/state"));
+    EXPECT_EQ(state["settings"]["primary"], "#003366") << "saving applied the page's colours first";
+    ASSERT_EQ(state["presets"].size(), 1u);
+    EXPECT_EQ(state["presets"][0]["name"], "Ocean");
+
+    for (const char* unsafe : {"../escape", ".hidden", "a/b"}) {
+        const Answer refused = post("/api/presets/save", {{"name", unsafe}});
+        EXPECT_EQ(refused.status, 422) << unsafe << ": " << refused.body.dump();
+    }
+    EXPECT_FALSE(std::filesystem::exists(onDevice("/var/mobile/Library/Tintara/escape.plist")));
+    EXPECT_EQ(post("/api/presets/load", {{"name", "Nowhere"}}).status, 422);
+    EXPECT_EQ(post("/api/overrides/use", {{"preset", "Nowhere"}, {"app", "net.whatsapp.WhatsApp"}}).status, 422);
+    EXPECT_EQ(post("/api/overrides/use", {{"preset", "Ocean"}, {"app", "../../x"}}).status, 422);
+
+    const json used = ok(post("/api/overrides/use", {{"preset", "Ocean"}, {"app", "net.whatsapp.WhatsApp"}}));
+    EXPECT_EQ(used["preset"], "Ocean");
+    EXPECT_TRUE(std::filesystem::exists(onDevice(std::string(kOverrides) + "net.whatsapp.WhatsApp.plist")));
+    // The override hides colours tried on the page for that app, and the page is told.
+    const json hidden = ok(post("/api/preview", {{"app", "net.whatsapp.WhatsApp"}, {"primary", "#aa00aa"}}));
+    EXPECT_EQ(hidden["palette"]["primary"]["hex"], "#003366");
+    ASSERT_EQ(hidden["notes"].size(), 1u);
+    EXPECT_NE(hidden["notes"][0].get<std::string>().find("override file"), std::string::npos);
+    state = ok(get("/api/state"));
+    ASSERT_EQ(state["overrides"].size(), 1u);
+    EXPECT_EQ(state["overrides"][0]["app"], "net.whatsapp.WhatsApp");
+
+    ok(post("/api/settings", {{"primary", "#123456"}}));
+    EXPECT_EQ(ok(post("/api/presets/load", {{"name", "Ocean"}}))["primary"], "#003366");
+    EXPECT_EQ(ok(get("/api/state"))["settings"]["primary"], "#003366");
+
+    EXPECT_EQ(ok(post("/api/overrides/clear", {{"app", "net.whatsapp.WhatsApp"}}))["cleared"], true);
+    EXPECT_FALSE(std::filesystem::exists(onDevice(std::string(kOverrides) + "net.whatsapp.WhatsApp.plist")));
+    ok(post("/api/presets/delete", {{"name", "Ocean"}}));
+    EXPECT_FALSE(std::filesystem::exists(onDevice(std::string(kPresets) + "Ocean.plist")));
+
+    ok(post("/api/presets/save", {{"name", "Dusk"}}));
+    ok(post("/api/overrides/use", {{"preset", "Dusk"}, {"app", "com.apple.mobilemail"}}));
+    ok(post("/api/reset", json::object()));
+    state = ok(get("/api/state"));
+    EXPECT_TRUE(state["presets"].empty());
+    EXPECT_TRUE(state["overrides"].empty());
+    EXPECT_EQ(state["settings"]["primary"], "#003366") << "reset keeps the settings";
+}
+
+}  // namespace
+}  // namespace studio_test
