@@ -1,6 +1,7 @@
 #include "tools/studio/server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <stdexcept>
@@ -41,6 +42,12 @@ Server::Server(const Options& options)
     api_ = std::make_unique<Api>(options.root);
     http_ = std::make_unique<httplib::Server>();
     http_->set_payload_max_length(kMaxBodyBytes);
+    // The library's default would share the port with any other program that
+    // asks (SO_REUSEPORT); a taken port is an error here.
+    http_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     routes();
     if (options.port == 0) {
         port_ = http_->bind_to_any_port(listen_);
