@@ -1,0 +1,85 @@
+// The studio's page in headless Chromium, driven through its own controls as a
+// person would use it.
+#include <fstream>
+
+#include "tests/studio/studio_fixture.h"
+#include "tests/studio/webdriver.h"
+
+namespace studio_test {
+namespace {
+
+class StudioBrowserTest : public StudioTest {
+protected:
+    void SetUp() override {
+        if (!inPath("chromium") || !inPath("chromedriver"))
+            GTEST_SKIP() << "chromium or chromedriver is not installed (scripts/setup.sh installs both)";
+        browser_ = std::make_unique<Browser>(profile_.path().string());
+    }
+    void TearDown() override { browser_.reset(); }
+
+    // Waits for a preview after the count given to be shown, with no request pending.
+    bool previewAfter(int count) {
+        return browser_->waitFor("Number(document.body.dataset.previews) > " + std::to_string(count) +
+                                 " && document.body.dataset.busy === '0'");
+    }
+    int previews() { return std::stoi(browser_->script("return document.body.dataset.previews;").get<std::string>()); }
+    std::string src(const char* id) {
+        return browser_->script(std::string("return document.getElementById('") + id + "').src;").get<std::string>();
+    }
+
+    testing_support::TempDir profile_;
+    std::unique_ptr<Browser> browser_;
+};
+
+TEST_F(StudioBrowserTest, PickPreviewAndSaveThroughThePage) {
+    Browser& b = *browser_;
+    b.go(server_->url());
+    ASSERT_TRUE(previewAfter(0)) << "no preview shown";
+    EXPECT_EQ(b.script("return document.querySelectorAll('#swatches .swatch').length;"), 3);
+    EXPECT_EQ(b.script("return document.getElementById('primary-hex').value;"), "#10b6ec");
+    for (const char* id : {"before", "after"})
+        EXPECT_EQ(b.script(std::string("const i = document.getElementById('") + id +
+                           "'); return i.complete && i.naturalWidth > 300 && i.src.startsWith('data:image/png');"),
+                  true)
+            << id;
+    const std::string before = src("before"), after = src("after");
+
+    // A colour typed into the hex field redraws the "after" picture and the resolved Palette.
+    const int shown = previews();
+    const std::string hex = b.find("#primary-hex");
+    b.clear(hex);
+    b.type(hex, "#2e7d32");
+    ASSERT_TRUE(b.waitFor("document.querySelector('#swatches [data-key=primary]').textContent.includes('#2e7d32')"
+                          " && document.body.dataset.busy === '0'"));
+    EXPECT_GT(previews(), shown);
+    EXPECT_NE(src("after"), after);
+    EXPECT_EQ(src("before"), before);
+    EXPECT_EQ(b.script("return document.getElementById('primary-picker').value;"), "#2e7d32");
+
+    // Another app from the chooser shows that app's scene.
+    b.click(b.find("#app option[value='com.apple.MobileSMS']"));
+    ASSERT_TRUE(b.waitFor("document.getElementById('scene').textContent === 'Messages'"
+                          " && document.body.dataset.busy === '0'"));
+
+    // Saving a preset lists it and writes its file on the device.
+    b.type(b.find("#preset-name"), "Forest");
+    b.click(b.find("#save-preset"));
+    ASSERT_TRUE(b.waitFor("document.querySelector('#presets li[data-name=\"Forest\"]') !== null"));
+    EXPECT_TRUE(std::filesystem::exists(onDevice("/var/mobile/Library/Tintara/Presets/Forest.plist")));
+    EXPECT_EQ(ok(get("/api/state"))["settings"]["primary"], "#2e7d32");
+    ASSERT_TRUE(previewAfter(previews() - 1));
+
+    {
+        std::ofstream png("studio-browser.png", std::ios::binary);
+        png << b.screenshot();
+    }
+
+    // The same page without its token is refused.
+    b.go(base() + "/");
+    const std::string text = b.script("return document.body.innerText;").get<std::string>();
+    EXPECT_NE(text.find("\"status\":403"), std::string::npos) << text;
+    EXPECT_EQ(b.script("return document.getElementById('after');"), nullptr);
+}
+
+}  // namespace
+}  // namespace studio_test
