@@ -3,7 +3,8 @@
 # Without root and without sudo it names the packages to install instead.
 set -euo pipefail
 packages=(build-essential cmake pkg-config ccache clang libclang-rt-dev libplist-dev libcairo2-dev libpango1.0-dev
-          libturbojpeg0-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev fonts-dejavu-core)
+          libturbojpeg0-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev fonts-dejavu-core
+          libcpp-httplib-dev chromium chromium-driver)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
