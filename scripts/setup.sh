@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config ccache clang libclang-rt-dev libplist-dev libcairo2-dev libpango1.0-dev
           libturbojpeg0-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev fonts-dejavu-core
-          libcpp-httplib-dev chromium chromium-driver)
+          libcpp-httplib-dev chromium chromium-driver
+          libimagequant-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

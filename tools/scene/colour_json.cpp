@@ -16,6 +16,10 @@ nlohmann::json colourJson(rt::id colour) {
         if (!msg::getWhite_alpha(colour, &w, &a)) return {{"hex", nullptr}, {"alpha", nullptr}, {"rgba", nullptr}};
         r = g = b = w;
     }
+    return colourJson(r, g, b, a);
+}
+
+nlohmann::json colourJson(double r, double g, double b, double a) {
     auto byte = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
     char hex[8];
     std::snprintf(hex, sizeof hex, "#%02x%02x%02x", byte(r), byte(g), byte(b));

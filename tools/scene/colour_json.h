@@ -14,6 +14,8 @@
 namespace tools {
 
 nlohmann::json colourJson(rt::id colour);
+// The same form for components given as numbers.
+nlohmann::json colourJson(double r, double g, double b, double alpha);
 
 // The same form for a colour value string "#rrggbb[:alpha]".
 nlohmann::json colourValueJson(const std::string& value);

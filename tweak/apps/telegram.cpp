@@ -49,7 +49,7 @@ void dialogSetTextColor(id self, SEL cmd, id) {
 // in the faded text colour. The rectangle given is not used.
 void dialogDrawRect(id self, SEL, CGRect) {
     Id text = palette(self).text;
-    Id faded = atAlpha(text, 0.75);
+    Id faded = atAlpha(text, kFadedTextAlpha);
     const cg::CGSize title = storedSize(self, "_titleFrame");
     const cg::CGSize message = storedSize(self, "_textFrame");
     Id messageFont = msg::telegram::textFont(self);

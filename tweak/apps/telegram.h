@@ -12,6 +12,9 @@
 
 namespace tintara {
 
+// The alpha of the faded text colour in which dialog rows draw the message.
+inline constexpr double kFadedTextAlpha = 0.75;
+
 extern Replacement<rt::Id()> TGDialogListTextView_textColor;
 extern Replacement<void(rt::id)> TGDialogListTextView_setTextColor;
 extern Replacement<void(cg::CGRect)> TGDialogListTextView_drawRect;

@@ -20,12 +20,6 @@ using rt::id;
 using rt::Id;
 using rt::SEL;
 
-// Derived colours, in percent.
-constexpr double kTableBackgroundLighten = 15, kTableBackgroundDarken = 5;
-constexpr double kSeparatorLighten = 40, kSeparatorDarken = 10;
-constexpr double kHeaderBackgroundDarken = 20;
-constexpr double kSelectionLighten = 16;
-
 const ClassRef kTintaraHeader{"TintaraHeader"};
 const ClassRef kSBLockScreenNotificationTableView{"SBLockScreenNotificationTableView"};
 const ClassRef kUIPickerTableView{"UIPickerTableView"};

@@ -11,6 +11,14 @@
 
 namespace tintara {
 
+// Derived colours, in percent: the table background is primary shifted 15/5,
+// separators primary shifted 40/10, section header and footer backgrounds
+// primary darkened 20, the selection tint primary lightened 16.
+inline constexpr double kTableBackgroundLighten = 15, kTableBackgroundDarken = 5;
+inline constexpr double kSeparatorLighten = 40, kSeparatorDarken = 10;
+inline constexpr double kHeaderBackgroundDarken = 20;
+inline constexpr double kSelectionLighten = 16;
+
 // UIGroupTableViewCellBackground
 extern Replacement<rt::Id()> UIGroupTableViewCellBackground_fillColor;
 extern Replacement<rt::Id()> UIGroupTableViewCellBackground_separatorColor;

@@ -1,0 +1,208 @@
+#include "tools/palette/audit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+#include "colour/colour_math.h"
+#include "colour/colour_string.h"
+#include "colour/components.h"
+#include "platform/uikit/uicolor.h"
+#include "tools/scene/settings_file.h"
+#include "tools/palette/scratch_process.h"
+#include "tweak/apps/telegram.h"
+#include "tweak/core/derived_colours.h"
+#include "tweak/core/state.h"
+#include "tweak/uikit/alerts.h"
+#include "tweak/uikit/bars.h"
+#include "tweak/uikit/keyboard.h"
+#include "tweak/uikit/tables.h"
+
+namespace palette {
+namespace {
+
+Rgba rgbaOf(rt::id c) {
+    const colour::RGBA v = colour::rgbaOf(c).value_or(colour::RGBA{0, 0, 0, 1});
+    auto unit = [](double x) { return std::isfinite(x) ? std::clamp(x, 0.0, 1.0) : 0.0; };
+    return {{unit(v.r), unit(v.g), unit(v.b)}, unit(v.a)};
+}
+
+// The dark keyboard of the platform, which the tweak asks for when it colours
+// the keyboard: grey key caps, and a blur under a dark grey at alpha 0.8.
+constexpr Rgb kDarkKeyCap{0.35, 0.35, 0.35};
+constexpr Rgba kDarkKeyboardGrey{{0.11, 0.11, 0.11}, 0.8};
+
+struct Colours {
+    rt::Id primary, secondary, text;
+};
+
+// The Palette as start-up resolves it from stored values: primary and
+// secondary normalised, text as it comes.
+Colours resolve(const Scheme& s) {
+    return {colour::validateColor(colour::colorFromValueString(s.primary)),
+            colour::validateColor(colour::colorFromValueString(s.secondary)), colour::colorFromValueString(s.text)};
+}
+
+Pair makePair(std::string what, Rgba fg, Rgb bg, bool isText, double required, std::string key) {
+    Pair p;
+    p.what = std::move(what);
+    p.foreground = fg;
+    p.background = bg;
+    p.ratio = contrastOver(fg, bg);
+    p.passes3 = p.ratio >= kLargeTextRatio;
+    p.passes45 = p.ratio >= kTextRatio;
+    p.passes7 = p.ratio >= kEnhancedRatio;
+    p.isText = isText;
+    p.required = required;
+    p.key = std::move(key);
+    return p;
+}
+
+// Every pair, without suggestions. Needs a current UI process.
+std::vector<Pair> pairsOf(const Scheme& s) {
+    const Colours c = resolve(s);
+    tintara::State st;
+    st.palette = {c.primary, c.secondary, c.text};
+    const Rgb primary = rgbaOf(c.primary).rgb;
+    const Rgba text = rgbaOf(c.text), secondary = rgbaOf(c.secondary);
+    // Backgrounds are opaque as they show: a shade over the primary it sits in.
+    auto shade = [&](const rt::Id& colour) { return composite(rgbaOf(colour), primary); };
+    const Rgb tableBackground =
+        shade(tintara::primaryShifted(st, tintara::kTableBackgroundLighten, tintara::kTableBackgroundDarken));
+    const Rgb headerBackground = shade(colour::darken(c.primary, tintara::kHeaderBackgroundDarken));
+    const Rgb selection = shade(colour::lighten(c.primary, tintara::kSelectionLighten));
+    const Rgba separator =
+        rgbaOf(tintara::primaryShifted(st, tintara::kSeparatorLighten, tintara::kSeparatorDarken));
+
+    std::vector<Pair> out;
+    out.push_back(makePair("text on primary (labels, bars, cells)", text, primary, true, kTextRatio, "text"));
+    out.push_back(makePair("text on the table background (grouped section titles)", text, tableBackground, true,
+                           kTextRatio, "text"));
+    out.push_back(makePair("text on section headers and footers", text, headerBackground, true, kTextRatio, "text"));
+    out.push_back(makePair("text on a selected cell", text, selection, true, kTextRatio, "text"));
+    out.push_back(makePair("faded text on primary (messaging apps' message previews)",
+                           rgbaOf(tintara::atAlpha(c.text, tintara::kFadedTextAlpha)), primary, true, kTextRatio,
+                           "text"));
+
+    // The status bar over the navigation bar, by the foreground rule of
+    // "statusBarStyle": 3 secondary, 4 text, 2 white or black as primary asks;
+    // 0 and 5 and above keep the dark content the apps ask for, 1 the light.
+    const long long style = s.statusBarStyle;
+    Rgba statusFg{{0, 0, 0}, 1};
+    std::string statusKey = "primary";
+    if (style == 3) {
+        statusFg = secondary;
+        statusKey = "secondary";
+    } else if (style == 4) {
+        statusFg = text;
+        statusKey = "text";
+    } else if (style == 2) {
+        statusFg = colour::shouldUseLightText(c.primary) ? Rgba{{1, 1, 1}, 1} : Rgba{{0, 0, 0}, 1};
+    } else if (style == 1) {
+        statusFg = Rgba{{1, 1, 1}, 1};
+    }
+    out.push_back(makePair("status bar on primary (statusBarStyle " + std::to_string(style) + ")", statusFg, primary,
+                           true, kTextRatio, statusKey));
+
+    out.push_back(makePair("secondary on primary (tints, buttons, switches, sliders)", secondary, primary, false,
+                           kLargeTextRatio, "secondary"));
+    out.push_back(makePair("secondary on the table background", secondary, tableBackground, false, kLargeTextRatio,
+                           "secondary"));
+    out.push_back(makePair("secondary on section headers and footers", secondary, headerBackground, false,
+                           kLargeTextRatio, "secondary"));
+    out.push_back(makePair("selected tab on the tab bar",
+                           rgbaOf(tintara::atAlpha(c.secondary, tintara::kTabBarTintAlpha)), primary, false,
+                           kLargeTextRatio, "secondary"));
+    out.push_back(makePair("alert button titles on primary",
+                           rgbaOf(colour::darken(c.secondary, tintara::kAlertButtonTitleDarken)), primary, false,
+                           kLargeTextRatio, "secondary"));
+    // Shown for information: dimmed on purpose or decoration only.
+    out.push_back(makePair("unselected tab on the tab bar",
+                           rgbaOf(tintara::atAlpha(c.secondary, tintara::kTabBarButtonUnselectedAlpha)), primary,
+                           false, 0, "secondary"));
+    out.push_back(makePair("separators on the table background", separator, tableBackground, false, 0, "primary"));
+    if (s.colorKeyboard) {
+        // The keyboard view's translucent primary over the screen's primary,
+        // under the dark keyboard's blur tinted with primary.
+        const Rgb under = composite(rgbaOf(tintara::atAlpha(c.primary, tintara::kKeyboardBackgroundAlpha)), primary);
+        const Rgb keyboard = composite(Rgba{primary, tintara::kKeyboardBackdropTintAlpha}, composite(kDarkKeyboardGrey, under));
+        out.push_back(makePair("keyboard keys on the coloured keyboard", Rgba{kDarkKeyCap, 1}, keyboard, false, 0,
+                               "primary"));
+    }
+    return out;
+}
+
+std::string& valueOf(Scheme& s, const std::string& key) {
+    return key == "primary" ? s.primary : key == "secondary" ? s.secondary : s.text;
+}
+
+// The nearest value of key (same hue, lightness moved) at which every required
+// pair that key answers for passes; for primary, which every pair stands on,
+// every required pair.
+std::optional<Suggestion> fixFor(const Scheme& s, const std::string& key) {
+    const std::string old = key == "primary" ? s.primary : key == "secondary" ? s.secondary : s.text;
+    const std::string suffix = key == "text" && old.size() > 7 ? old.substr(7) : std::string();
+    const std::optional<Rgb> start = rgbOfHex(old.substr(0, 7));
+    if (!start) return std::nullopt;
+    auto passes = [&](Rgb candidate) {
+        Scheme trial = s;
+        valueOf(trial, key) = hexOf(candidate) + suffix;
+        for (const Pair& p : pairsOf(trial))
+            if ((key == "primary" || p.key == key) && !p.passes()) return false;
+        return true;
+    };
+    const std::optional<Rgb> found = nearestPassing(*start, passes);
+    if (!found) return std::nullopt;
+    return Suggestion{key, hexOf(*found) + suffix};
+}
+
+void checkValue(const std::string& key, const std::string& value) {
+    if (auto why = tools::colourValueError(value)) throw std::invalid_argument(key + ": " + *why);
+}
+
+}  // namespace
+
+bool Audit::textPasses() const {
+    return std::all_of(pairs.begin(), pairs.end(), [](const Pair& p) { return !p.isText || p.passes45; });
+}
+
+bool Audit::passes() const {
+    return std::all_of(pairs.begin(), pairs.end(), [](const Pair& p) { return p.passes(); });
+}
+
+Audit audit(const Scheme& scheme) {
+    checkValue("primary", scheme.primary);
+    checkValue("secondary", scheme.secondary);
+    checkValue("text", scheme.text);
+    ScratchProcess process;
+    Audit a;
+    a.scheme = scheme;
+    a.pairs = pairsOf(scheme);
+    // Text first, then secondary, each against the colours fixed before it;
+    // primary, which moves every pair, only when pairs of its own still fail.
+    Scheme fixed = scheme;
+    for (const char* key : {"text", "secondary", "primary"}) {
+        const auto current = pairsOf(fixed);
+        if (std::all_of(current.begin(), current.end(), [&](const Pair& p) { return p.key != key || p.passes(); }))
+            continue;
+        if (std::optional<Suggestion> fix = fixFor(fixed, key)) {
+            valueOf(fixed, key) = fix->value;
+            a.fixes.push_back(*fix);
+        }
+    }
+    for (Pair& p : a.pairs) {
+        if (p.passes()) continue;
+        for (const Suggestion& f : a.fixes)
+            if (f.key == p.key) p.suggestion = f;
+    }
+    return a;
+}
+
+Audit applyFixes(const Audit& a) {
+    Scheme s = a.scheme;
+    for (const Suggestion& f : a.fixes) valueOf(s, f.key) = f.value;
+    return audit(s);
+}
+
+}  // namespace palette

@@ -1,0 +1,161 @@
+#include "tools/palette/from_image.h"
+
+#include <libimagequant.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/foundation/files.h"
+#include "platform/uikit/uiimage.h"
+#include "tools/palette/scratch_process.h"
+
+namespace palette {
+namespace {
+
+constexpr int kColours = 12;          // candidates asked of the quantiser
+constexpr int kMaxSide = 256;         // the picture is sampled down to at most this
+constexpr double kVividChroma = 0.2;  // OKLCH chroma counted as fully vivid
+// The guarantees, with a little room so that they hold for the colours as the
+// tweak resolves them.
+constexpr double kTextGoal = kEnhancedRatio + 0.01;
+constexpr double kSecondaryGoal = kLargeTextRatio + 0.01;
+
+double vividness(const Candidate& c) { return std::min(c.chroma / kVividChroma, 1.0); }
+
+// The tweak reads an HSB hue of exactly 0 with some saturation (a red whose
+// green equals its blue) as 0.5, cyan; one step of green keeps the red.
+Rgb hueSafe(Rgb c) {
+    c = roundedToBytes(c);
+    const double mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
+    if (mx > mn && c.r == mx && c.g == c.b) c.g = c.g + 1 / 255.0 <= c.r ? c.g + 1 / 255.0 : c.g - 1 / 255.0;
+    return c;
+}
+
+double bestTextContrast(Rgb bg) { return std::max(contrastRatio(bg, {0, 0, 0}), contrastRatio(bg, {1, 1, 1})); }
+
+struct LiqDeleter {
+    void operator()(liq_attr* p) const { liq_attr_destroy(p); }
+    void operator()(liq_image* p) const { liq_image_destroy(p); }
+    void operator()(liq_result* p) const { liq_result_destroy(p); }
+};
+
+std::vector<Candidate> quantise(const std::vector<std::uint8_t>& rgba, int width, int height) {
+    std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
+    if (!attr) throw ImageError("the quantiser could not start");
+    liq_set_max_colors(attr.get(), kColours);
+    liq_set_speed(attr.get(), 4);
+    std::unique_ptr<liq_image, LiqDeleter> image(liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0));
+    if (!image) throw ImageError("the picture cannot be quantised");
+    liq_result* raw = nullptr;
+    if (liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK || !raw)
+        throw ImageError("the picture cannot be quantised");
+    std::unique_ptr<liq_result, LiqDeleter> result(raw);
+    liq_set_dithering_level(result.get(), 0);
+    std::vector<unsigned char> indexes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (liq_write_remapped_image(result.get(), image.get(), indexes.data(), indexes.size()) != LIQ_OK)
+        throw ImageError("the picture cannot be quantised");
+    const liq_palette* pal = liq_get_palette(result.get());
+
+    std::vector<double> counts(pal->count, 0.0);
+    double opaque = 0;
+    for (std::size_t i = 0; i < indexes.size(); ++i) {
+        if (rgba[i * 4 + 3] < 128) continue;  // transparent parts are no colour of the picture
+        counts[indexes[i]] += 1;
+        opaque += 1;
+    }
+    if (opaque == 0) throw ImageError("the picture is fully transparent");
+    std::vector<Candidate> out;
+    for (unsigned i = 0; i < pal->count; ++i) {
+        if (counts[i] == 0 || pal->entries[i].a < 128) continue;
+        Candidate c;
+        c.colour = {pal->entries[i].r / 255.0, pal->entries[i].g / 255.0, pal->entries[i].b / 255.0};
+        c.share = counts[i] / opaque;
+        c.chroma = toOklch(c.colour).C;
+        // Backgrounds want a colour that stands for the picture: much of it,
+        // vivid preferred over grey.
+        c.score = c.share * (0.4 + 0.6 * vividness(c));
+        out.push_back(c);
+    }
+    std::sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+    return out;
+}
+
+double hueDistance(Rgb a, Rgb b) {
+    const double d = std::fabs(toOklch(a).h - toOklch(b).h);
+    return std::min(d, 360 - d);
+}
+
+}  // namespace
+
+ImagePalette paletteFromPixels(const std::vector<std::uint8_t>& rgba, int width, int height) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        throw ImageError("the picture is empty");
+    ImagePalette out;
+    out.candidates = quantise(rgba, width, height);
+    if (out.candidates.empty()) throw ImageError("the picture has no opaque colour");
+
+    // Primary: the best candidate, its lightness moved where no text could
+    // reach 7:1 on it (mid greys and mid tones).
+    const Rgb first = hueSafe(out.candidates.front().colour);
+    out.primary = hueSafe(
+        nearestPassing(first, [](Rgb c) { return bestTextContrast(hueSafe(c)) >= kTextGoal; }).value_or(Rgb{0, 0, 0}));
+
+    // Secondary: the most vivid candidate of another hue, weighted by how
+    // much of the picture it covers; then moved until it stands out 3:1.
+    const Candidate* accent = nullptr;
+    double best = -1;
+    for (const Candidate& c : out.candidates) {
+        if (roundedToBytes(c.colour) == roundedToBytes(out.candidates.front().colour)) continue;
+        const double distinct = vividness(c) > 0.15 && hueDistance(c.colour, out.primary) > 25 ? 1.0 : 0.5;
+        const double s = (0.2 + vividness(c)) * std::sqrt(c.share) * distinct;
+        if (s > best) best = s, accent = &c;
+    }
+    const Rgb secondStart = accent ? hueSafe(accent->colour) : first;
+    const Rgb primary = out.primary;
+    out.secondary = hueSafe(nearestPassing(secondStart, [&](Rgb c) {
+                                return contrastRatio(hueSafe(c), primary) >= kSecondaryGoal;
+                            }).value_or(bestTextContrast(primary) == contrastRatio(primary, {1, 1, 1}) ? Rgb{1, 1, 1}
+                                                                                                    : Rgb{0, 0, 0}));
+
+    // Text: the picture's colour that contrasts most with primary, moved
+    // until it reaches 7:1 (it can: primary was chosen so that black or
+    // white does).
+    Rgb textStart = contrastRatio(primary, {1, 1, 1}) >= contrastRatio(primary, {0, 0, 0}) ? Rgb{1, 1, 1} : Rgb{0, 0, 0};
+    double bestText = 0;
+    for (const Candidate& c : out.candidates)
+        if (double r = contrastRatio(c.colour, primary); r > bestText) bestText = r, textStart = c.colour;
+    out.text = roundedToBytes(
+        nearestPassing(textStart, [&](Rgb c) { return contrastRatio(c, primary) >= kTextGoal; })
+            .value_or(contrastRatio(primary, {1, 1, 1}) >= contrastRatio(primary, {0, 0, 0}) ? Rgb{1, 1, 1}
+                                                                                             : Rgb{0, 0, 0}));
+    out.textRatio = contrastRatio(out.text, out.primary);
+    out.secondaryRatio = contrastRatio(out.secondary, out.primary);
+    return out;
+}
+
+ImagePalette paletteFromImage(const std::filesystem::path& file) {
+    ns::ReadError why = ns::ReadError::None;
+    std::optional<std::string> bytes = ns::readFileHost(file, ns::kMaxFileBytes, &why);
+    if (!bytes) throw ImageError(file.string() + " " + ns::describeReadError(why));
+    ScratchProcess process;
+    rt::Id image = ui::imageWithData(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
+    cg::CGImageRef bitmap = image ? msg::CGImage(image) : nullptr;
+    if (!bitmap || bitmap->width() <= 0 || bitmap->height() <= 0)
+        throw ImageError(file.string() + " is not a PNG or JPEG picture");
+    // Sampled on a grid: the quantiser needs the picture's colours and their
+    // shares, not every pixel of a large wallpaper.
+    const int w = bitmap->width(), h = bitmap->height();
+    const int step = std::max(1, (std::max(w, h) + kMaxSide - 1) / kMaxSide);
+    const int sw = (w + step - 1) / step, sh = (h + step - 1) / step;
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh) * 4);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            const auto px = bitmap->pixelRGBA(x * step, y * step);
+            rgba.insert(rgba.end(), px.begin(), px.end());
+        }
+    return paletteFromPixels(rgba, sw, sh);
+}
+
+}  // namespace palette
