@@ -8,6 +8,8 @@
 #include "platform/uikit/uiimage.h"
 #include "tools/commands.h"
 #include "tools/device.h"
+#include "tools/palette/contrast.h"
+#include "tools/palette/from_image.h"
 #include "tools/scene/colour_input.h"
 #include "tools/scene/colour_json.h"
 #include "tools/scene/preview.h"
@@ -32,10 +34,26 @@ void noticeAboutApp(const scene::Scene& sc, const std::string& app, const std::f
         std::cerr << "tintara: notice: " << app << " has no scene of its own; the generic scene runs in its process\n";
 }
 
+// The lines of text the contrast check found below 4.5:1, with where they lie
+// in the "after" image (pixels).
+nlohmann::json checkJson(const scene::Preview& p) {
+    nlohmann::json low = nlohmann::json::array();
+    for (const render::DrawnText& t : p.lowContrast) {
+        const palette::Rgba fg{{t.colour.r, t.colour.g, t.colour.b}, t.colour.a};
+        const palette::Rgb bg{t.background.r, t.background.g, t.background.b};
+        low.push_back({{"text", t.text},
+                       {"ratio", palette::contrastOver(fg, bg)},
+                       {"rect", {t.x, t.y, t.width, t.height}},
+                       {"foreground", colourJson(t.colour.r, t.colour.g, t.colour.b, t.colour.a)},
+                       {"background", colourJson(bg.r, bg.g, bg.b, 1)}});
+    }
+    return {{"lowContrast", low}};
+}
+
 struct PreviewArgs {
-    std::string root, app, sceneFile, output;
+    std::string root, app, sceneFile, output, fromImage;
     std::string primary, secondary, text;
-    bool json = false;
+    bool json = false, check = false;
 };
 
 int runPreview(const PreviewArgs& a) {
@@ -52,6 +70,18 @@ int runPreview(const PreviewArgs& a) {
         if (c.rewritten) std::cerr << "tintara: notice: " << name << " " << *value << " read as " << *c.value << "\n";
         *slot = *c.value;
     }
+    if (!a.fromImage.empty()) {
+        // The picture's palette, under colours given one by one.
+        try {
+            const palette::ImagePalette derived = palette::paletteFromImage(a.fromImage);
+            if (!colours.primary) colours.primary = palette::hexOf(derived.primary);
+            if (!colours.secondary) colours.secondary = palette::hexOf(derived.secondary);
+            if (!colours.text) colours.text = palette::hexOf(derived.text);
+        } catch (const palette::ImageError& e) {
+            std::cerr << "tintara: " << e.what() << "\n";
+            return 1;
+        }
+    }
     try {
         scene::Scene sc = chooseScene(a.sceneFile, a.app);
         // With no device named, a fresh one with the default settings, kept in
@@ -64,7 +94,7 @@ int runPreview(const PreviewArgs& a) {
         }
         openDevice(root);  // provisions a root that does not exist yet
         noticeAboutApp(sc, a.app, root);
-        scene::Preview p = scene::makePreview(sc, root, colours);
+        scene::Preview p = scene::makePreview(sc, root, colours, a.check);
         for (const std::string& note : scene::paletteNotes(colours, p, sc.app, root))
             std::cerr << "tintara: notice: " << note << "\n";
 
@@ -84,10 +114,15 @@ int runPreview(const PreviewArgs& a) {
                                             {"text", colourValueJson(*p.text)}}
                            : nlohmann::json()},
                 {"before", p.reportBefore},
-                {"after", p.reportAfter}};
+                {"after", p.reportAfter},
+                {"check", p.checked ? checkJson(p) : nlohmann::json()}};
             std::cout << j.dump(2) << "\n";
         } else {
             std::cout << "wrote " << std::filesystem::absolute(out).string() << "\n";
+            if (p.checked)
+                std::cout << p.lowContrast.size() << " line" << (p.lowContrast.size() == 1 ? "" : "s")
+                          << " of text below 4.5:1 on the \"after\" side" << (p.lowContrast.empty() ? "" : ", outlined in red")
+                          << "\n";
         }
         return 0;
     } catch (const scene::SceneError& e) {
@@ -113,6 +148,9 @@ const CommandRegistration kPreview([](CLI::App& app) {
     cmd->add_option("--secondary", a->secondary, "Secondary colour to preview");
     cmd->add_option("--text", a->text, "Text colour to preview");
     cmd->add_option("-o,--output", a->output, "PNG file to write (default: tintara-preview.png)");
+    cmd->add_option("--from-image", a->fromImage,
+                    "Preview the palette derived from this PNG or JPEG picture (colours given still win)");
+    cmd->add_flag("--check", a->check, "Outline the text below 4.5:1 contrast on the \"after\" side");
     cmd->add_flag("--json", a->json, "Print the file, the Palette and both reports as JSON");
     cmd->callback([a] { setExitCode(runPreview(*a)); });
 });

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "platform/foundation/files.h"
 #include "platform/uikit/uiimage.h"
@@ -101,22 +102,25 @@ ImagePalette paletteFromPixels(const std::vector<std::uint8_t>& rgba, int width,
     out.primary = hueSafe(
         nearestPassing(first, [](Rgb c) { return bestTextContrast(hueSafe(c)) >= kTextGoal; }).value_or(Rgb{0, 0, 0}));
 
-    // Secondary: the most vivid candidate of another hue, weighted by how
-    // much of the picture it covers; then moved until it stands out 3:1.
-    const Candidate* accent = nullptr;
+    // Secondary: a vivid candidate of another hue, weighted by how much of
+    // the picture it covers and by how little it must move to stand out 3:1
+    // on primary; then moved that far.
+    const Rgb primary = out.primary;
+    auto standsOut = [&](Rgb c) { return contrastRatio(hueSafe(c), primary) >= kSecondaryGoal; };
+    std::optional<Rgb> secondary;
     double best = -1;
     for (const Candidate& c : out.candidates) {
         if (roundedToBytes(c.colour) == roundedToBytes(out.candidates.front().colour)) continue;
-        const double distinct = vividness(c) > 0.15 && hueDistance(c.colour, out.primary) > 25 ? 1.0 : 0.5;
-        const double s = (0.2 + vividness(c)) * std::sqrt(c.share) * distinct;
-        if (s > best) best = s, accent = &c;
+        const std::optional<Rgb> moved = nearestPassing(hueSafe(c.colour), standsOut);
+        if (!moved) continue;
+        const double shift = std::fabs(toOklch(*moved).L - toOklch(c.colour).L);
+        const double distinct = vividness(c) > 0.15 && hueDistance(c.colour, primary) > 25 ? 1.0 : 0.5;
+        const double s = (0.2 + vividness(c)) * std::sqrt(c.share) * distinct * (1 - std::min(shift / 0.5, 0.9));
+        if (s > best) best = s, secondary = moved;
     }
-    const Rgb secondStart = accent ? hueSafe(accent->colour) : first;
-    const Rgb primary = out.primary;
-    out.secondary = hueSafe(nearestPassing(secondStart, [&](Rgb c) {
-                                return contrastRatio(hueSafe(c), primary) >= kSecondaryGoal;
-                            }).value_or(bestTextContrast(primary) == contrastRatio(primary, {1, 1, 1}) ? Rgb{1, 1, 1}
-                                                                                                    : Rgb{0, 0, 0}));
+    if (!secondary) secondary = nearestPassing(first, standsOut);
+    const Rgb farEnd = contrastRatio(primary, {1, 1, 1}) >= contrastRatio(primary, {0, 0, 0}) ? Rgb{1, 1, 1} : Rgb{0, 0, 0};
+    out.secondary = hueSafe(secondary.value_or(farEnd));
 
     // Text: the picture's colour that contrasts most with primary, moved
     // until it reaches 7:1 (it can: primary was chosen so that black or

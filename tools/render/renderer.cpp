@@ -3,6 +3,8 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -519,9 +521,55 @@ struct Layout {
 
 }  // namespace
 
+namespace {
+
+thread_local TextRecorder* currentRecorder = nullptr;
+
+// The most common colour of the image under a rectangle of device pixels;
+// nothing when the rectangle lies outside or the image is not ARGB32.
+std::optional<RGBA> commonColourUnder(cairo_surface_t* surface, double x0, double y0, double x1, double y1) {
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+        return std::nullopt;
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int left = std::max(0, static_cast<int>(std::floor(std::min(x0, x1))));
+    const int right = std::min(w, static_cast<int>(std::ceil(std::max(x0, x1))));
+    const int top = std::max(0, static_cast<int>(std::floor(std::min(y0, y1))));
+    const int bottom = std::min(h, static_cast<int>(std::ceil(std::max(y0, y1))));
+    if (!data || left >= right || top >= bottom) return std::nullopt;
+    std::map<std::uint32_t, int> counts;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            ++counts[*reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4)];
+    const auto best = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    const std::uint32_t px = best->first;
+    const double a = ((px >> 24) & 0xff) / 255.0;
+    auto channel = [&](int shift) { return a > 0 ? ((px >> shift) & 0xff) / 255.0 / a : 0.0; };
+    // Premultiplied pixels; what shows of a translucent one is over white paper.
+    return RGBA{channel(16) * a + (1 - a), channel(8) * a + (1 - a), channel(0) * a + (1 - a), 1};
+}
+
+}  // namespace
+
+TextRecorder::TextRecorder() : previous_(currentRecorder) { currentRecorder = this; }
+TextRecorder::~TextRecorder() { currentRecorder = previous_; }
+
 void Painter::text(std::string_view text, const cg::CGRect& rect, const RGBA& colour, const TextStyle& style) {
     if (text.empty() || !usableRect(rect) || !(colour.a > 0)) return;
     const std::string s = wellFormedUTF8(text);
+    if (currentRecorder && cairo_get_group_target(cr_) == cairo_get_target(cr_)) {
+        double x0 = rect.origin.x, y0 = rect.origin.y;
+        double x1 = rect.origin.x + rect.size.width, y1 = rect.origin.y + rect.size.height;
+        cairo_user_to_device(cr_, &x0, &y0);
+        cairo_user_to_device(cr_, &x1, &y1);
+        if (std::optional<RGBA> under = commonColourUnder(cairo_get_target(cr_), x0, y0, x1, y1))
+            currentRecorder->texts_.push_back(
+                {s, std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0), colour, *under});
+    }
     cairo_save(cr_);
     cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_clip(cr_);

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "colour/components.h"
 #include "platform/runtime/runtime.h"
@@ -105,5 +106,32 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 Surface renderScreen(rt::id root, const Screen& screen);
+
+// A line of text as it was drawn, for contrast checks: where it lies in the
+// pixels of the image drawn into, its colour, and the colour most of its
+// rectangle showed just before it was drawn.
+struct DrawnText {
+    std::string text;
+    double x = 0, y = 0, width = 0, height = 0;  // pixels of the target image
+    RGBA colour;
+    RGBA background;  // opaque
+};
+
+// While one lives, every line of text drawn through Painter::text straight
+// into an image (not inside a translucent view's group) is recorded. One per
+// thread at a time.
+class TextRecorder {
+public:
+    TextRecorder();
+    ~TextRecorder();
+    TextRecorder(const TextRecorder&) = delete;
+    TextRecorder& operator=(const TextRecorder&) = delete;
+    const std::vector<DrawnText>& texts() const { return texts_; }
+
+private:
+    friend class Painter;
+    std::vector<DrawnText> texts_;
+    TextRecorder* previous_;
+};
 
 }  // namespace render

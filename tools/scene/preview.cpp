@@ -8,6 +8,7 @@
 #include "platform/foundation/files.h"
 #include "platform/host/process.h"
 #include "platform/uikit/uicolor.h"
+#include "tools/palette/contrast.h"
 #include "tools/scene/temp_folder.h"
 #include "tweak/settings/settings_store.h"
 #include "tweak/core/state.h"
@@ -48,6 +49,7 @@ struct Screenshot {
     // process lives.
     std::optional<std::string> primary, secondary, text;
     double rgba[3][4] = {};  // primary, secondary, text
+    std::vector<render::DrawnText> texts;
 };
 
 Screenshot shoot(platform::Device& device, const Scene& scene, bool inject) {
@@ -55,7 +57,11 @@ Screenshot shoot(platform::Device& device, const Scene& scene, bool inject) {
     platform::Process::Scope scope(process);
     Screenshot shot;
     RunResult run = runScene(scene);
-    shot.image = render::renderScreen(run.root, scene.screen);
+    {
+        render::TextRecorder recorder;
+        shot.image = render::renderScreen(run.root, scene.screen);
+        shot.texts = recorder.texts();
+    }
     shot.report = std::move(run.report);
     if (tintara::State* st = tintara::stateOrNull(); st && !st->palette.empty()) {
         shot.primary = colourValueString(st->palette.primary);
@@ -96,7 +102,8 @@ std::string colourValueString(rt::id c) {
     return s;
 }
 
-Preview makePreview(const Scene& scene, const std::filesystem::path& root, const PaletteChoice& colours) {
+Preview makePreview(const Scene& scene, const std::filesystem::path& root, const PaletteChoice& colours,
+                    bool checkContrast) {
     if (!std::filesystem::is_directory(root)) throw std::runtime_error("no device at " + root.string());
     std::optional<DeviceCopy> copy;
     std::filesystem::path deviceRoot = root;
@@ -126,6 +133,13 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
     p.primary = after.primary;
     p.secondary = after.secondary;
     p.text = after.text;
+    p.checked = checkContrast;
+    if (checkContrast)
+        for (const render::DrawnText& t : after.texts) {
+            const palette::Rgba fg{{t.colour.r, t.colour.g, t.colour.b}, t.colour.a};
+            if (palette::contrastOver(fg, {t.background.r, t.background.g, t.background.b}) < palette::kTextRatio)
+                p.lowContrast.push_back(t);
+        }
 
     // Layout in points: two screens side by side under a heading, the Palette below.
     const render::Screen& sc = scene.screen;
@@ -155,6 +169,22 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
         cairo_set_line_width(cr, 1);
         cairo_rectangle(cr, x - 0.5, top - 0.5, sc.width + 1, sc.height + 1);
         cairo_stroke(cr);
+    }
+    if (checkContrast) {
+        // Text below 4.5:1 on the "after" side: outlined in red over a light red wash.
+        const double x = margin * 2 + sc.width;
+        for (const render::DrawnText& t : p.lowContrast) {
+            cairo_rectangle(cr, x + t.x / sc.scale, top + t.y / sc.scale, t.width / sc.scale, t.height / sc.scale);
+            cairo_set_source_rgba(cr, 1, 0.1, 0.1, 0.18);
+            cairo_fill_preserve(cr);
+            cairo_set_source_rgb(cr, 0.9, 0.0, 0.0);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+        }
+        char note[96];
+        std::snprintf(note, sizeof note, "Contrast: %zu text%s below 4.5:1, outlined in red",
+                      p.lowContrast.size(), p.lowContrast.size() == 1 ? "" : "s");
+        text(cr, note, x, 26, 11, true, p.lowContrast.empty() ? 0.35 : 0.0);
     }
 
     // The Palette: three swatches with their colour value strings.

@@ -27,6 +27,11 @@ struct Preview {
     // The Palette the tweak resolved in the process, as colour value strings;
     // empty when the process is not recoloured (tweak disabled for it).
     std::optional<std::string> primary, secondary, text;
+    // With the contrast check: the lines of text on the "after" side below
+    // 4.5:1 against what lies under them (pixels of the after image), each
+    // outlined in the picture.
+    std::vector<render::DrawnText> lowContrast;
+    bool checked = false;
 };
 
 // Runs scene on the device rooted at root (which must exist). With colours
@@ -34,7 +39,8 @@ struct Preview {
 // written into the copy's settings. A scene that changes settings runs each
 // half on a copy of its own, so the device's settings never change. Throws SceneError for a scene that fails
 // and std::runtime_error for a device that cannot be used.
-Preview makePreview(const Scene& scene, const std::filesystem::path& root, const PaletteChoice& colours);
+Preview makePreview(const Scene& scene, const std::filesystem::path& root, const PaletteChoice& colours,
+                    bool checkContrast = false);
 
 // Where the Palette the tweak resolved differs from the colours asked for, one
 // sentence each: hidden by the app's override file, or normalised (a hue of

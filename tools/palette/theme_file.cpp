@@ -1,0 +1,369 @@
+#include "tools/palette/theme_file.h"
+
+#include <algorithm>
+#include <limits>
+#include <regex>
+#include <set>
+
+#include "platform/foundation/files.h"
+#include "tools/palette/device_files.h"
+#include "tools/scene/setting_keys.h"
+#include "tools/scene/settings_file.h"
+#include "tweak/settings/settings_store.h"
+
+namespace palette {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Theme files are small; anything larger is not one.
+constexpr std::size_t kMaxThemeBytes = 4u << 20;
+constexpr const char* kColourKeys[] = {"primary", "secondary", "text"};
+
+bool isColourKey(const std::string& key) {
+    return std::find(std::begin(kColourKeys), std::end(kColourKeys), key) != std::end(kColourKeys);
+}
+
+// Bundle identifiers as the app list gives them: letters, digits, "-", "_"
+// and ".", not starting with "."; also a safe file name.
+bool isAppIdentifier(const std::string& app) {
+    static const std::regex pattern("[A-Za-z0-9_-][A-Za-z0-9._-]*");
+    return isSafeFileName(app) && std::regex_match(app, pattern);
+}
+
+// Why value cannot be stored under key, or nothing when it can.
+std::optional<std::string> valueError(const std::string& key, const ns::Value& value) {
+    if (isColourKey(key)) {
+        if (!value.string()) return "expected a colour value string";
+        return tools::colourValueError(*value.string());
+    }
+    const std::optional<tools::KeyType> type = tools::keyType(key);
+    if (!type) return "unknown setting";
+    switch (*type) {
+        case tools::KeyType::Boolean:
+            if (!value.isBool()) return std::string("expected true or false");
+            break;
+        case tools::KeyType::Integer: {
+            const auto* i = std::get_if<std::int64_t>(&value.v);
+            if (!i || *i < std::numeric_limits<int>::min() || *i > std::numeric_limits<int>::max())
+                return std::string("expected an integer");
+            break;
+        }
+        case tools::KeyType::Colour:
+            if (!value.string()) return "expected a colour value string";
+            return tools::colourValueError(*value.string());
+    }
+    return std::nullopt;
+}
+
+Json jsonOf(const ns::Value& v) {
+    if (v.isBool()) return std::get<bool>(v.v);
+    if (v.isInteger()) return std::get<std::int64_t>(v.v);
+    return *v.string();
+}
+
+// The colours and the other settings of a stored dictionary, each key that a
+// theme can carry; others are said in notices. skip names keys handled apart.
+void splitDict(const ns::Dict& d, const std::string& where, const std::set<std::string>& skip, Json& colours,
+               Json& settings, std::vector<std::string>& notices) {
+    colours = Json::object();
+    settings = Json::object();
+    for (const auto& [key, value] : d) {
+        if (skip.count(key)) continue;
+        if (auto why = valueError(key, value)) {
+            notices.push_back(where + ": " + key + " left out (" + *why + ")");
+            continue;
+        }
+        (isColourKey(key) ? colours : settings)[key] = jsonOf(value);
+    }
+}
+
+[[noreturn]] void fail(const std::string& where, const std::string& why) { throw ThemeError(where + ": " + why); }
+
+// The dictionary of a theme entry's "colours" and "settings" objects.
+ns::Dict dictOf(const nlohmann::json& entry, const std::string& where) {
+    ns::Dict d;
+    for (const char* part : {"colours", "settings"}) {
+        const auto it = entry.find(part);
+        if (it == entry.end()) continue;
+        if (!it->is_object()) fail(where + "." + part, "expected an object");
+        for (const auto& [key, value] : it->items()) {
+            const std::string at = where + "." + part + "." + key;
+            if (std::string(part) == "colours" && !isColourKey(key)) fail(at, "not a colour (primary, secondary, text)");
+            if (std::string(part) == "settings" && isColourKey(key)) fail(at, "colours belong in \"colours\"");
+            ns::Value v;
+            if (value.is_boolean())
+                v = value.get<bool>();
+            else if (value.is_number_integer())
+                v = value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)
+                        ? ns::Value(std::int64_t{INT64_MAX})
+                        : ns::Value(value.get<std::int64_t>());
+            else if (value.is_string())
+                v = value.get<std::string>();
+            else
+                fail(at, "expected true, false, an integer or a string");
+            if (auto why = valueError(key, v)) fail(at, *why);
+            d[key] = std::move(v);
+        }
+    }
+    return d;
+}
+
+void checkKeys(const nlohmann::json& object, const std::string& where, std::initializer_list<const char*> allowed) {
+    for (const auto& [key, value] : object.items())
+        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; }))
+            fail(where, "unknown field \"" + key + "\"");
+}
+
+std::string describe(ns::UpdateResult r, const std::string& path) {
+    return r == ns::UpdateResult::Unreadable ? path + " cannot be read; not changing it" : "cannot write " + path;
+}
+
+// Each file an import writes with the dictionary it ends with.
+struct Target {
+    std::string path;
+    ns::Dict after;
+    std::optional<ns::Dict> before;  // nothing: no file yet
+};
+
+ns::Dict mergedSettings(const ns::Dict& current, const ns::Dict& theme) {
+    ns::Dict d = current;
+    for (const auto& [key, value] : theme) d[key] = value;
+    return d;
+}
+
+ns::Dict mergedIndex(const ns::Dict& current, const Theme& theme) {
+    ns::Dict d = current;
+    ns::Array all;
+    if (const ns::Value* v = ns::objectForKey(current, "All"); v && v->array()) all = *v->array();
+    for (const ThemePreset& p : theme.presets) {
+        const ns::Value entry(p.name + ".plist");
+        if (std::find(all.begin(), all.end(), entry) == all.end()) all.push_back(entry);
+    }
+    if (!theme.presets.empty() || ns::objectForKey(current, "All")) d["All"] = all;
+    if (theme.currentPreset) d["Preset"] = *theme.currentPreset;
+    return d;
+}
+
+// Reads what an import would change; throws when a file to be merged into
+// cannot be read, so that nothing is written.
+std::vector<Target> targetsOf(const Theme& theme) {
+    auto current = [](const std::string& path) -> std::optional<ns::Dict> {
+        if (!ns::fileExistsAtPath(path)) return std::nullopt;
+        return ns::dictionaryWithContentsOfFile(path);
+    };
+    auto mustRead = [&](const std::string& path) -> std::optional<ns::Dict> {
+        if (!ns::fileExistsAtPath(path)) return std::nullopt;
+        std::optional<ns::Dict> d = ns::dictionaryWithContentsOfFile(path);
+        if (!d) throw ThemeError(path + " cannot be read; nothing imported (remove it to start afresh)");
+        return d;
+    };
+    std::vector<Target> out;
+    if (!theme.settings.empty()) {
+        std::optional<ns::Dict> before = mustRead(tintara::kSettingsPath);
+        out.push_back({tintara::kSettingsPath, mergedSettings(before.value_or(ns::Dict{}), theme.settings), before});
+    }
+    for (const ThemePreset& p : theme.presets)
+        out.push_back({presetFilePath(p.name), p.file, current(presetFilePath(p.name))});
+    if (!theme.presets.empty() || theme.currentPreset) {
+        std::optional<ns::Dict> before = mustRead(kPresetIndexPath);
+        if (before) {
+            const ns::Value* all = ns::objectForKey(*before, "All");
+            if (all && !all->array())
+                throw ThemeError(std::string(kPresetIndexPath) + " has no list of presets; nothing imported");
+        }
+        out.push_back({kPresetIndexPath, mergedIndex(before.value_or(ns::Dict{}), theme), before});
+    }
+    for (const ThemeOverride& o : theme.overrides)
+        out.push_back({overrideFilePath(o.app), o.file, current(overrideFilePath(o.app))});
+    return out;
+}
+
+}  // namespace
+
+Theme readTheme(std::vector<std::string>& notices) {
+    Theme t;
+    if (ns::fileExistsAtPath(tintara::kSettingsPath)) {
+        std::optional<ns::Dict> d = ns::dictionaryWithContentsOfFile(tintara::kSettingsPath);
+        if (!d) throw ThemeError(std::string(tintara::kSettingsPath) + " cannot be read");
+        Json colours, settings;
+        splitDict(*d, "settings", {}, colours, settings, notices);
+        t.settings = dictOf(Json{{"colours", colours}, {"settings", settings}}, "settings");
+    }
+    const std::optional<std::vector<std::string>> names = presetIndexNames();
+    if (!names) notices.push_back(std::string(kPresetIndexPath) + " cannot be read; presets left out");
+    std::set<std::string> seen;
+    for (const std::string& name : names.value_or(std::vector<std::string>{})) {
+        const std::string where = "preset " + name;
+        if (!isSafeFileName(name) || !seen.insert(name).second) {
+            notices.push_back(where + " left out (unsafe or repeated name)");
+            continue;
+        }
+        std::optional<ns::Dict> d = ns::dictionaryWithContentsOfFile(presetFilePath(name));
+        if (!d) {
+            notices.push_back(where + " left out (its file cannot be read)");
+            continue;
+        }
+        Json colours, settings;
+        splitDict(*d, where, {}, colours, settings, notices);
+        t.presets.push_back({name, dictOf(Json{{"colours", colours}, {"settings", settings}}, where)});
+    }
+    if (names) {
+        const std::optional<ns::Dict> index = ns::dictionaryWithContentsOfFile(kPresetIndexPath);
+        if (const ns::Value* v = index ? ns::objectForKey(*index, "Preset") : nullptr; v && v->string())
+            t.currentPreset = *v->string();
+    }
+    for (const std::string& app : overrideApps()) {
+        const std::string where = "override " + app;
+        if (!isAppIdentifier(app)) {
+            notices.push_back(where + " left out (not an app identifier)");
+            continue;
+        }
+        std::optional<ns::Dict> d = ns::dictionaryWithContentsOfFile(overrideFilePath(app));
+        if (!d) {
+            notices.push_back(where + " left out (its file cannot be read)");
+            continue;
+        }
+        Json colours, settings;
+        splitDict(*d, where, {"Preset"}, colours, settings, notices);
+        ns::Dict file = dictOf(Json{{"colours", colours}, {"settings", settings}}, where);
+        if (const ns::Value* p = ns::objectForKey(*d, "Preset"); p && p->string()) file["Preset"] = *p->string();
+        t.overrides.push_back({app, std::move(file)});
+    }
+    return t;
+}
+
+nlohmann::ordered_json themeJson(const Theme& theme) {
+    std::vector<std::string> ignored;
+    Json out;
+    out["format"] = kThemeFormat;
+    out["version"] = kThemeVersion;
+    Json colours, settings;
+    splitDict(theme.settings, "settings", {}, colours, settings, ignored);
+    out["settings"] = settings;
+    out["colours"] = colours;
+    out["presets"] = Json::array();
+    for (const ThemePreset& p : theme.presets) {
+        splitDict(p.file, "preset", {}, colours, settings, ignored);
+        out["presets"].push_back({{"name", p.name}, {"colours", colours}, {"settings", settings}});
+    }
+    out["currentPreset"] = theme.currentPreset ? Json(*theme.currentPreset) : Json(nullptr);
+    out["overrides"] = Json::array();
+    for (const ThemeOverride& o : theme.overrides) {
+        splitDict(o.file, "override", {"Preset"}, colours, settings, ignored);
+        const ns::Value* preset = ns::objectForKey(o.file, "Preset");
+        out["overrides"].push_back({{"app", o.app},
+                                    {"preset", preset && preset->string() ? Json(*preset->string()) : Json(nullptr)},
+                                    {"colours", colours},
+                                    {"settings", settings}});
+    }
+    return out;
+}
+
+Theme parseTheme(const nlohmann::json& doc) {
+    if (!doc.is_object()) fail("theme", "expected a JSON object");
+    checkKeys(doc, "theme", {"format", "version", "settings", "colours", "presets", "currentPreset", "overrides"});
+    if (!doc.contains("format") || doc["format"] != kThemeFormat)
+        fail("format", std::string("expected \"") + kThemeFormat + "\"");
+    if (!doc.contains("version") || !doc["version"].is_number_integer())
+        fail("version", "expected an integer");
+    if (doc["version"] != kThemeVersion)
+        fail("version", "version " + doc["version"].dump() + " is not known (this tool reads version " +
+                            std::to_string(kThemeVersion) + ")");
+    Theme t;
+    t.settings = dictOf(doc, "theme");
+
+    if (doc.contains("presets")) {
+        if (!doc["presets"].is_array()) fail("presets", "expected a list");
+        std::set<std::string> names;
+        for (std::size_t i = 0; i < doc["presets"].size(); ++i) {
+            const auto& e = doc["presets"][i];
+            const std::string where = "presets[" + std::to_string(i) + "]";
+            if (!e.is_object()) fail(where, "expected an object");
+            checkKeys(e, where, {"name", "colours", "settings"});
+            if (!e.contains("name") || !e["name"].is_string()) fail(where + ".name", "expected a string");
+            const std::string name = e["name"].get<std::string>();
+            if (!isSafeFileName(name)) fail(where + ".name", "\"" + name + "\" cannot be a preset's file name");
+            if (!names.insert(name).second) fail(where + ".name", "\"" + name + "\" appears twice");
+            t.presets.push_back({name, dictOf(e, where)});
+        }
+    }
+    if (doc.contains("currentPreset") && !doc["currentPreset"].is_null()) {
+        if (!doc["currentPreset"].is_string()) fail("currentPreset", "expected a string or null");
+        t.currentPreset = doc["currentPreset"].get<std::string>();
+    }
+    if (doc.contains("overrides")) {
+        if (!doc["overrides"].is_array()) fail("overrides", "expected a list");
+        std::set<std::string> apps;
+        for (std::size_t i = 0; i < doc["overrides"].size(); ++i) {
+            const auto& e = doc["overrides"][i];
+            const std::string where = "overrides[" + std::to_string(i) + "]";
+            if (!e.is_object()) fail(where, "expected an object");
+            checkKeys(e, where, {"app", "preset", "colours", "settings"});
+            if (!e.contains("app") || !e["app"].is_string()) fail(where + ".app", "expected a string");
+            const std::string app = e["app"].get<std::string>();
+            if (!isAppIdentifier(app)) fail(where + ".app", "\"" + app + "\" is not an app identifier");
+            if (!apps.insert(app).second) fail(where + ".app", "\"" + app + "\" appears twice");
+            ns::Dict file = dictOf(e, where);
+            if (e.contains("preset") && !e["preset"].is_null()) {
+                if (!e["preset"].is_string()) fail(where + ".preset", "expected a string or null");
+                file["Preset"] = e["preset"].get<std::string>();
+            }
+            t.overrides.push_back({app, std::move(file)});
+        }
+    }
+    return t;
+}
+
+Theme readThemeFile(const std::filesystem::path& file) {
+    ns::ReadError why = ns::ReadError::None;
+    std::optional<std::string> bytes = ns::readFileHost(file, kMaxThemeBytes, &why);
+    if (!bytes) throw ThemeError(file.string() + " " + ns::describeReadError(why, kMaxThemeBytes));
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(*bytes);
+    } catch (const nlohmann::json::exception& e) {
+        throw ThemeError(file.string() + " is not JSON (" + e.what() + ")");
+    }
+    return parseTheme(doc);
+}
+
+std::vector<ThemeChange> plannedChanges(const Theme& theme) {
+    std::vector<ThemeChange> out;
+    for (const Target& t : targetsOf(theme))
+        out.push_back({t.path, !t.before ? "create" : *t.before == t.after ? "unchanged" : "change"});
+    return out;
+}
+
+std::vector<ThemeChange> importTheme(const Theme& theme) {
+    const std::vector<Target> targets = targetsOf(theme);  // throws before any write
+    ns::createDirectoryAtPath("/var/mobile/Library/Preferences", true);
+    if (!theme.presets.empty() || theme.currentPreset) ns::createDirectoryAtPath(kPresetsFolder, true);
+    if (!theme.overrides.empty()) ns::createDirectoryAtPath(kOverridesFolder, true);
+
+    std::vector<ThemeChange> done;
+    for (const Target& t : targets) {
+        const std::string action = !t.before ? "create" : *t.before == t.after ? "unchanged" : "change";
+        if (t.path == tintara::kSettingsPath) {
+            // Merged again under the lock, so that a change made meanwhile stays.
+            const ns::UpdateResult r =
+                ns::updateFile(t.path, [&](ns::Dict& d) { return d = mergedSettings(d, theme.settings), true; });
+            if (r != ns::UpdateResult::Written) throw ThemeError(describe(r, t.path));
+        } else if (t.path == kPresetIndexPath) {
+            const ns::UpdateResult r = ns::updateFile(t.path, [&](ns::Dict& d) {
+                const ns::Value* all = ns::objectForKey(d, "All");
+                if (all && !all->array()) return false;
+                d = mergedIndex(d, theme);
+                return true;
+            });
+            if (r != ns::UpdateResult::Written) throw ThemeError(describe(r, t.path));
+        } else if (!ns::writeToFile(t.after, t.path)) {
+            throw ThemeError("cannot write " + t.path);
+        }
+        done.push_back({t.path, action});
+    }
+    platform::Process::current().device().post(tintara::kSettingsChangedNotification);
+    return done;
+}
+
+}  // namespace palette
