@@ -86,6 +86,7 @@ TEST(PaletteFromImage, GuaranteesHoldForTheColoursTheTweakResolves) {
         const palette::Audit a = palette::audit(s);
         EXPECT_GE(pairNamed(a, "text on primary").ratio, 7.0) << pic.name << " " << s.primary;
         EXPECT_GE(pairNamed(a, "secondary on primary").ratio, 3.0) << pic.name << " " << s.primary;
+        EXPECT_TRUE(a.textPasses()) << pic.name << ": text reads on the shades of primary too";
     }
 }
 

@@ -171,11 +171,22 @@ bool Audit::passes() const {
     return std::all_of(pairs.begin(), pairs.end(), [](const Pair& p) { return p.passes(); });
 }
 
-Audit audit(const Scheme& scheme) {
+Auditor::Auditor() : process_(std::make_unique<ScratchProcess>()) {}
+Auditor::~Auditor() = default;
+
+std::vector<Pair> Auditor::pairs(const Scheme& scheme) const {
     checkValue("primary", scheme.primary);
     checkValue("secondary", scheme.secondary);
     checkValue("text", scheme.text);
-    ScratchProcess process;
+    return pairsOf(scheme);
+}
+
+Audit audit(const Scheme& scheme) { return Auditor().audit(scheme); }
+
+Audit Auditor::audit(const Scheme& scheme) const {
+    checkValue("primary", scheme.primary);
+    checkValue("secondary", scheme.secondary);
+    checkValue("text", scheme.text);
     Audit a;
     a.scheme = scheme;
     a.pairs = pairsOf(scheme);

@@ -6,6 +6,7 @@
 // the same hue where a pair falls short.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,10 +55,28 @@ struct Audit {
     std::vector<Suggestion> fixes;
 };
 
-// Audits scheme. Colours are made in a throwaway process of their own, so the
-// call needs no device and leaves the caller's process alone. Throws
-// std::invalid_argument naming the key for a colour that is not "#rrggbb" or
-// "#rrggbb:alpha".
+class ScratchProcess;
+
+// Audits schemes in a throwaway process of its own, made current while the
+// auditor lives (so a search that tries many schemes makes it once). Nest it
+// like a process scope: destroy it before any scope made after it.
+class Auditor {
+public:
+    Auditor();
+    ~Auditor();
+    Auditor(const Auditor&) = delete;
+    Auditor& operator=(const Auditor&) = delete;
+    // The pairs alone, without suggestions.
+    std::vector<Pair> pairs(const Scheme& scheme) const;
+    Audit audit(const Scheme& scheme) const;
+
+private:
+    std::unique_ptr<ScratchProcess> process_;
+};
+
+// Audits scheme with an auditor of its own: needs no device and leaves the
+// caller's process alone. Throws std::invalid_argument naming the key for a
+// colour that is not "#rrggbb" or "#rrggbb:alpha".
 Audit audit(const Scheme& scheme);
 
 // scheme with every fix applied, audited again: the state `check --fix`

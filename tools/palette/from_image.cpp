@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "platform/foundation/files.h"
 #include "platform/uikit/uiimage.h"
+#include "tools/palette/audit.h"
 #include "tools/palette/scratch_process.h"
 
 namespace palette {
@@ -96,43 +98,73 @@ ImagePalette paletteFromPixels(const std::vector<std::uint8_t>& rgba, int width,
     out.candidates = quantise(rgba, width, height);
     if (out.candidates.empty()) throw ImageError("the picture has no opaque colour");
 
-    // Primary: the best candidate, its lightness moved where no text could
-    // reach 7:1 on it (mid greys and mid tones).
+    // Every choice is tried as the tweak would show it: text must pass on
+    // the shades of primary too (headers, table background, selection).
+    const Auditor auditor;
+    auto textPairsPass = [&](Rgb primary, Rgb text) {
+        Scheme s;
+        s.primary = hexOf(primary);
+        s.secondary = s.primary;
+        s.text = hexOf(text);
+        for (const Pair& p : auditor.pairs(s))
+            if (p.isText && !p.passes()) return false;
+        return true;
+    };
+    auto blackOrWhite = [](Rgb c) {
+        return contrastRatio(c, {1, 1, 1}) >= contrastRatio(c, {0, 0, 0}) ? Rgb{1, 1, 1} : Rgb{0, 0, 0};
+    };
+
+    // Primary: the best candidate, its lightness moved where not even black
+    // or white text would reach 7:1 on it and 4.5:1 on its shades.
     const Rgb first = hueSafe(out.candidates.front().colour);
-    out.primary = hueSafe(
-        nearestPassing(first, [](Rgb c) { return bestTextContrast(hueSafe(c)) >= kTextGoal; }).value_or(Rgb{0, 0, 0}));
+    auto primaryUsable = [&](Rgb c) {
+        c = hueSafe(c);
+        return bestTextContrast(c) >= kTextGoal && textPairsPass(c, blackOrWhite(c));
+    };
+    out.primary = hueSafe(nearestPassing(first, primaryUsable).value_or(Rgb{0, 0, 0}));
+    const Rgb primary = out.primary;
 
     // Secondary: a vivid candidate of another hue, weighted by how much of
     // the picture it covers and by how little it must move to stand out 3:1
-    // on primary; then moved that far.
-    const Rgb primary = out.primary;
-    auto standsOut = [&](Rgb c) { return contrastRatio(hueSafe(c), primary) >= kSecondaryGoal; };
+    // on primary (and on its shades where it can); then moved that far.
+    auto onPrimary = [&](Rgb c) { return contrastRatio(hueSafe(c), primary) >= kSecondaryGoal; };
+    auto everywhere = [&](Rgb c) {
+        if (!onPrimary(c)) return false;
+        Scheme s;
+        s.primary = hexOf(primary);
+        s.secondary = hexOf(hueSafe(c));
+        for (const Pair& p : auditor.pairs(s))
+            if (p.key == "secondary" && !p.passes()) return false;
+        return true;
+    };
     std::optional<Rgb> secondary;
-    double best = -1;
-    for (const Candidate& c : out.candidates) {
-        if (roundedToBytes(c.colour) == roundedToBytes(out.candidates.front().colour)) continue;
-        const std::optional<Rgb> moved = nearestPassing(hueSafe(c.colour), standsOut);
-        if (!moved) continue;
-        const double shift = std::fabs(toOklch(*moved).L - toOklch(c.colour).L);
-        const double distinct = vividness(c) > 0.15 && hueDistance(c.colour, primary) > 25 ? 1.0 : 0.5;
-        const double s = (0.2 + vividness(c)) * std::sqrt(c.share) * distinct * (1 - std::min(shift / 0.5, 0.9));
-        if (s > best) best = s, secondary = moved;
+    for (const std::function<bool(Rgb)>& standsOut :
+         {std::function<bool(Rgb)>(everywhere), std::function<bool(Rgb)>(onPrimary)}) {
+        double best = -1;
+        for (const Candidate& c : out.candidates) {
+            if (roundedToBytes(c.colour) == roundedToBytes(out.candidates.front().colour)) continue;
+            const std::optional<Rgb> moved = nearestPassing(hueSafe(c.colour), standsOut);
+            if (!moved) continue;
+            const double shift = std::fabs(toOklch(*moved).L - toOklch(c.colour).L);
+            const double distinct = vividness(c) > 0.15 && hueDistance(c.colour, primary) > 25 ? 1.0 : 0.5;
+            const double s = (0.2 + vividness(c)) * std::sqrt(c.share) * distinct * (1 - std::min(shift / 0.5, 0.9));
+            if (s > best) best = s, secondary = moved;
+        }
+        if (!secondary) secondary = nearestPassing(first, standsOut);
+        if (secondary) break;
     }
-    if (!secondary) secondary = nearestPassing(first, standsOut);
-    const Rgb farEnd = contrastRatio(primary, {1, 1, 1}) >= contrastRatio(primary, {0, 0, 0}) ? Rgb{1, 1, 1} : Rgb{0, 0, 0};
-    out.secondary = hueSafe(secondary.value_or(farEnd));
+    out.secondary = hueSafe(secondary.value_or(blackOrWhite(primary)));
 
     // Text: the picture's colour that contrasts most with primary, moved
-    // until it reaches 7:1 (it can: primary was chosen so that black or
-    // white does).
-    Rgb textStart = contrastRatio(primary, {1, 1, 1}) >= contrastRatio(primary, {0, 0, 0}) ? Rgb{1, 1, 1} : Rgb{0, 0, 0};
+    // until it reaches 7:1 on primary and 4.5:1 on its shades (black or white
+    // does, by the choice of primary).
+    Rgb textStart = blackOrWhite(primary);
     double bestText = 0;
     for (const Candidate& c : out.candidates)
         if (double r = contrastRatio(c.colour, primary); r > bestText) bestText = r, textStart = c.colour;
-    out.text = roundedToBytes(
-        nearestPassing(textStart, [&](Rgb c) { return contrastRatio(c, primary) >= kTextGoal; })
-            .value_or(contrastRatio(primary, {1, 1, 1}) >= contrastRatio(primary, {0, 0, 0}) ? Rgb{1, 1, 1}
-                                                                                             : Rgb{0, 0, 0}));
+    out.text = roundedToBytes(nearestPassing(textStart, [&](Rgb c) {
+                                  return contrastRatio(c, primary) >= kTextGoal && textPairsPass(primary, c);
+                              }).value_or(blackOrWhite(primary)));
     out.textRatio = contrastRatio(out.text, out.primary);
     out.secondaryRatio = contrastRatio(out.secondary, out.primary);
     return out;

@@ -3,7 +3,9 @@
 // picture it covers and how vivid it is, and primary, secondary and text
 // chosen so that text on primary reaches 7:1 and secondary on primary 3:1 by
 // construction (lightness moved in OKLCH, hue kept, where the picture's own
-// colours fall short).
+// colours fall short). Text also reaches 4.5:1 on the shades the tweak derives
+// from primary (section headers, table background, selection), so the palette
+// passes `tintara check`; secondary does on them where a colour can.
 #pragma once
 
 #include <cstdint>
