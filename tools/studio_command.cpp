@@ -25,15 +25,31 @@ struct StudioArgs {
     bool open = false;
 };
 
-// Opens url in the user's browser without a shell; false when none could be started.
+// Opens url in the user's browser without a shell: the first opener that
+// does not fail within a few seconds (xdg-open returns at once when it has
+// handed the address on, and fails when it has nowhere to hand it).
 bool openInBrowser(const std::string& url) {
     for (const char* program : {"xdg-open", "sensible-browser", "chromium"}) {
         std::vector<std::string> args{program, url};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
+        // The browser starts with no signal blocked, whatever this thread blocks.
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
         pid_t pid = 0;
-        if (posix_spawnp(&pid, program, nullptr, nullptr, argv.data(), environ) == 0) return true;
+        const int spawned = posix_spawnp(&pid, program, nullptr, &attr, argv.data(), environ);
+        posix_spawnattr_destroy(&attr);
+        if (spawned != 0) continue;
+        int status = 0;
+        pid_t done = 0;
+        for (int i = 0; i < 50 && (done = waitpid(pid, &status, WNOHANG)) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (done == 0 || (done == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)) return true;
     }
     return false;
 }
@@ -66,15 +82,17 @@ int runStudio(const StudioArgs& a) {
             std::cerr << "tintara: notice: listening on " << a.listen
                       << ", not only this machine's loopback address; anyone who has the address with its token can "
                          "change the device\n";
-        if (a.open && !openInBrowser(server.url()))
-            std::cerr << "tintara: notice: no browser could be started; open the address above yourself\n";
+        std::thread opener;
+        if (a.open)
+            opener = std::thread([url = server.url()] {
+                if (!openInBrowser(url))
+                    std::cerr << "tintara: notice: no browser could be started; open the address above yourself\n";
+            });
         server.run();
+        if (opener.joinable()) opener.join();
         served = true;
         pthread_kill(watcher.native_handle(), SIGUSR1);
         watcher.join();
-        // Reap a browser helper that has exited (xdg-open returns at once).
-        while (waitpid(-1, nullptr, WNOHANG) > 0) {
-        }
         return kExitOk;
     } catch (const std::exception& e) {
         std::cerr << "tintara: " << e.what() << "\n";
