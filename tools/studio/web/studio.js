@@ -289,8 +289,13 @@ function wire() {
   $("revert").addEventListener("click", async () => {
     try { setColours((await api("GET", "/api/state")).settings); schedulePreview(0); } catch (e) { say(e.message, true); }
   });
-  $("save-preset").addEventListener("click", () => act("saving", "POST", "/api/presets/save",
-    Object.assign({ name: $("preset-name").value }, colours()), (r) => "saved the preset " + r.saved));
+  const savePreset = () => act("saving", "POST", "/api/presets/save",
+    Object.assign({ name: $("preset-name").value }, colours()), (r) => {
+      $("preset-name").value = "";
+      return "saved the preset " + r.saved;
+    });
+  $("save-preset").addEventListener("click", savePreset);
+  $("preset-name").addEventListener("keydown", (e) => { if (e.key === "Enter") savePreset(); });
   $("use-override").addEventListener("click", () => act("saving", "POST", "/api/overrides/use",
     { app: $("override-app").value, preset: $("override-preset").value },
     (r) => r.app + " uses " + r.preset + " from its next start"));
