@@ -1,5 +1,7 @@
 // The studio's JSON API and its guards, through real HTTP requests to a server
 // running in the test.
+#include <cairo.h>
+
 #include <fstream>
 
 #include "tests/studio/studio_fixture.h"
@@ -124,6 +126,26 @@ TEST_F(StudioTest, PreviewIsTheSceneRunWithAndWithoutTheTweak) {
     EXPECT_NE(green["after"], first["after"]);
     EXPECT_EQ(green["after"].get<std::string>().rfind("data:image/png;base64,iVBORw0KGgo", 0), 0u);
 
+    // The contrast list follows the colours: white text on near-white fails with
+    // a suggestion; on navy it passes.
+    const auto textOnPrimary = [](const json& preview) {
+        for (const json& p : preview["contrast"]["pairs"])
+            if (p["what"].get<std::string>().rfind("text on primary", 0) == 0) return p;
+        return json();
+    };
+    const json pale = ok(post("/api/preview", {{"primary", "#f4f4f4"}, {"text", "#ffffff"}}));
+    const json paleText = textOnPrimary(pale);
+    ASSERT_TRUE(paleText.is_object()) << pale["contrast"].dump();
+    EXPECT_FALSE(paleText["passes"].get<bool>());
+    EXPECT_FALSE(pale["contrast"]["textPasses"].get<bool>());
+    ASSERT_TRUE(paleText["suggestion"].is_object());
+    const json fixed = ok(post("/api/preview", {{"primary", "#f4f4f4"},
+                                                {paleText["suggestion"]["key"], paleText["suggestion"]["value"]}}));
+    EXPECT_TRUE(textOnPrimary(fixed)["passes"].get<bool>()) << "the suggestion passes once used";
+    const json navy = ok(post("/api/preview", {{"primary", "navy"}, {"text", "#ffffff"}}));
+    EXPECT_TRUE(textOnPrimary(navy)["passes"].get<bool>());
+    EXPECT_GT(textOnPrimary(navy)["ratio"].get<double>(), 7.0);
+
     const json generic = ok(post("/api/preview", json::object()));
     EXPECT_EQ(generic["scene"], scene::builtinScene("generic").name);
     EXPECT_EQ(generic["palette"]["primary"]["hex"], "#10b6ec");  // the device's own colours
@@ -186,6 +208,66 @@ TEST_F(StudioTest, ManagesPresetsOverridesAndSettingsThroughThePane) {
     EXPECT_TRUE(state["presets"].empty());
     EXPECT_TRUE(state["overrides"].empty());
     EXPECT_EQ(state["settings"]["primary"], "#003366") << "reset keeps the settings";
+}
+
+// A picture's palette comes back with its guarantees, nothing stored; a file
+// that is no picture is refused. A theme exported and checked on the same
+// device changes nothing; a damaged one is refused whole.
+TEST_F(StudioTest, PaletteFromAPictureAndTheThemeFile) {
+    const auto picture = [] {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgb(cr, 0.9, 0.5, 0.1);  // a sunset: orange over dark blue
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.4);
+        cairo_rectangle(cr, 0, 40, 64, 24);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        std::string png;
+        cairo_surface_write_to_png_stream(
+            s,
+            [](void* c, const unsigned char* d, unsigned n) {
+                static_cast<std::string*>(c)->append(reinterpret_cast<const char*>(d), n);
+                return CAIRO_STATUS_SUCCESS;
+            },
+            &png);
+        cairo_surface_destroy(s);
+        return png;
+    }();
+    const std::string path = "/api/palette-from-image";
+    httplib::Result r = client_->Post(path, {{"X-Tintara-Token", server_->token()}}, picture, "image/png");
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200) << r->body;
+    const json p = json::parse(r->body);
+    EXPECT_GE(p["textRatio"].get<double>(), 7.0);
+    EXPECT_GE(p["secondaryRatio"].get<double>(), 3.0);
+    EXPECT_EQ(p["primary"].get<std::string>().size(), 7u);
+    EXPECT_FALSE(std::filesystem::exists(onDevice(kSettings))) << "a picture's palette is only tried";
+    r = client_->Post(path, {{"X-Tintara-Token", server_->token()}}, "not a picture", "image/png");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 422) << r->body;
+
+    ok(post("/api/presets/save", {{"name", "Ocean"}, {"primary", "#003366"}}));
+    const json exported = ok(get("/api/theme"));
+    ASSERT_EQ(exported["theme"]["presets"].size(), 1u);
+    EXPECT_EQ(exported["theme"]["presets"][0]["name"], "Ocean");
+    const json plan = ok(post("/api/theme/check", exported["theme"]));
+    EXPECT_TRUE(plan["dryRun"].get<bool>());
+    ASSERT_FALSE(plan["changes"].empty());
+    for (const json& c : plan["changes"]) EXPECT_EQ(c["action"], "unchanged") << c.dump();
+
+    json damaged = exported["theme"];
+    damaged["presets"].push_back({{"name", "../escape"}, {"colours", {{"primary", "#000000"}}}});
+    damaged["colours"]["primary"] = "#abcdef";
+    const Answer refused = post("/api/theme/import", damaged);
+    EXPECT_EQ(refused.status, 422) << refused.body.dump();
+    EXPECT_EQ(ok(get("/api/state"))["settings"]["primary"], "#003366") << "nothing of a damaged theme is written";
+
+    json changed = exported["theme"];
+    changed["colours"]["primary"] = "#abcdef";
+    const json imported = ok(post("/api/theme/import", changed));
+    EXPECT_FALSE(imported["dryRun"].get<bool>());
+    EXPECT_EQ(ok(get("/api/state"))["settings"]["primary"], "#abcdef");
 }
 
 }  // namespace

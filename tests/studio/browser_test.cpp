@@ -43,8 +43,16 @@ TEST_F(StudioBrowserTest, PickPreviewAndSaveThroughThePage) {
                   true)
             << id;
     const std::string before = src("before"), after = src("after");
+    const auto contrastList = [&] {
+        return b.script("return document.getElementById('contrast-box').hidden ? '' : "
+                        "document.getElementById('contrast').innerText;")
+            .get<std::string>();
+    };
+    const std::string contrast = contrastList();
+    EXPECT_NE(contrast.find("text on primary"), std::string::npos) << contrast;
 
-    // A colour typed into the hex field redraws the "after" picture and the resolved Palette.
+    // A colour typed into the hex field redraws the "after" picture, the
+    // resolved Palette and the contrast list.
     const int shown = previews();
     const std::string hex = b.find("#primary-hex");
     b.clear(hex);
@@ -55,6 +63,8 @@ TEST_F(StudioBrowserTest, PickPreviewAndSaveThroughThePage) {
     EXPECT_NE(src("after"), after);
     EXPECT_EQ(src("before"), before);
     EXPECT_EQ(b.script("return document.getElementById('primary-picker').value;"), "#2e7d32");
+    EXPECT_NE(contrastList(), contrast);
+    EXPECT_NE(contrastList().find("text on primary"), std::string::npos);
 
     // Another app from the chooser shows that app's scene.
     b.click(b.find("#app option[value='com.apple.MobileSMS']"));

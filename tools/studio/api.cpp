@@ -4,14 +4,19 @@
 
 #include <utility>
 
+#include "platform/foundation/files.h"
 #include "platform/host/device_setup.h"
 #include "platform/host/process.h"
 #include "tools/device.h"
 #include "tools/pane_actions.h"
+#include "tools/palette/audit.h"
+#include "tools/palette/from_image.h"
+#include "tools/palette/theme_file.h"
 #include "tools/scene/colour_input.h"
 #include "tools/scene/colour_json.h"
 #include "tools/scene/preview.h"
 #include "tools/scene/settings_file.h"
+#include "tools/scene/temp_folder.h"
 #include "tweak/settings/settings_store.h"
 
 namespace studio {
@@ -85,6 +90,27 @@ std::optional<std::string> appOf(const json& in, const std::filesystem::path& ro
 
 json errorBody(int status, const std::string& message) { return {{"error", message}, {"status", status}}; }
 
+json colourOf(const palette::Rgba& c) { return tools::colourJson(c.rgb.r, c.rgb.g, c.rgb.b, c.alpha); }
+
+// The contrast audit's pairs, as `tintara check --json` gives them.
+json auditJson(const palette::Audit& a) {
+    json pairs = json::array();
+    for (const palette::Pair& p : a.pairs)
+        pairs.push_back({{"what", p.what},
+                         {"foreground", colourOf(p.foreground)},
+                         {"background", colourOf({p.background, 1})},
+                         {"ratio", p.ratio},
+                         {"passes3", p.passes3},
+                         {"passes4_5", p.passes45},
+                         {"passes7", p.passes7},
+                         {"isText", p.isText},
+                         {"required", p.required},
+                         {"passes", p.passes()},
+                         {"suggestion", p.suggestion ? json{{"key", p.suggestion->key}, {"value", p.suggestion->value}}
+                                                     : json(nullptr)}});
+    return {{"pairs", pairs}, {"textPasses", a.textPasses()}, {"passes", a.passes()}};
+}
+
 }  // namespace
 
 std::string pngDataUrl(cairo_surface_t* surface) {
@@ -108,6 +134,7 @@ Reply Api::handle(const std::string& method, const std::string& path, const std:
         const char* path;
         const char* method;
         std::function<json(Api&, const json&)> run;
+        bool rawBody = false;  // the body is handed over as {"body": bytes}, not read as JSON
     };
     auto pane = [](auto action) {
         return [action](Api& api, const json& in) {
@@ -142,6 +169,10 @@ Reply Api::handle(const std::string& method, const std::string& path, const std:
              tools::resetAction(d);
              return json{{"reset", true}};
          })},
+        {"/api/palette-from-image", "POST", [](Api& api, const json& in) { return api.fromImage(in); }, true},
+        {"/api/theme", "GET", [](Api& api, const json&) { return api.exportTheme(); }},
+        {"/api/theme/import", "POST", [](Api& api, const json& in) { return api.importTheme(in, false); }},
+        {"/api/theme/check", "POST", [](Api& api, const json& in) { return api.importTheme(in, true); }},
         {"/api/respring", "POST", pane([](tools::PaneDriver& d, const json&) {
              const auto before = d.device().springBoardLaunches();
              d.tapRow("Respring");
@@ -162,7 +193,9 @@ Reply Api::handle(const std::string& method, const std::string& path, const std:
                          : Reply{404, errorBody(404, "no such address: " + path)};
     try {
         json in = json::object();
-        if (method == "POST" && !body.empty()) {
+        if (found->rawBody) {
+            in = {{"body", body}};
+        } else if (method == "POST" && !body.empty()) {
             in = json::parse(body, nullptr, /*allow_exceptions=*/false);
             if (in.is_discarded()) throw BadRequest("the request body is not JSON");
             if (!in.is_object()) throw BadRequest("the request body must be a JSON object");
@@ -171,6 +204,10 @@ Reply Api::handle(const std::string& method, const std::string& path, const std:
     } catch (const BadRequest& e) {
         return Reply{400, errorBody(400, e.what())};
     } catch (const tools::PaneError& e) {
+        return Reply{422, errorBody(422, e.what())};
+    } catch (const palette::ThemeError& e) {
+        return Reply{422, errorBody(422, e.what())};
+    } catch (const palette::ImageError& e) {
         return Reply{422, errorBody(422, e.what())};
     } catch (const std::exception& e) {
         return Reply{500, errorBody(500, e.what())};
@@ -206,7 +243,7 @@ json Api::state() {
         out["overrides"] = tools::overrideAction(driver, "list", "", "").json["overrides"];
     }
     // The palette tools this build's studio offers.
-    out["tools"] = {{"check", false}, {"fromImage", false}, {"theme", false}};
+    out["tools"] = {{"check", true}, {"fromImage", true}, {"theme", true}};
     return out;
 }
 
@@ -215,17 +252,77 @@ json Api::preview(const json& in) {
     const std::optional<std::string> app = appOf(in, root_);
     const scene::Scene sc = app ? scene::builtinSceneForApp(app) : scene::builtinScene("generic");
     const scene::Preview p = scene::makePreview(sc, root_, colours);
-    json palette = nullptr;
-    if (p.primary)
+    json palette = nullptr, contrast = nullptr;
+    if (p.primary) {
         palette = {{"primary", tools::colourValueJson(*p.primary)},
                    {"secondary", tools::colourValueJson(*p.secondary)},
                    {"text", tools::colourValueJson(*p.text)}};
+        // The pairs of the Palette this app shows, with the device's switches that change them.
+        palette::Scheme scheme;
+        scheme.primary = *p.primary;
+        scheme.secondary = *p.secondary;
+        scheme.text = *p.text;
+        const json switches = deviceSwitches();
+        scheme.statusBarStyle = switches["statusBarStyle"].get<long long>();
+        scheme.colorKeyboard = switches["colorKeyboard"].get<bool>();
+        contrast = auditJson(palette::audit(scheme));
+    }
     return {{"scene", sc.name},
             {"app", sc.app ? json(*sc.app) : json(nullptr)},
             {"before", pngDataUrl(p.before.get())},
             {"after", pngDataUrl(p.after.get())},
             {"palette", palette},
+            {"contrast", contrast},
             {"notes", scene::paletteNotes(colours, p, sc.app, root_)}};
+}
+
+json Api::deviceSwitches() {
+    auto device = tools::openDevice(root_);
+    platform::Process& p = device->launch(std::string("com.apple.Preferences"), /*inject=*/false);
+    platform::Process::Scope scope(p);
+    const ns::Dict settings = tintara::loadSettings();
+    return {{"statusBarStyle", ns::longLongValue(ns::objectForKey(settings, "statusBarStyle"))},
+            {"colorKeyboard", ns::boolValue(ns::objectForKey(settings, "colorKeyboard"))}};
+}
+
+json Api::fromImage(const json& in) {
+    const std::string& bytes = in.at("body").get_ref<const std::string&>();
+    if (bytes.empty()) throw BadRequest("no picture was sent");
+    // The picture goes through the same reader as `tintara palette --from-image FILE`.
+    tools::TemporaryFolder folder("tintara-studio");
+    const std::filesystem::path file = folder.path() / "picture";
+    if (!ns::writeFileHost(file, bytes)) throw std::runtime_error("cannot keep the picture for reading");
+    const palette::ImagePalette p = palette::paletteFromImage(file);
+    return {{"primary", palette::hexOf(p.primary)},
+            {"secondary", palette::hexOf(p.secondary)},
+            {"text", palette::hexOf(p.text)},
+            {"textRatio", p.textRatio},
+            {"secondaryRatio", p.secondaryRatio}};
+}
+
+json Api::exportTheme() {
+    auto device = tools::openDevice(root_);
+    platform::Process& p = device->launch(std::string("com.apple.Preferences"), /*inject=*/false);
+    platform::Process::Scope scope(p);
+    std::vector<std::string> notices;
+    const palette::Theme theme = palette::readTheme(notices);
+    return {{"theme", json::parse(palette::themeJson(theme).dump())}, {"notices", notices}};
+}
+
+json Api::importTheme(const json& in, bool dryRun) {
+    // Everything is validated before the device is touched; a fault names its place.
+    const palette::Theme theme = palette::parseTheme(in);
+    auto device = tools::openDevice(root_);
+    platform::Process& p = device->launch(std::string("com.apple.Preferences"), /*inject=*/false);
+    std::vector<palette::ThemeChange> changes;
+    {
+        platform::Process::Scope scope(p);
+        changes = dryRun ? palette::plannedChanges(theme) : palette::importTheme(theme);
+    }
+    device->runUntilIdle();
+    json out{{"dryRun", dryRun}, {"changes", json::array()}};
+    for (const auto& c : changes) out["changes"].push_back({{"path", c.path}, {"action", c.action}});
+    return out;
 }
 
 json Api::settings(const json& in) {

@@ -5,15 +5,22 @@
 //
 //   GET  /api/state             {"device", "settings": {"primary", "secondary", "text"}, "apps", "presets", "overrides"}
 //   POST /api/preview           {"app", "primary", "secondary", "text"} -> {"scene", "app", "before", "after",
-//                                "palette": {"primary", "secondary", "text"} | null, "notes"}
-//                                (pictures as PNG data URLs; palette colours in the tool's JSON colour form)
+//                                "palette": {"primary", "secondary", "text"} | null, "notes",
+//                                "contrast": {"pairs", "textPasses", "passes"} | null}
+//                                (pictures as PNG data URLs; palette colours in the tool's JSON colour form;
+//                                pairs as `tintara check --json` gives them, with "passes")
+//   POST /api/palette-from-image  the picture's bytes (PNG or JPEG) -> {"primary", "secondary", "text",
+//                                "textRatio", "secondaryRatio"} (nothing is stored)
+//   GET  /api/theme             {"theme": the theme file, "notices"}
+//   POST /api/theme/check       a theme file -> {"dryRun": true, "changes": [{"path", "action"}]} (writes nothing)
+//   POST /api/theme/import      a theme file -> {"dryRun": false, "changes"} (validated whole first)
 //   POST /api/settings          {"primary"?, "secondary"?, "text"?} -> {"settings"}
 //   POST /api/presets/save      {"name", "primary"?, "secondary"?, "text"?} (colours given are applied first)
 //   POST /api/presets/load      {"name"}          POST /api/presets/delete  {"name"}
 //   POST /api/overrides/use     {"preset", "app"} POST /api/overrides/clear {"app"}
 //   POST /api/reset             {}                POST /api/respring        {}
 // Errors: {"error": "...", "status": N} with 400 (malformed request), 404, 405,
-// 422 (refused by the pane: an unsafe name, no such preset) or 500.
+// 422 (refused: an unsafe name, no such preset, a theme file or picture that cannot be used) or 500.
 #pragma once
 
 #include <cairo.h>
@@ -51,6 +58,10 @@ private:
     nlohmann::json preview(const nlohmann::json& in);
     nlohmann::json settings(const nlohmann::json& in);
     nlohmann::json storedColours();
+    nlohmann::json deviceSwitches();
+    nlohmann::json fromImage(const nlohmann::json& in);
+    nlohmann::json exportTheme();
+    nlohmann::json importTheme(const nlohmann::json& theme, bool dryRun);
 
     std::filesystem::path root_;
     Engine engine_;

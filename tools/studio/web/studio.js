@@ -124,38 +124,47 @@ function showPalette(palette, notes) {
   }
 }
 
-// Contrast pairs, when this studio's engine audits them.
-function showContrast(pairs) {
+// The contrast audit's pairs: every pair of colours the tweak puts together,
+// with its WCAG ratio, what it needs, and the nearest passing colour one click away.
+function showContrast(contrast) {
   const box = $("contrast-box");
-  if (!pairs) { box.hidden = true; return; }
+  if (!contrast) { box.hidden = true; return; }
   box.hidden = false;
+  const failing = contrast.pairs.filter((p) => !p.passes).length;
+  $("contrast-summary").textContent = failing === 0
+    ? "Every pair reaches what it needs (text 4.5:1, large text and controls 3:1)."
+    : failing + (failing === 1 ? " pair falls" : " pairs fall") + " short" +
+      (contrast.textPasses ? "; every text pair reaches 4.5:1." : ", text among them.");
+  $("contrast-summary").className = failing === 0 ? "pass" : "fail";
   const list = $("contrast");
   list.replaceChildren();
-  for (const p of pairs) {
+  for (const p of contrast.pairs) {
     const li = document.createElement("li");
-    li.className = p.pass ? "pass" : "fail";
+    li.className = p.passes ? "pass" : "fail";
     const sample = document.createElement("span");
     sample.className = "pair";
     sample.textContent = "Aa";
     sample.style.background = p.background.hex;
     sample.style.color = p.foreground.hex;
+    sample.style.opacity = 1;
     const what = document.createElement("span");
-    what.textContent = p.name + " " + p.ratio.toFixed(2) + ":1 (needs " + p.needs + ")";
-    const verdict = document.createElement("span");
-    verdict.className = p.pass ? "pass" : "fail";
-    verdict.textContent = p.pass ? "pass" : "fail";
-    li.append(sample, what, verdict);
-    if (!p.pass && p.suggestion) {
+    what.className = "what";
+    what.textContent = p.what;
+    const ratio = document.createElement("span");
+    ratio.className = "ratio";
+    ratio.textContent = p.ratio.toFixed(2) + (p.required ? " / " + p.required : "");
+    li.append(sample, what, ratio);
+    if (!p.passes && p.suggestion) {
       const fix = document.createElement("button");
       fix.type = "button";
-      fix.className = "small";
-      fix.textContent = "use " + p.suggestion.value;
-      fix.title = "Set " + p.suggestion.key + " to " + p.suggestion.value;
+      fix.className = "small fix";
+      fix.textContent = p.suggestion.key + " " + p.suggestion.value;
+      fix.title = "Use " + p.suggestion.value + " for " + p.suggestion.key + ", the nearest colour of the same hue that passes";
       fix.addEventListener("click", () => {
         setColours({ [p.suggestion.key]: p.suggestion.value });
         schedulePreview(0);
       });
-      verdict.replaceWith(fix);
+      li.append(fix);
     }
     list.append(li);
   }
@@ -299,12 +308,81 @@ function wire() {
   $("use-override").addEventListener("click", () => act("saving", "POST", "/api/overrides/use",
     { app: $("override-app").value, preset: $("override-preset").value },
     (r) => r.app + " uses " + r.preset + " from its next start"));
+  $("image-file").addEventListener("change", (e) => { paletteFromPicture(e.target.files[0]); e.target.value = ""; });
+  const drop = $("drop");
+  drop.addEventListener("dragover", (e) => { e.preventDefault(); drop.classList.add("over"); });
+  drop.addEventListener("dragleave", () => drop.classList.remove("over"));
+  drop.addEventListener("drop", (e) => {
+    e.preventDefault();
+    drop.classList.remove("over");
+    paletteFromPicture(e.dataTransfer.files[0]);
+  });
+  $("export").addEventListener("click", exportTheme);
+  $("import-file").addEventListener("change", (e) => { importTheme(e.target.files[0]); e.target.value = ""; });
   $("respring").addEventListener("click", () => act("respringing", "POST", "/api/respring", {},
     (r) => r.restarted ? "SpringBoard restarted" : "SpringBoard did not restart"));
   $("reset").addEventListener("click", () => {
     if (confirm("Remove every preset and per-app override? The colours stay."))
       act("resetting", "POST", "/api/reset", {}, () => "every preset and override removed");
   });
+}
+
+async function paletteFromPicture(file) {
+  if (!file) return;
+  try {
+    status("reading the picture…");
+    const res = await fetch("/api/palette-from-image", {
+      method: "POST", headers: { "X-Tintara-Token": token, "Content-Type": file.type || "application/octet-stream" },
+      body: file,
+    });
+    const data = await res.json();
+    if (!res.ok) throw new Error(data.error || "the studio answered " + res.status);
+    setColours(data);
+    schedulePreview(0);
+    say("colours from " + file.name + ": text " + data.textRatio.toFixed(1) + ":1 and secondary " +
+        data.secondaryRatio.toFixed(1) + ":1 on primary (not stored until you apply them)");
+  } catch (e) {
+    say(e.message, true);
+  } finally {
+    status("");
+  }
+}
+
+async function exportTheme() {
+  try {
+    const r = await api("GET", "/api/theme");
+    const blob = new Blob([JSON.stringify(r.theme, null, 2) + "\n"], { type: "application/json" });
+    const a = document.createElement("a");
+    a.href = URL.createObjectURL(blob);
+    a.download = "tintara-theme.json";
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+    say("exported the theme" + (r.notices.length ? " (" + r.notices.join("; ") + ")" : ""));
+  } catch (e) {
+    say(e.message, true);
+  }
+}
+
+async function importTheme(file) {
+  if (!file) return;
+  try {
+    let theme;
+    try { theme = JSON.parse(await file.text()); } catch (e) { throw new Error(file.name + " is not JSON"); }
+    const plan = await api("POST", "/api/theme/check", theme);
+    const changing = plan.changes.filter((c) => c.action !== "unchanged");
+    if (!changing.length) { say("the theme changes nothing on this device"); return; }
+    const lines = changing.map((c) => c.action + " " + c.path).join("\n");
+    if (!confirm("Import " + file.name + "? It will\n" + lines)) return;
+    await act("importing", "POST", "/api/theme/import", theme, (r) =>
+      "imported " + file.name + ": " + r.changes.filter((c) => c.action !== "unchanged").length + " files written");
+    const s = await api("GET", "/api/state");
+    setColours(s.settings);
+    schedulePreview(0);
+  } catch (e) {
+    say(e.message, true);
+  }
 }
 
 async function start() {
