@@ -29,6 +29,34 @@ TEST(StudioGuard, TokensAreRandomAndComparedWhole) {
     EXPECT_FALSE(studio::sameToken("", ""));  // an empty token never matches
 }
 
+TEST(StudioGuard, HostsAndOriginsOfTheListeningAddress) {
+    struct Case {
+        const char* listen;
+        const char* host;
+        const char* origin;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", "127.0.0.1:8080", "", true},
+        {"127.0.0.1", "localhost:8080", "http://localhost:8080", true},
+        {"127.0.0.1", "[::1]:8080", "", true},
+        {"127.0.0.1", "localhost:8081", "", false},
+        {"127.0.0.1", "127.0.0.1:8080", "http://127.0.0.1:8081", false},
+        {"127.0.0.1", "127.0.0.1:8080", "https://127.0.0.1:8080", false},
+        {"127.0.0.1", "127.0.0.1:8080", "null", false},
+        {"127.0.0.1", "192.168.1.5:8080", "", false},
+        {"192.168.1.5", "192.168.1.5:8080", "http://192.168.1.5:8080", true},
+        {"fe80::1", "[fe80::1]:8080", "", true},
+        {"0.0.0.0", "attacker.example:8080", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.listen) + " " + c.host + " " + c.origin);
+        const std::string why =
+            studio::refusal("t0k", studio::allowedHosts(c.listen, 8080), "t0k", c.host, c.origin, "");
+        EXPECT_EQ(why.empty(), c.allowed) << why;
+    }
+}
+
 // Every refused or malformed request answers JSON {"error", "status"} with the
 // status it names, and the server keeps serving.
 TEST_F(StudioTest, RefusesForeignAndMalformedRequests) {
