@@ -84,6 +84,28 @@ TEST_F(StudioBrowserTest, PickPreviewAndSaveThroughThePage) {
         png << b.screenshot();
     }
 
+    // White text on a near-white primary fails; the suggested colour, one
+    // click away, goes into the field and the pair passes.
+    const char* textOnPrimary =
+        "[...document.querySelectorAll('#contrast li')].find(li => li.querySelector('.what').textContent.startsWith('text on primary'))";
+    for (auto [field, value] : {std::pair{"#text-hex", "#ffffff"}, std::pair{"#primary-hex", "#f4f4f4"}}) {
+        const std::string e = b.find(field);
+        b.clear(e);
+        b.type(e, value);
+    }
+    ASSERT_TRUE(b.waitFor(std::string(textOnPrimary) + "?.classList.contains('fail') && " + textOnPrimary +
+                          ".querySelector('button.fix') !== null && document.body.dataset.busy === '0'"))
+        << b.script("return document.getElementById('contrast').innerText + ' | ' + "
+                    "document.getElementById('primary-hex').value + document.getElementById('text-hex').value;")
+               .dump();
+    const std::string fix = b.script(std::string("return ") + textOnPrimary + ".querySelector('button.fix').innerText;")
+                                .get<std::string>();
+    ASSERT_EQ(fix.rfind("text #", 0), 0u) << fix;
+    b.script(std::string("") + textOnPrimary + ".querySelector('button.fix').setAttribute('id', 'the-fix');");
+    b.click(b.find("#the-fix"));
+    ASSERT_TRUE(b.waitFor(std::string(textOnPrimary) + "?.classList.contains('pass') && document.body.dataset.busy === '0'"));
+    EXPECT_EQ(b.script("return document.getElementById('text-hex').value;"), fix.substr(5));
+
     // The same page without its token is refused.
     b.go(base() + "/");
     const std::string text = b.script("return document.body.innerText;").get<std::string>();
