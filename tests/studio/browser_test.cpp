@@ -54,15 +54,19 @@ TEST_F(StudioBrowserTest, PickPreviewAndSaveThroughThePage) {
     // A colour typed into the hex field redraws the "after" picture, the
     // resolved Palette and the contrast list.
     const int shown = previews();
-    const std::string hex = b.find("#primary-hex");
-    b.clear(hex);
-    b.type(hex, "#2e7d32");
-    ASSERT_TRUE(b.waitFor("document.querySelector('#swatches [data-key=primary]').textContent.includes('#2e7d32')"
+    for (auto [field, value] : {std::pair{"#primary-hex", "#1a237e"}, std::pair{"#secondary-hex", "#ffb300"},
+                                std::pair{"#text-hex", "#ffffff"}}) {
+        const std::string e = b.find(field);
+        b.clear(e);
+        b.type(e, value);
+    }
+    ASSERT_TRUE(b.waitFor("document.querySelector('#swatches [data-key=primary]').textContent.includes('#1a237e')"
+                          " && document.querySelector('#swatches [data-key=text]').textContent.includes('#ffffff')"
                           " && document.body.dataset.busy === '0'"));
     EXPECT_GT(previews(), shown);
     EXPECT_NE(src("after"), after);
     EXPECT_EQ(src("before"), before);
-    EXPECT_EQ(b.script("return document.getElementById('primary-picker').value;"), "#2e7d32");
+    EXPECT_EQ(b.script("return document.getElementById('primary-picker').value;"), "#1a237e");
     EXPECT_NE(contrastList(), contrast);
     EXPECT_NE(contrastList().find("text on primary"), std::string::npos);
 
@@ -72,11 +76,11 @@ TEST_F(StudioBrowserTest, PickPreviewAndSaveThroughThePage) {
                           " && document.body.dataset.busy === '0'"));
 
     // Saving a preset lists it and writes its file on the device.
-    b.type(b.find("#preset-name"), "Forest");
+    b.type(b.find("#preset-name"), "Night");
     b.click(b.find("#save-preset"));
-    ASSERT_TRUE(b.waitFor("document.querySelector('#presets li[data-name=\"Forest\"]') !== null"));
-    EXPECT_TRUE(std::filesystem::exists(onDevice("/var/mobile/Library/Tintara/Presets/Forest.plist")));
-    EXPECT_EQ(ok(get("/api/state"))["settings"]["primary"], "#2e7d32");
+    ASSERT_TRUE(b.waitFor("document.querySelector('#presets li[data-name=\"Night\"]') !== null"));
+    EXPECT_TRUE(std::filesystem::exists(onDevice("/var/mobile/Library/Tintara/Presets/Night.plist")));
+    EXPECT_EQ(ok(get("/api/state"))["settings"]["primary"], "#1a237e");
     ASSERT_TRUE(previewAfter(previews() - 1));
 
     {
