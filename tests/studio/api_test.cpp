@@ -200,9 +200,10 @@ TEST_F(StudioTest, ManagesPresetsOverridesAndSettingsThroughThePane) {
     EXPECT_EQ(state["presets"][0]["name"], "Ocean");
 
     for (const char* unsafe : {"../escape", ".hidden", "a/b"}) {
-        const Answer refused = post("/api/presets/save", {{"name", unsafe}});
+        const Answer refused = post("/api/presets/save", {{"name", unsafe}, {"primary", "#777777"}});
         EXPECT_EQ(refused.status, 422) << unsafe << ": " << refused.body.dump();
     }
+    EXPECT_EQ(ok(get("/api/state"))["settings"]["primary"], "#003366") << "a refused save changes no colour";
     EXPECT_FALSE(std::filesystem::exists(onDevice("/var/mobile/Library/Tintara/escape.plist")));
     EXPECT_EQ(post("/api/presets/load", {{"name", "Nowhere"}}).status, 422);
     EXPECT_EQ(post("/api/overrides/use", {{"preset", "Nowhere"}, {"app", "net.whatsapp.WhatsApp"}}).status, 422);
@@ -231,6 +232,7 @@ TEST_F(StudioTest, ManagesPresetsOverridesAndSettingsThroughThePane) {
 
     ok(post("/api/presets/save", {{"name", "Dusk"}}));
     ok(post("/api/overrides/use", {{"preset", "Dusk"}, {"app", "com.apple.mobilemail"}}));
+    EXPECT_TRUE(ok(post("/api/respring", json::object()))["restarted"].get<bool>());
     ok(post("/api/reset", json::object()));
     state = ok(get("/api/state"));
     EXPECT_TRUE(state["presets"].empty());

@@ -10,6 +10,7 @@
 #include "tools/device.h"
 #include "tools/pane_actions.h"
 #include "tools/palette/audit.h"
+#include "tools/palette/device_files.h"
 #include "tools/palette/from_image.h"
 #include "tools/palette/theme_file.h"
 #include "tools/scene/colour_input.h"
@@ -149,7 +150,9 @@ Reply Api::handle(const std::string& method, const std::string& path, const std:
         {"/api/presets/save", "POST",
          [](Api& api, const json& in) {
              const std::string name = requiredField(in, "name");
-             if (coloursOf(in).any()) api.settings(in);
+             // The pane saves the device's colours, so the page's go there first;
+             // not for a name the pane will refuse.
+             if (coloursOf(in).any() && (name.empty() || palette::isSafeFileName(name))) api.settings(in);
              tools::PaneDriver driver(api.root_.string());
              return tools::presetsAction(driver, "save", name).json;
          }},
@@ -177,7 +180,8 @@ Reply Api::handle(const std::string& method, const std::string& path, const std:
              const auto before = d.device().springBoardLaunches();
              d.tapRow("Respring");
              d.device().runUntilIdle();
-             return json{{"restarted", d.device().springBoardLaunches() != before}};
+             if (d.device().springBoardLaunches() == before) throw tools::PaneError("SpringBoard did not restart");
+             return json{{"restarted", true}};
          })},
     };
 

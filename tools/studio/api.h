@@ -19,6 +19,7 @@
 //   POST /api/presets/load      {"name"}          POST /api/presets/delete  {"name"}
 //   POST /api/overrides/use     {"preset", "app"} POST /api/overrides/clear {"app"}
 //   POST /api/reset             {}                POST /api/respring        {}
+//   (respring: {"restarted": true}, 422 when SpringBoard did not restart)
 // Errors: {"error": "...", "status": N} with 400 (malformed request), 404, 405,
 // 422 (refused: an unsafe name, no such preset, a theme file or picture that cannot be used) or 500.
 #pragma once
