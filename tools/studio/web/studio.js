@@ -261,6 +261,8 @@ function showApps(apps) {
     sel.replaceChildren();
     if (id === "app") sel.append(new Option("Generic app (the default scene)", ""));
     for (const a of apps) {
+      // The pane's override list holds the installed apps, not SpringBoard.
+      if (id === "override-app" && a.bundleIdentifier === "com.apple.springboard") continue;
       const label = a.name + (a.scene ? "" : " (generic scene)") + (a.override ? " · override" : "");
       sel.append(new Option(label, a.bundleIdentifier));
     }
