@@ -1,5 +1,7 @@
 // The studio's page in headless Chromium, driven through its own controls as a
 // person would use it.
+#include <cairo.h>
+
 #include <fstream>
 
 #include "tests/studio/studio_fixture.h"
@@ -109,6 +111,32 @@ TEST_F(StudioBrowserTest, PickPreviewAndSaveThroughThePage) {
     b.click(b.find("#the-fix"));
     ASSERT_TRUE(b.waitFor(std::string(textOnPrimary) + "?.classList.contains('pass') && document.body.dataset.busy === '0'"));
     EXPECT_EQ(b.script("return document.getElementById('text-hex').value;"), fix.substr(5));
+
+    // A picture chosen on the page gives the three colours the palette tools derive from it.
+    const std::filesystem::path picture = profile_.path() / "sunset.png";
+    {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 0.9, 0.5, 0.1);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.4);
+        cairo_rectangle(cr, 0, 40, 64, 24);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        cairo_surface_write_to_png(surface, picture.c_str());
+        cairo_surface_destroy(surface);
+    }
+    std::ifstream in(picture, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    httplib::Result derived =
+        client_->Post("/api/palette-from-image", {{"X-Tintara-Token", server_->token()}}, bytes, "image/png");
+    ASSERT_TRUE(derived && derived->status == 200);
+    const nlohmann::json expected = nlohmann::json::parse(derived->body);
+    b.type(b.find("#image-file"), picture.string());
+    ASSERT_TRUE(b.waitFor("document.getElementById('primary-hex').value === '" +
+                          expected["primary"].get<std::string>() + "' && document.body.dataset.busy === '0'"));
+    EXPECT_EQ(b.script("return document.getElementById('secondary-hex').value;"), expected["secondary"]);
+    EXPECT_EQ(b.script("return document.getElementById('text-hex').value;"), expected["text"]);
 
     // The same page without its token is refused.
     b.go(base() + "/");
