@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside input with libFuzzer (clang):
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
-# Targets: plist colour scene image (default: all), each run SECONDS (default
+# Targets: plist colour scene image theme (default: all), each run SECONDS (default
 # 600) in turn, starting from the seed corpus in fuzz/corpus/TARGET. New inputs
 # found go to build-fuzz/corpus/TARGET, crashes and hangs to
 # build-fuzz/findings/TARGET/. Prints the executions and findings of each.
@@ -10,7 +10,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-600}"
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(plist colour scene image)
+((${#targets[@]})) || targets=(plist colour scene image theme)
 build="${FUZZ_BUILD_DIR:-$here/build-fuzz}"
 # FUZZ_NO_BUILD=1 runs programs built before (for running targets side by side).
 if [[ -z "${FUZZ_NO_BUILD:-}" ]]; then

@@ -29,6 +29,13 @@ int runExport(const std::string& root, const std::string& output) {
         if (output.empty() || output == "-") {
             std::cout << text;
         } else {
+            std::error_code ec;
+            const auto kind = std::filesystem::symlink_status(output, ec).type();
+            if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular &&
+                kind != std::filesystem::file_type::symlink) {
+                std::cerr << "tintara: " << output << " is not a regular file; not replacing it\n";
+                return 1;
+            }
             if (!ns::writeFileHost(output, text)) {
                 std::cerr << "tintara: cannot write " << output << "\n";
                 return 1;

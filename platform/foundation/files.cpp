@@ -503,6 +503,10 @@ bool writeFileHost(const fs::path& target, std::string_view bytes) {
     const std::string base = target.filename().string();
     if (base.empty() || base == "." || base == "..") return false;
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    // A device, FIFO, socket or folder in the target's place is never
+    // replaced by a file (renaming over /dev/null would end it for everyone).
+    struct stat here {};
+    if (::lstat(target.c_str(), &here) == 0 && !S_ISREG(here.st_mode) && !S_ISLNK(here.st_mode)) return false;
     removeStaleTemporaries(dir, base);
 
     // Keep the permission bits of the file replaced.

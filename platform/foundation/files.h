@@ -37,7 +37,8 @@ bool writePlistHost(const Dict& dict, const std::filesystem::path& hostFile);
 // the old file or the whole new one. The new file keeps the replaced file's
 // permission bits (0644 for a new file). A writer killed part way leaves at most
 // a hidden ".NAME.tmp-PID-..." file, which the next write beside it removes once
-// its process is gone. Answers NO on failure, leaving any previous file intact.
+// its process is gone. Answers NO on failure, leaving any previous file intact,
+// and for a target that is a device, FIFO, socket or folder, which it never replaces.
 bool writeFileHost(const std::filesystem::path& hostFile, std::string_view bytes);
 
 // Bounded reads: every file the system or the tool reads goes through here.

@@ -248,6 +248,18 @@ TEST(AtomicWriteModeTest, KeepsThePermissionBitsOfTheReplacedFile) {
     EXPECT_EQ(slurp(file), "two");
 }
 
+TEST(AtomicWriteModeTest, NeverReplacesWhatIsNotARegularFile) {
+    TempDir dir;
+    const fs::path fifo = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(ns::writeFileHost(fifo, "data"));
+    EXPECT_TRUE(fs::is_fifo(fifo)) << "a FIFO (or a device such as /dev/null) stays what it is";
+    const fs::path folder = dir.path() / "folder";
+    fs::create_directory(folder);
+    EXPECT_FALSE(ns::writeFileHost(folder, "data"));
+    EXPECT_TRUE(fs::is_directory(folder));
+}
+
 // A temporary file of a writer whose process is gone is removed by the next
 // write; one of a writer still running is not touched.
 TEST(AtomicWriteModeTest, StaleTemporaryFilesOfDeadWritersAreRemoved) {

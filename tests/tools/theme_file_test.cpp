@@ -1,6 +1,7 @@
 // tintara export and import: one theme file carries a device's settings,
 // presets and overrides; an import validates all of it before writing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <map>
@@ -149,6 +150,18 @@ TEST_F(ThemeFileTest, ADamagedFileChangesNothing) {
     EXPECT_EQ(runTool({"import", (dir_.path() / "none.json").string(), "--root", target()}).status, 1);
     EXPECT_EQ(runTool({"import", "--root", target()}).status, 2);
     EXPECT_EQ(snapshot(target()), before);
+}
+
+TEST_F(ThemeFileTest, ExportNeverReplacesWhatIsNotARegularFile) {
+    const auto fifo = dir_.path() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto run = runTool({"export", "--root", source(), "-o", fifo.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    auto toStdout = runTool({"export", "--root", source(), "-o", "-"});
+    EXPECT_EQ(toStdout.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(toStdout.out), themeJson());
 }
 
 }  // namespace
