@@ -107,7 +107,8 @@ TEST(Audit, StatusBarForegroundFollowsTheStyleSetting) {
         palette::Scheme s;
         s.primary = r.primary;
         s.statusBarStyle = r.style;
-        const palette::Pair& p = pairNamed(palette::audit(s), "status bar");
+        const palette::Audit a = palette::audit(s);
+        const palette::Pair& p = pairNamed(a, "status bar");
         EXPECT_EQ(palette::hexOf(p.foreground.rgb), r.fg) << "style " << r.style << " on " << r.primary;
     }
 }
