@@ -85,14 +85,16 @@ TEST_F(ThemeFileTest, ExportThenImportOnAFreshDeviceGivesTheSameFiles) {
 
     auto dry = runTool({"import", theme().string(), "--root", target(), "--dry-run", "--json"});
     ASSERT_EQ(dry.status, 0) << dry.err;
-    for (const auto& c : nlohmann::json::parse(dry.out)["changes"]) EXPECT_EQ(c["action"], "create") << c["path"];
+    const nlohmann::json dryChanges = nlohmann::json::parse(dry.out)["changes"];
+    for (const auto& c : dryChanges) EXPECT_EQ(c["action"], "create") << c["path"];
     EXPECT_TRUE(themeFiles(target()).empty()) << "a dry run writes nothing";
 
     auto imported = runTool({"import", theme().string(), "--root", target()});
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(themeFiles(target()), themeFiles(source()));
     auto again = runTool({"import", theme().string(), "--root", target(), "--json"});
-    for (const auto& c : nlohmann::json::parse(again.out)["changes"]) EXPECT_EQ(c["action"], "unchanged") << c["path"];
+    const nlohmann::json againChanges = nlohmann::json::parse(again.out)["changes"];
+    for (const auto& c : againChanges) EXPECT_EQ(c["action"], "unchanged") << c["path"];
 
     // What the tweak shows in WhatsApp on the new device is the override's colours.
     auto explain = runTool({"explain", "--root", target(), "--app", "net.whatsapp.WhatsApp", "--json"});
