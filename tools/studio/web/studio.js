@@ -228,6 +228,8 @@ function showPresets(presets) {
   }
   const sel = $("override-preset");
   sel.replaceChildren(...presets.map((p) => new Option(p.name, p.name)));
+  $("use-override").disabled = !presets.length;  // an override is a preset's colours
+  $("use-override").title = presets.length ? "" : "Save a preset first";
 }
 
 function showOverrides(overrides) {
