@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds with, when any is missing.
 # Without root and without sudo it names the packages to install instead.
+# With --bench also those that only scripts/bench.sh uses: GNU libobjc (the
+# runtime compared with ours) and python3 (the figures' table).
 set -euo pipefail
 packages=(build-essential cmake pkg-config ccache clang libclang-rt-dev libplist-dev libcairo2-dev libpango1.0-dev
           libturbojpeg0-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev fonts-dejavu-core
           libcpp-httplib-dev chromium chromium-driver
           libimagequant-dev)
+if [[ "${1:-}" == "--bench" ]]; then
+  packages+=(libobjc-12-dev python3)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in release mode into build-bench/ and measures the
+# pairs "without / with": each pair's two benchmarks run in one program,
+# interleaved in random order, $BENCH_REPETITIONS times (default 7); then the
+# preview's wall time against a bare start of the tool, interleaved the same
+# way. Prints a table of medians with the spread (lowest-highest of the
+# repetitions); with --json prints
+#   {"pairs": [{"name", "without_ns", "with_ns", "ratio"}...],
+#    "preview": {"fresh_s", "existing_s", "bare_start_s"}}
+# with the medians. Figures are CPU time for the pairs, wall time for the tool.
+# $BENCH_BUILD_DIR and $BENCH_BUILD_TYPE choose another build folder and type
+# (for example an existing RelWithDebInfo build/, to skip a second build).
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+json=0
+case "${1:-}" in
+  --json) json=1 ;;
+  "") ;;
+  *) echo "usage: scripts/bench.sh [--json]" >&2; exit 2 ;;
+esac
+"$here/scripts/setup.sh" --bench >&2
+build="${BENCH_BUILD_DIR:-$here/build-bench}"
+reps="${BENCH_REPETITIONS:-7}"
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE="${BENCH_BUILD_TYPE:-Release}" -DTINTARA_BENCH=ON >/dev/null
+targets=(tintara bench_uikit_bench bench_startup_bench)
+if grep -q '^OBJC_LIBRARY:FILEPATH=.*objc' "$build/CMakeCache.txt"; then
+  targets+=(bench_dispatch_vs_libobjc_bench)
+fi
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >&2
+
+out="$(mktemp -d "${TMPDIR:-/tmp}/tintara-bench-XXXXXX")"
+trap 'rm -rf "$out"' EXIT
+
+run_pairs() {  # program, filter, output file
+  "$build/bench/$1" --benchmark_filter="$2" --benchmark_repetitions="$reps" \
+    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \
+    --benchmark_format=json >"$out/$3.json" 2>/dev/null
+}
+echo "bench: running the pairs ($reps repetitions each)" >&2
+run_pairs bench_uikit_bench 'BackgroundColor|LabelSetTextColor' uikit
+run_pairs bench_startup_bench 'StartWhatsApp' startup
+if [[ -x "$build/bench/bench_dispatch_vs_libobjc_bench" ]]; then
+  run_pairs bench_dispatch_vs_libobjc_bench 'ReplacedSend' libobjc
+fi
+
+echo "bench: timing the tool ($reps repetitions each)" >&2
+tool="$build/tintara"
+existing="$out/device"
+"$tool" preview --root "$existing" -o "$out/warm.png" >/dev/null
+python3 - "$tool" "$existing" "$out" "$reps" >"$out/preview.json" <<'PY'
+import json, subprocess, sys, time, random
+tool, existing, out, reps = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+runs = {
+    "bare_start_s": [tool, "colour", "#ffffff"],
+    "fresh_s": [tool, "preview", "-o", out + "/fresh.png"],
+    "existing_s": [tool, "preview", "--root", existing, "-o", out + "/existing.png"],
+}
+times = {k: [] for k in runs}
+for _ in range(reps):
+    order = list(runs)
+    random.shuffle(order)
+    for k in order:
+        t = time.perf_counter()
+        subprocess.run(runs[k], check=True, stdout=subprocess.DEVNULL)
+        times[k].append(time.perf_counter() - t)
+json.dump(times, sys.stdout)
+PY
+
+python3 - "$out" "$json" <<'PY'
+import json, os, statistics, sys
+out, as_json = sys.argv[1], sys.argv[2] == "1"
+pairs = [
+    ("background getter", "uikit", "BM_BackgroundColorWithoutTweak", "BM_BackgroundColorWithTweak", 3),
+    ("label text colour", "uikit", "BM_LabelSetTextColorAppWithoutTweak", "BM_LabelSetTextColorAppWithTweak", 3),
+    ("springboard label text colour", "uikit", "BM_LabelSetTextColorSpringBoardSixDeepWithoutTweak",
+     "BM_LabelSetTextColorSpringBoardSixDeepWithTweak", 10),
+    ("process start", "startup", "BM_StartWhatsAppWithoutTweak", "BM_StartWhatsAppWithTweak", 2),
+    ("replaced send vs libobjc", "libobjc", "BM_ReplacedSendGnuLibobjc", "BM_ReplacedSendThisRuntime", 1.0),
+]
+NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+def reps(file, name):
+    path = os.path.join(out, file + ".json")
+    if not os.path.exists(path):
+        return []
+    data = json.load(open(path))
+    return [b["cpu_time"] * NS[b["time_unit"]] for b in data["benchmarks"]
+            if b.get("run_type") == "iteration" and b["run_name"] == name]
+rows, result = [], {"pairs": [], "preview": {}}
+for name, file, without, with_, target in pairs:
+    a, b = reps(file, without), reps(file, with_)
+    if not a or not b:
+        rows.append((name, "not measured", "", "", f"<= {target}"))
+        continue
+    ratios = [y / x for x, y in zip(a, b)]
+    ma, mb = statistics.median(a), statistics.median(b)
+    result["pairs"].append({"name": name, "without_ns": ma, "with_ns": mb, "ratio": mb / ma})
+    def fig(v, lo, hi):
+        unit, d = ("us", 1e3) if v >= 1e4 else ("ns", 1.0)
+        return f"{v / d:.1f} {unit} ({lo / d:.1f}-{hi / d:.1f})"
+    rows.append((name, fig(ma, min(a), max(a)), fig(mb, min(b), max(b)),
+                 f"{mb / ma:.2f} ({min(ratios):.2f}-{max(ratios):.2f})", f"<= {target}"))
+pv = json.load(open(os.path.join(out, "preview.json")))
+for k, v in pv.items():
+    result["preview"][k] = statistics.median(v)
+bare = pv["bare_start_s"]
+def sec(v):
+    return f"{statistics.median(v):.3f} s ({min(v):.3f}-{max(v):.3f})"
+for label, key, target in (("preview on a fresh device", "fresh_s", 6), ("preview --root on an existing device", "existing_s", 5)):
+    r = [x / y for x, y in zip(pv[key], bare)]
+    rows.append((label, sec(bare), sec(pv[key]),
+                 f"{statistics.median(pv[key]) / statistics.median(bare):.2f} ({min(r):.2f}-{max(r):.2f})", f"<= {target}"))
+if as_json:
+    print(json.dumps(result, indent=2))
+else:
+    head = ("what", "without (yardstick)", "with", "ratio", "target")
+    print("| " + " | ".join(head) + " |")
+    print("|" + "---|" * len(head))
+    for r in rows:
+        print("| " + " | ".join(r) + " |")
+    print()
+    print("Medians of the repetitions, lowest-highest in brackets; pairs: CPU time per call, interleaved in one program;")
+    print("tool: wall time per run, the yardstick being a bare start of the tool (`tintara colour \"#ffffff\"`);")
+    print("libobjc pair: \"without\" is GNU libobjc, \"with\" this runtime.")
+PY
