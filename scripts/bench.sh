@@ -8,21 +8,26 @@
 #   {"pairs": [{"name", "without_ns", "with_ns", "ratio"}...],
 #    "preview": {"fresh_s", "existing_s", "bare_start_s"}}
 # with the medians. Figures are CPU time for the pairs, wall time for the tool.
+# With --readme the table also replaces the one between the markers
+# "<!-- bench:begin -->" and "<!-- bench:end -->" in README.md.
 # $BENCH_BUILD_DIR and $BENCH_BUILD_TYPE choose another build folder and type
 # (for example an existing RelWithDebInfo build/, to skip a second build).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 json=0
-case "${1:-}" in
-  --json) json=1 ;;
-  "") ;;
-  *) echo "usage: scripts/bench.sh [--json]" >&2; exit 2 ;;
-esac
+readme=0
+for arg in "$@"; do
+  case "$arg" in
+    --json) json=1 ;;
+    --readme) readme=1 ;;
+    *) echo "usage: scripts/bench.sh [--json] [--readme]" >&2; exit 2 ;;
+  esac
+done
 "$here/scripts/setup.sh" --bench >&2
 build="${BENCH_BUILD_DIR:-$here/build-bench}"
 reps="${BENCH_REPETITIONS:-7}"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE="${BENCH_BUILD_TYPE:-Release}" -DTINTARA_BENCH=ON >/dev/null
-targets=(tintara bench_uikit_bench bench_startup_bench)
+targets=(tintara bench_uikit_bench bench_startup_bench bench_runtime_bench)
 if grep -q '^OBJC_LIBRARY:FILEPATH=.*objc' "$build/CMakeCache.txt"; then
   targets+=(bench_dispatch_vs_libobjc_bench)
 fi
@@ -36,9 +41,12 @@ run_pairs() {  # program, filter, output file
     --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \
     --benchmark_format=json >"$out/$3.json" 2>/dev/null
 }
+load_start="$(cut -d' ' -f1-3 /proc/loadavg)"
 echo "bench: running the pairs ($reps repetitions each)" >&2
 run_pairs bench_uikit_bench 'BackgroundColor|LabelSetTextColor' uikit
 run_pairs bench_startup_bench 'StartWhatsApp' startup
+"$build/bench/bench_runtime_bench" --benchmark_filter=MillionDerivedColours --benchmark_format=json \
+  >"$out/memory.json" 2>/dev/null
 if [[ -x "$build/bench/bench_dispatch_vs_libobjc_bench" ]]; then
   run_pairs bench_dispatch_vs_libobjc_bench 'ReplacedSend' libobjc
 fi
@@ -65,10 +73,12 @@ for _ in range(reps):
         times[k].append(time.perf_counter() - t)
 json.dump(times, sys.stdout)
 PY
+load_end="$(cut -d' ' -f1-3 /proc/loadavg)"
 
-python3 - "$out" "$json" <<'PY'
+python3 - "$out" "$json" "$readme" "$here/README.md" "$load_start" "$load_end" "$(nproc)" <<'PY'
 import json, os, statistics, sys
-out, as_json = sys.argv[1], sys.argv[2] == "1"
+out, as_json, to_readme, readme = sys.argv[1], sys.argv[2] == "1", sys.argv[3] == "1", sys.argv[4]
+load_start, load_end, cores = sys.argv[5], sys.argv[6], sys.argv[7]
 pairs = [
     ("background getter", "uikit", "BM_BackgroundColorWithoutTweak", "BM_BackgroundColorWithTweak", 3),
     ("label text colour", "uikit", "BM_LabelSetTextColorAppWithoutTweak", "BM_LabelSetTextColorAppWithTweak", 3),
@@ -109,16 +119,34 @@ for label, key, target in (("preview on a fresh device", "fresh_s", 6), ("previe
     r = [x / y for x, y in zip(pv[key], bare)]
     rows.append((label, sec(bare), sec(pv[key]),
                  f"{statistics.median(pv[key]) / statistics.median(bare):.2f} ({min(r):.2f}-{max(r):.2f})", f"<= {target}"))
+mem = json.load(open(os.path.join(out, "memory.json")))["benchmarks"][0]
+head = ("what", "without (yardstick)", "with", "ratio", "target")
+lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
+lines += ["| " + " | ".join(r) + " |" for r in rows]
+lines.append(f"| memory over a million replaced calls making new colours | | peak resident {mem['peak_rss_KiB'] / 1024:.1f} MiB, "
+             f"growth {mem['peak_rss_growth_KiB']:.0f} KiB | | flat |")
+lines += ["",
+          "Medians of the repetitions, lowest-highest in brackets; pairs: CPU time per call, interleaved in one program;",
+          "tool: wall time per run, the yardstick being a bare start of the tool (`tintara colour \"#ffffff\"`);",
+          "libobjc pair: \"without\" is GNU libobjc, \"with\" this runtime.",
+          f"Load average (1, 5, 15 min) at the start: {load_start}; at the end: {load_end}; {cores} cores."]
+table = "\n".join(lines) + "\n"
 if as_json:
     print(json.dumps(result, indent=2))
 else:
-    head = ("what", "without (yardstick)", "with", "ratio", "target")
-    print("| " + " | ".join(head) + " |")
-    print("|" + "---|" * len(head))
-    for r in rows:
-        print("| " + " | ".join(r) + " |")
-    print()
-    print("Medians of the repetitions, lowest-highest in brackets; pairs: CPU time per call, interleaved in one program;")
-    print("tool: wall time per run, the yardstick being a bare start of the tool (`tintara colour \"#ffffff\"`);")
-    print("libobjc pair: \"without\" is GNU libobjc, \"with\" this runtime.")
+    print(table, end="")
+if to_readme:
+    begin, end = "<!-- bench:begin -->\n", "<!-- bench:end -->"
+    text = open(readme).read()
+    i, j = text.find(begin), text.find(end)
+    if i < 0 or j < i:
+        sys.exit("bench: README.md has no bench:begin/bench:end markers")
+    text = text[:i + len(begin)] + table + text[j:]
+    tmp = readme + ".bench-tmp"
+    with open(tmp, "w") as f:
+        f.write(text)
+        f.flush()
+        os.fsync(f.fileno())
+    os.replace(tmp, readme)
+    print("bench: table written to README.md", file=sys.stderr)
 PY

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "platform/foundation/scratch.h"
 #include "platform/host/device_setup.h"
 #include "platform/host/process.h"
 #include "platform/uikit/uiimage.h"
@@ -86,10 +87,13 @@ int runPreview(const PreviewArgs& a) {
         scene::Scene sc = chooseScene(a.sceneFile, a.app);
         // With no device named, a fresh one with the default settings, kept in
         // a temporary folder for this run only.
+        // Nothing of it outlives the run, so its files are written without fsync.
         std::optional<TemporaryFolder> fresh;
+        std::optional<ns::ScratchFolder> scratch;
         std::filesystem::path root = a.root;
         if (root.empty()) {
             fresh.emplace("tintara-device");
+            scratch.emplace(fresh->path());
             root = fresh->path() / "device";
         }
         openDevice(root);  // provisions a root that does not exist yet

@@ -1,4 +1,5 @@
 #include "platform/foundation/files.h"
+#include "platform/foundation/scratch.h"
 
 #include <fcntl.h>
 #include <plist/plist.h>
@@ -16,7 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
@@ -507,6 +510,7 @@ bool writeFileHost(const fs::path& target, std::string_view bytes) {
     // replaced by a file (renaming over /dev/null would end it for everyone).
     struct stat here {};
     if (::lstat(target.c_str(), &here) == 0 && !S_ISREG(here.st_mode) && !S_ISLNK(here.st_mode)) return false;
+    const bool durable = !inScratchFolder(dir);
     removeStaleTemporaries(dir, base);
 
     // Keep the permission bits of the file replaced.
@@ -532,7 +536,7 @@ bool writeFileHost(const fs::path& target, std::string_view bytes) {
         }
         if (fd < 0) return false;
 
-        if (!(writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0)) {
+        if (!(writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && (!durable || ::fsync(fd) == 0))) {
             ::close(fd);
             if (named) ::unlink(temp.c_str());
             return false;
@@ -562,7 +566,7 @@ bool writeFileHost(const fs::path& target, std::string_view bytes) {
         break;
     }
     // Make the rename itself durable; a folder that cannot be synced does not undo the write.
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = durable ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
@@ -800,6 +804,49 @@ void registerFileManagerClass(rt::Runtime& rt) {
         .classMethod(msg::defaultManager, defaultManager)
         .method(msg::fileExistsAtPath, fileExists)
         .method(msg::createDirectoryAtPath_withIntermediateDirectories_attributes_error, createDirectory);
+}
+
+// --- scratch folders ------------------------------------------------------------
+
+namespace {
+struct ScratchFolders {
+    std::mutex lock;
+    std::vector<fs::path> folders;
+};
+ScratchFolders& scratchFolders() {
+    static auto* folders = new ScratchFolders;  // lives for the program
+    return *folders;
+}
+fs::path normalised(const fs::path& p) {
+    std::error_code ec;
+    fs::path a = fs::absolute(p, ec);
+    return (ec ? p : a).lexically_normal();
+}
+}  // namespace
+
+ScratchFolder::ScratchFolder(const fs::path& folder) : folder_(normalised(folder)) {
+    ScratchFolders& s = scratchFolders();
+    std::lock_guard guard(s.lock);
+    s.folders.push_back(folder_);
+}
+
+ScratchFolder::~ScratchFolder() {
+    ScratchFolders& s = scratchFolders();
+    std::lock_guard guard(s.lock);
+    auto it = std::find(s.folders.begin(), s.folders.end(), folder_);
+    if (it != s.folders.end()) s.folders.erase(it);
+}
+
+bool inScratchFolder(const fs::path& path) {
+    ScratchFolders& s = scratchFolders();
+    std::lock_guard guard(s.lock);
+    if (s.folders.empty()) return false;
+    const fs::path p = normalised(path);
+    for (const fs::path& folder : s.folders) {
+        auto [f, q] = std::mismatch(folder.begin(), folder.end(), p.begin(), p.end());
+        if (f == folder.end() || (std::next(f) == folder.end() && f->empty())) return true;
+    }
+    return false;
 }
 
 }  // namespace ns

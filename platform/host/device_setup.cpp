@@ -4,10 +4,17 @@
 
 #include <cairo.h>
 
+#include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/foundation/files.h"
 
@@ -93,22 +100,96 @@ void installApp(const std::filesystem::path& root, const InstalledApp& app) {
 }
 
 namespace {
-// The default apps are drawn once per program into a template folder and
-// copied into each new device: encoding the images is the slow part.
+
+std::filesystem::path freshFolder(const std::filesystem::path& parent, const std::string& stem) {
+    std::string pattern = (parent / (stem + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+// The key of this build of the library: its file's identity (path, size and
+// modification time), so a rebuilt library never uses a template drawn by
+// another build. Empty when the file cannot be found.
+std::string buildKey() {
+    Dl_info info{};
+    struct stat st {};
+    if (!::dladdr(reinterpret_cast<void*>(&installApp), &info) || !info.dli_fname ||
+        ::stat(info.dli_fname, &st) != 0)
+        return {};
+    const std::string id = std::string(info.dli_fname) + ":" + std::to_string(st.st_size) + ":" +
+                           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" +
+                           std::to_string(st.st_ino);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(std::hash<std::string>{}(id)));
+    return hex;
+}
+
+// The user's cache folder for templates, or nothing without a usable HOME.
+std::optional<std::filesystem::path> cacheFolder() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "tintara";
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return std::filesystem::path(home) / ".cache" / "tintara";
+    return std::nullopt;
+}
+
+// A template kept in the user's cache for this build: drawn once (into a
+// fresh folder renamed into place, so a template is whole or absent and
+// concurrent first runs agree) and copied into each new device from then on.
+std::optional<std::filesystem::path> persistentTemplate() {
+    const std::string key = buildKey();
+    std::optional<std::filesystem::path> cache = cacheFolder();
+    if (key.empty() || !cache) return std::nullopt;
+    const std::filesystem::path dir = *cache / ("apps-" + key);
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir / "Applications", ec)) {
+        // Marks it as in use for the clean-up below.
+        std::filesystem::last_write_time(dir, std::filesystem::file_time_type::clock::now(), ec);
+        return dir;
+    }
+    std::filesystem::create_directories(*cache, ec);
+    const std::filesystem::path building = freshFolder(*cache, ".building");
+    if (building.empty()) return std::nullopt;
+    for (const InstalledApp& app : defaultApps()) installApp(building, app);
+    if (::rename(building.c_str(), dir.c_str()) != 0) {
+        std::filesystem::remove_all(building, ec);  // another run won
+    } else {
+        // Templates of other builds untouched for a day are removed, so the
+        // cache does not grow with every rebuild; a younger one may still be in
+        // use by a program of that build.
+        const auto dayAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+        for (std::filesystem::directory_iterator it(*cache, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            const bool stale = (name.rfind("apps-", 0) == 0 || name.rfind(".building-", 0) == 0) &&
+                               it->path() != dir && std::filesystem::last_write_time(it->path(), ec) < dayAgo && !ec;
+            if (stale) {
+                std::error_code ignored;
+                std::filesystem::remove_all(it->path(), ignored);
+            }
+        }
+    }
+    if (std::filesystem::is_directory(dir / "Applications", ec)) return dir;
+    return std::nullopt;
+}
+
+// The default apps are drawn once into a template folder and copied into each
+// new device: encoding the images is the slow part. The template lives in the
+// user's cache, per build; where there is none, in a temporary folder for this
+// program only.
 const std::filesystem::path& appsTemplate() {
     // Never destroyed, so the exit handler that removes the folder can still read it.
     static const std::filesystem::path* dir = [] {
+        if (std::optional<std::filesystem::path> kept = persistentTemplate())
+            return new std::filesystem::path(*kept);
         auto* d = new std::filesystem::path(std::filesystem::temp_directory_path() /
                                             ("tintara-apps-" + std::to_string(::getpid()) + "-" +
                                              std::to_string(std::rand())));
         for (const InstalledApp& app : defaultApps()) installApp(*d, app);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(*dir, ec);
+        });
         return d;
     }();
-    static const bool cleanup = std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(*dir, ec);
-    }) == 0;
-    (void)cleanup;
     return *dir;
 }
 }  // namespace

@@ -1,8 +1,10 @@
 #include "platform/host/injection.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -62,16 +64,79 @@ void runInitialisers(Process& p, const InitialiserList& list) {
     for (std::size_t i = 0; i < list.count; ++i) list.functions[i]();
 }
 
-std::vector<std::string> injectInto(Process& p) {
-    std::vector<std::string> loaded;
-    std::filesystem::path folder = p.device().hostPath(kDynamicLibrariesFolder);
+namespace {
+
+// Identifies a file's contents without reading them: a change of any of these
+// means the file may differ (an atomic rewrite gives a new inode, adding or
+// removing an entry changes its folder's modification time).
+struct FileStamp {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    std::int64_t mtimeSec = 0, mtimeNsec = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return {};
+    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+// What the loader found in a libraries folder: its libraries in alphabetical
+// order, each with its filter file as read.
+struct FolderScan {
+    struct Library {
+        std::filesystem::path dylib;
+        FileStamp filterStamp;
+        std::optional<ns::Dict> filter;
+    };
+    FileStamp folder;
+    std::vector<Library> libraries;
+};
+
+// The scan of folder, made again when the folder or a filter file has changed
+// since the last one; every process start otherwise re-read the same files.
+FolderScan scanFolder(const std::filesystem::path& folder) {
+    static std::mutex lock;
+    static std::map<std::string, FolderScan> scans;
+    std::lock_guard guard(lock);
+    const FileStamp now = stampOf(folder);
+    FolderScan& scan = scans[folder.string()];
+    bool fresh = scan.folder.exists && scan.folder == now;
+    if (fresh)
+        for (FolderScan::Library& lib : scan.libraries) {
+            const std::filesystem::path filterFile = std::filesystem::path(lib.dylib).replace_extension(".plist");
+            const FileStamp stamp = stampOf(filterFile);
+            if (stamp == lib.filterStamp) continue;
+            lib.filterStamp = stamp;
+            lib.filter = ns::readPlistHost(filterFile);
+        }
+    if (fresh) return scan;
+
+    scan = FolderScan{now, {}};
     std::vector<std::filesystem::path> dylibs;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == ".dylib") dylibs.push_back(it->path());
     std::sort(dylibs.begin(), dylibs.end());  // the loader goes alphabetically
     for (const auto& dylib : dylibs) {
-        auto filter = ns::readPlistHost(std::filesystem::path(dylib).replace_extension(".plist"));
+        const std::filesystem::path filterFile = std::filesystem::path(dylib).replace_extension(".plist");
+        const FileStamp stamp = stampOf(filterFile);
+        scan.libraries.push_back({dylib, stamp, ns::readPlistHost(filterFile)});
+    }
+    return scan;
+}
+
+}  // namespace
+
+std::vector<std::string> injectInto(Process& p) {
+    std::vector<std::string> loaded;
+    const FolderScan scan = scanFolder(p.device().hostPath(kDynamicLibrariesFolder));
+    for (const FolderScan::Library& lib : scan.libraries) {
+        const std::filesystem::path& dylib = lib.dylib;
+        const std::optional<ns::Dict>& filter = lib.filter;
         if (!filterMatches(p, filter)) continue;
         void* h = openLibrary(dylib);
         if (!h) continue;

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <map>
 #include <mutex>
+#include <typeindex>
 
 namespace rt {
 
@@ -42,6 +44,15 @@ SEL sel_registerName(std::string_view name) {
 const char* sel_getName(SEL sel) { return sel ? sel->name.c_str() : "<null selector>"; }
 
 std::string Signature::describe() const { return demangle(type.name()); }
+
+const Signature& internSignature(const Signature& made) {
+    static std::mutex lock;
+    static auto* interned = new std::unordered_map<std::type_index, std::unique_ptr<Signature>>;  // lives for the program
+    std::lock_guard guard(lock);
+    auto [it, inserted] = interned->try_emplace(std::type_index(made.type));
+    if (inserted) it->second = std::make_unique<Signature>(made);
+    return *it->second;
+}
 
 bool detail::g_countingSends = false;
 
@@ -126,6 +137,23 @@ const Ivar* ClassObject::findIvar(std::string_view name) const {
     return nullptr;
 }
 
+const detail::StorageCast* detail::storageCast(const std::type_info& target, void* (*cast)(Object*), Object* obj) {
+    static std::mutex lock;
+    // Lives for the program: the casts are handed out by address. Keyed by the
+    // type objects' addresses, which is what the callers compare.
+    static auto* casts =
+        new std::map<std::pair<const std::type_info*, const std::type_info*>, std::unique_ptr<StorageCast>>;
+    const std::type_info& type = typeid(*obj);
+    std::lock_guard guard(lock);
+    auto [it, inserted] = casts->try_emplace({&type, &target});
+    if (inserted) {
+        void* p = cast(obj);
+        const std::ptrdiff_t offset = p ? static_cast<char*>(p) - reinterpret_cast<char*>(obj) : kNotThatStorage;
+        it->second = std::make_unique<StorageCast>(StorageCast{&type, offset});
+    }
+    return it->second.get();
+}
+
 Id ClassObject::createInstance() {
     Allocator make = nullptr;
     for (const ClassObject* c = this; c && !make; c = c->super_) make = c->allocator_;
@@ -173,6 +201,7 @@ Class Runtime::defineClass(std::string_view name, Class superclass, Allocator al
 // Only classes that have filled a cache since the last flush need clearing,
 // which keeps installing hundreds of replacements at start-up cheap.
 void Runtime::flushCaches() {
+    ++methodChanges_;
     for (const ClassObject* c : cachedClasses_) c->flushCache();
     cachedClasses_.clear();
 }
@@ -204,11 +233,14 @@ const Method* Runtime::hookRaw(Class cls, SEL sel, VoidFn imp, const Signature& 
 
 Class Runtime::cachedClass(std::size_t index, std::string_view name) const {
     if (index < classRefs_.size() && classRefs_[index]) return classRefs_[index];
+    if (index < classRefsAbsentAt_.size() && classRefsAbsentAt_[index] == classes_.size()) return nullptr;
     Class found = lookUpClass(name);
-    if (found) {
-        if (classRefs_.size() <= index) classRefs_.resize(index + 1, nullptr);
-        classRefs_[index] = found;
+    if (classRefs_.size() <= index) {
+        classRefs_.resize(index + 1, nullptr);
+        classRefsAbsentAt_.resize(index + 1, SIZE_MAX);
     }
+    classRefs_[index] = found;
+    classRefsAbsentAt_[index] = found ? SIZE_MAX : classes_.size();
     return found;
 }
 
@@ -220,6 +252,7 @@ CachedClass::CachedClass(std::string_view name) : name_(name) {
 Class CachedClass::get() const { return in(currentRuntime()); }
 
 void Runtime::setSavedSlot(std::size_t index, VoidFn imp) {
+    ++methodChanges_;
     if (slots_.size() <= index) slots_.resize(index + 1, nullptr);
     slots_[index] = imp;
 }

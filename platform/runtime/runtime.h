@@ -3,6 +3,7 @@
 #pragma once
 
 #include <any>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -157,9 +158,14 @@ struct SignatureTraits<R(A...)> {
 };
 }  // namespace detail
 
+// The one Signature of a function type for the whole program: each library
+// that asks for a type gets the object the first one registered, so checks of
+// a send against its method compare addresses, even across libraries.
+const Signature& internSignature(const Signature& made);
+
 template <class F>
 const Signature& signatureOf() {
-    static const Signature s = detail::SignatureTraits<F>::make();
+    static const Signature& s = internSignature(detail::SignatureTraits<F>::make());
     return s;
 }
 
@@ -268,6 +274,12 @@ public:
     Class lookUpClass(std::string_view name) const;
     // Registers a new class; the superclass must exist (null for a root class).
     Class defineClass(std::string_view name, Class superclass, Allocator allocator);
+    // Grows with every class defined (classes are never removed): a name that
+    // was not found stays unknown while this number is unchanged.
+    std::size_t classesDefined() const { return classes_.size(); }
+    // Grows with every method added or replaced and every saved slot set: what
+    // a send answers cannot have changed while this number is unchanged.
+    std::uint64_t methodChanges() const { return methodChanges_; }
 
     void addMethodRaw(Class cls, SEL sel, VoidFn imp, const Signature& sig, std::string types = {});
     // Replacement as Cydia Substrate does it; returns the implementation in effect before.
@@ -291,13 +303,15 @@ private:
     std::vector<VoidFn> slots_;
     std::vector<const ClassObject*> cachedClasses_;  // classes whose dispatch cache is filled
     mutable std::vector<Class> classRefs_;           // indexed by CachedClass
+    mutable std::vector<std::size_t> classRefsAbsentAt_;  // classesDefined() when last not found
+    std::uint64_t methodChanges_ = 0;
     void* owner_ = nullptr;
 };
 
 // A class named in code, looked up by name in each runtime on its first use
 // there and then answered from that runtime's cache by index, so each simulated
 // process resolves it once. A runtime that has no class of the name yet is
-// asked again at the next use (classes may be defined later).
+// asked again at the next use after it has defined another class.
 class CachedClass {
 public:
     explicit CachedClass(std::string_view name);
@@ -343,7 +357,7 @@ public:
     using Imp = R (*)(id, SEL, A...);
     using Sig = R(A...);
 
-    explicit Message(std::string_view name) : sel_(sel_registerName(name)) {}
+    explicit Message(std::string_view name) : sel_(sel_registerName(name)), sig_(&signatureOf<Sig>()) {}
     SEL sel() const { return sel_; }
     const char* name() const { return sel_getName(sel_); }
 
@@ -354,8 +368,8 @@ public:
         const Method* m = recv->isa()->findMethod(sel_);
         if (!m) [[unlikely]]
             failUnrecognised(recv, sel_);
-        if (!m->sig->same(signatureOf<Sig>())) [[unlikely]]
-            failSignature(recv->isa(), sel_, *m->sig, signatureOf<Sig>());
+        if (m->sig != sig_ && !m->sig->same(*sig_)) [[unlikely]]
+            failSignature(recv->isa(), sel_, *m->sig, *sig_);
         if (detail::g_countingSends) [[unlikely]]
             ++m->sends;
         return reinterpret_cast<Imp>(m->imp)(recv, sel_, std::forward<A>(args)...);
@@ -363,6 +377,7 @@ public:
 
 private:
     SEL sel_;
+    const Signature* sig_;
 };
 
 // A SavedImplementation slot. Its value belongs to the runtime of the receiver,
@@ -439,18 +454,45 @@ bool setIvarObject(id obj, std::string_view name, id value);
 std::optional<Rect4> ivarValue(id obj, std::string_view name);
 bool setIvarValue(id obj, std::string_view name, const Rect4& value);
 
-// Checked downcast to the C++ storage of a stand-in class; throws when obj is
-// not of that storage type.
-template <class T>
-T& as(id obj) {
-    auto* p = dynamic_cast<T*>(obj);
-    if (!p) throw ProgrammingError(std::string("object is not of the expected storage type ") + typeid(T).name());
-    return *p;
-}
-// Answers null instead of throwing.
+namespace detail {
+// Where a storage type lies within objects of one C++ type, as dynamic_cast
+// finds it; kNotThatStorage when such objects are not of that storage.
+inline constexpr std::ptrdiff_t kNotThatStorage = PTRDIFF_MIN;
+struct StorageCast {
+    const std::type_info* object;
+    std::ptrdiff_t offset;
+};
+// The cast from objects of obj's C++ type to target, made once per pair of
+// types for the whole program (cast is dynamic_cast to the target).
+const StorageCast* storageCast(const std::type_info& target, void* (*cast)(Object*), Object* obj);
+}  // namespace detail
+
+// Downcast to the C++ storage of a stand-in class, null when obj is not of that
+// storage type. An object whose storage is exactly T (the common case: a
+// stand-in class's own instances) is recognised by its type alone; for others
+// the last cast made to T is reused when the object is of the same C++ type,
+// which spares dynamic_cast's walk of the class hierarchy. Nothing here reads
+// the object's class, so objects that outlive their process can still be cast.
 template <class T>
 T* asOrNull(id obj) {
-    return dynamic_cast<T*>(obj);
+    if (!obj) return nullptr;
+    const std::type_info& type = typeid(*obj);
+    if (&type == &typeid(T)) return static_cast<T*>(obj);
+    static std::atomic<const detail::StorageCast*> last{nullptr};
+    const detail::StorageCast* c = last.load(std::memory_order_acquire);
+    if (!c || c->object != &type) {
+        c = detail::storageCast(typeid(T), [](Object* o) -> void* { return dynamic_cast<T*>(o); }, obj);
+        last.store(c, std::memory_order_release);
+    }
+    if (c->offset == detail::kNotThatStorage) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(obj) + c->offset);
+}
+// Checked downcast: throws when obj is not of that storage type.
+template <class T>
+T& as(id obj) {
+    auto* p = asOrNull<T>(obj);
+    if (!p) throw ProgrammingError(std::string("object is not of the expected storage type ") + typeid(T).name());
+    return *p;
 }
 
 }  // namespace rt

@@ -1,8 +1,11 @@
 #include "platform/uikit/uiimage.h"
 
+#include <png.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdint>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -244,14 +247,83 @@ rt::Id imageWithData(const std::vector<std::uint8_t>& data) {
     return imageFromSurface(decode(data.data(), data.size()), 1.0);
 }
 
+namespace {
+
+void appendPNGBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+// Encodes an ARGB32 or RGB24 surface as cairo does (8-bit RGBA with the
+// premultiplication undone, or RGB), at zlib level 1, which is much faster
+// than cairo's default level for pictures of flat colours, for a somewhat
+// larger file. False for other formats and on failure.
+bool encodePNGFast(cairo_surface_t* surface, std::string& out) {
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data || width <= 0 || height <= 0) return false;
+    const bool alpha = format == CAIRO_FORMAT_ARGB32;
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 4);
+
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, appendPNGBytes, nullptr);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        unsigned char* o = row.data();
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = pixels[x];
+            unsigned a = alpha ? p >> 24 : 255, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (alpha && a != 255) {
+                if (a == 0) {
+                    r = g = b = 0;
+                } else {
+                    r = (r * 255 + a / 2) / a;
+                    g = (g * 255 + a / 2) / a;
+                    b = (b * 255 + a / 2) / a;
+                }
+            }
+            *o++ = static_cast<unsigned char>(r);
+            *o++ = static_cast<unsigned char>(g);
+            *o++ = static_cast<unsigned char>(b);
+            if (alpha) *o++ = static_cast<unsigned char>(a);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
 bool writePNG(cairo_surface_t* surface, const std::filesystem::path& hostFile) {
     if (!surface) return false;
     std::string bytes;
-    auto append = [](void* out, const unsigned char* data, unsigned int length) {
-        static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
-        return CAIRO_STATUS_SUCCESS;
-    };
-    if (cairo_surface_write_to_png_stream(surface, append, &bytes) != CAIRO_STATUS_SUCCESS) return false;
+    if (!encodePNGFast(surface, bytes)) {
+        bytes.clear();
+        auto append = [](void* out, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        };
+        if (cairo_surface_write_to_png_stream(surface, append, &bytes) != CAIRO_STATUS_SUCCESS) return false;
+    }
     return ns::writeFileHost(hostFile, bytes);
 }
 

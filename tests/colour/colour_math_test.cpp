@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "colour/categories.h"
@@ -119,6 +120,35 @@ TEST_F(ColourMathTest, LuminosityOfEachForm) {
     EXPECT_NEAR(colour::luminosity(colour::colorFromValueString("#ce5417")), 0.195, 0.005);
     EXPECT_TRUE(std::isnan(colour::luminosity(ui::hsba(0, 2, 0.5, 1))))
         << "an oversaturated colour has negative components";
+}
+
+// The luminance is remembered per thread by the exact components; every
+// answer must still be bit for bit the pow formula's, for every 8-bit level of
+// each channel and for colours that collide in the memory, asked in an order
+// that keeps evicting them.
+TEST_F(ColourMathTest, LuminosityIsExactlyTheFormulaForEveryLevelAndOrder) {
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int v = 0; v < 256; ++v) {
+            const double x = v / 255.0, y = (255 - v) / 255.0;
+            const std::array<std::array<double, 3>, 4> channels = {
+                {{x, 0, 0}, {0, x, 0}, {0, 0, x}, {x, y, x}}};
+            for (const auto& c : channels) {
+                const double got = colour::luminosity(ui::rgba(c[0], c[1], c[2], 1));
+                ASSERT_TRUE(same(got, expectedLuminance(c[0], c[1], c[2])))
+                    << "level " << v << " pass " << pass << ": " << got;
+            }
+        }
+    }
+    // Components that differ only in the last bit, or only in sign of zero, are different keys.
+    const double a = 0.3, b = std::nextafter(0.3, 1.0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(same(colour::luminosity(ui::rgba(a, a, a, 1)), expectedLuminance(a, a, a)));
+        EXPECT_TRUE(same(colour::luminosity(ui::rgba(b, a, a, 1)), expectedLuminance(b, a, a)));
+        EXPECT_TRUE(same(colour::luminosity(ui::hsba(0.6, 0.7, 0.8, 1)), colour::luminosity(ui::hsba(0.6, 0.7, 0.8, 1))));
+    }
+    EXPECT_TRUE(std::isnan(colour::luminosity(ui::rgba(-0.5, 0, 0, 1))));
+    EXPECT_TRUE(std::isnan(colour::luminosity(ui::rgba(-0.5, 0, 0, 1)))) << "a remembered NaN stays NaN";
 }
 
 TEST_F(ColourMathTest, ContrastRatio) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/foundation/files.h"
+#include "platform/foundation/scratch.h"
 #include "platform/uikit/uiimage.h"
 #include "tests/support/fixtures.h"
 
@@ -258,6 +259,38 @@ TEST(AtomicWriteModeTest, NeverReplacesWhatIsNotARegularFile) {
     fs::create_directory(folder);
     EXPECT_FALSE(ns::writeFileHost(folder, "data"));
     EXPECT_TRUE(fs::is_directory(folder));
+}
+
+// Below a scratch folder writes skip fsync but stay whole replacements; the
+// mark covers the folder by path elements, relative paths included, and goes
+// with its object.
+TEST(AtomicWriteModeTest, ScratchFoldersCoverTheirOwnTreeOnlyWhileMarked) {
+    TempDir dir;
+    const fs::path scratchDir = dir.path() / "dev";
+    fs::create_directories(scratchDir / "sub");
+    fs::create_directories(dir.path() / "device");
+    {
+        ns::ScratchFolder scratch(scratchDir / "");
+        EXPECT_TRUE(ns::inScratchFolder(scratchDir));
+        EXPECT_TRUE(ns::inScratchFolder(scratchDir / "sub/../sub/x.plist"));
+        EXPECT_FALSE(ns::inScratchFolder(dir.path() / "device/x.plist")) << "a name that only starts alike";
+        EXPECT_FALSE(ns::inScratchFolder(dir.path()));
+        const fs::path here = fs::current_path();
+        fs::current_path(scratchDir);
+        EXPECT_TRUE(ns::inScratchFolder("sub/y.plist"));
+        fs::current_path(here);
+
+        const fs::path file = scratchDir / "sub/a.plist";
+        ASSERT_TRUE(ns::writeFileHost(file, "one"));
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        ASSERT_TRUE(ns::writeFileHost(file, "two"));
+        EXPECT_EQ(slurp(file), "two");
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(std::distance(fs::directory_iterator(scratchDir / "sub"), {}), 1) << "no temporary left";
+    }
+    EXPECT_FALSE(ns::inScratchFolder(scratchDir / "sub/a.plist"));
 }
 
 // A temporary file of a writer whose process is gone is removed by the next

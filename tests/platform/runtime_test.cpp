@@ -227,6 +227,28 @@ TEST_F(RuntimeTest, InvokeRefusesWrongArgumentsNamingThem) {
     EXPECT_THROW(invoke(puppy, sel_registerName("bark"), {}), ProgrammingError);
 }
 
+// A class named in code but not defined yet is found at the first use after
+// it is defined, whatever was defined in between; method changes are counted.
+TEST_F(RuntimeTest, CachedClassFindsAClassDefinedLaterAndMethodChangesAreCounted) {
+    static const CachedClass wolf{"Wolf"};
+    Runtime& rt = currentRuntime();
+    EXPECT_EQ(wolf.get(), nullptr);
+    EXPECT_EQ(wolf.get(), nullptr) << "asked again while absent";
+    ClassBuilder(rt, "Fox", "Animal");
+    EXPECT_EQ(wolf.get(), nullptr) << "another class defined";
+    Class defined = ClassBuilder(rt, "Wolf", "Dog").cls();
+    EXPECT_EQ(wolf.get(), defined);
+    EXPECT_EQ(m::speak(make("Wolf")), 2);
+
+    const std::uint64_t before = rt.methodChanges();
+    MSHookMessageEx(objc_getClass("Dog"), m::speak, dogReplacement, savedDog);
+    EXPECT_GT(rt.methodChanges(), before) << "a replacement";
+    const std::uint64_t hooked = rt.methodChanges();
+    class_addMethod(objc_getClass("Cat"), m::friendObject, [](id, SEL) { return Id(); }, "@@:");
+    EXPECT_GT(rt.methodChanges(), hooked) << "an added method";
+    EXPECT_EQ(m::speak(make("Wolf")), 102);
+}
+
 TEST_F(RuntimeTest, ObjectsAreFreedWhenTheLastReferenceGoes) {
     int before = g_live;
     {

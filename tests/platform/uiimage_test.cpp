@@ -1,6 +1,7 @@
 // UIImage and its derivations, PNG and JPEG, and the Core Graphics and UIKit
 // drawing stand-ins: byte layouts of bitmap contexts, the y-up and y-down
 // conventions, masks, gradients, and the per-process image context stack.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -119,6 +120,42 @@ TEST_F(UIImageTest, PNGRoundTripKeepsEveryPixelAndScale) {
     int entries = 0;
     for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir_.path())) ++entries;
     EXPECT_EQ(entries, 2);
+}
+
+// The picture writer has its own PNG encoder (a faster zlib level); decoded,
+// its files must give exactly the pixels that cairo's own encoder gives, for
+// every alpha level over a range of colours, in both surface formats.
+TEST_F(UIImageTest, PNGWriterMatchesCairosEncoderPixelForPixel) {
+    for (cairo_format_t format : {CAIRO_FORMAT_ARGB32, CAIRO_FORMAT_RGB24}) {
+        cairo_surface_t* s = cairo_image_surface_create(format, 256, 8);
+        unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < 8; ++y)
+            for (unsigned a = 0; a < 256; ++a) {
+                // Premultiplied components never exceed alpha.
+                unsigned r = a * (37 * y % 256) / 255, g = a * (255 - 29 * y % 256) / 255, b = a * y / 7;
+                reinterpret_cast<std::uint32_t*>(data + y * stride)[a] = a << 24 | r << 16 | g << 8 | b;
+            }
+        cairo_surface_mark_dirty(s);
+        ASSERT_TRUE(ui::writePNG(s, file("ours.png")));
+        ASSERT_EQ(cairo_surface_write_to_png(s, file("cairo.png").c_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(s);
+
+        cairo_surface_t* ours = cairo_image_surface_create_from_png(file("ours.png").c_str());
+        cairo_surface_t* theirs = cairo_image_surface_create_from_png(file("cairo.png").c_str());
+        ASSERT_EQ(cairo_surface_status(ours), CAIRO_STATUS_SUCCESS);
+        EXPECT_EQ(cairo_image_surface_get_format(ours), cairo_image_surface_get_format(theirs));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 256; ++x) {
+                auto at = [&](cairo_surface_t* p) {
+                    return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(p) +
+                                                                  y * cairo_image_surface_get_stride(p))[x];
+                };
+                ASSERT_EQ(at(ours), at(theirs)) << "format " << format << " x " << x << " y " << y;
+            }
+        cairo_surface_destroy(ours);
+        cairo_surface_destroy(theirs);
+    }
 }
 
 TEST_F(UIImageTest, UnreadableFilesAndDataGiveNull) {

@@ -69,6 +69,31 @@ TEST_F(PreviewCommandTest, WithNoArgumentsWritesTheDefaultBeforeAndAfterPicture)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
 }
 
+// New devices get their apps copied from a template drawn once per build into
+// the user's cache: whole (no half-built folder left), reused by the next run,
+// and copied, so a device's files are its own.
+TEST_F(PreviewCommandTest, NewDevicesCopyTheirAppsFromATemplateKeptPerBuild) {
+    const std::filesystem::path cache = dir_.path() / "cache";
+    const std::string env = "XDG_CACHE_HOME=" + shellQuote(cache.string()) + " ";
+    auto first = runTool({"preview", "--root", root(), "-o", (dir_.path() / "a.png").string()}, env);
+    ASSERT_EQ(first.status, 0) << first.err;
+    std::vector<std::filesystem::path> templates;
+    for (const auto& e : std::filesystem::directory_iterator(cache / "tintara")) templates.push_back(e.path());
+    ASSERT_EQ(templates.size(), 1u) << "one template, no half-built folder";
+    EXPECT_EQ(templates[0].filename().string().rfind("apps-", 0), 0u);
+    const std::filesystem::path icon = "Applications/MobileMail.app/Icon.png";
+    ASSERT_TRUE(std::filesystem::exists(templates[0] / icon));
+    EXPECT_EQ(readFile(templates[0] / icon), readFile(dir_.path() / "device" / icon));
+    EXPECT_EQ(std::filesystem::hard_link_count(dir_.path() / "device" / icon), 1u) << "a copy, not a link";
+    const auto drawn = std::filesystem::last_write_time(templates[0] / icon);
+
+    auto second = runTool({"preview", "--root", (dir_.path() / "other").string(), "-o", (dir_.path() / "b.png").string()}, env);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(std::filesystem::last_write_time(templates[0] / icon), drawn) << "the template is reused, not redrawn";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cache / "tintara"), {}), 1);
+    EXPECT_EQ(readFile(dir_.path() / "a.png"), readFile(dir_.path() / "b.png"));
+}
+
 TEST_F(PreviewCommandTest, ChosenColoursArePreviewedWithoutChangingTheDevice) {
     ASSERT_EQ(runTool({"settings", "--root", root(), "set", "primary", "#10b6ec"}).status, 0);
     const std::string before = readFile(settingsFile());

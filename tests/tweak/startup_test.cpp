@@ -200,4 +200,26 @@ TEST_F(StartupTest, InjectionHostLoadsTheTweakOnlyIntoUIKitProcesses) {
     EXPECT_TRUE(installed(Group::UIKit));
 }
 
+// The host remembers what it read from its libraries folder, so each start
+// follows a filter rewritten, a library removed or one added since the last.
+TEST_F(StartupTest, InjectionHostFollowsChangesToItsFolderBetweenStarts) {
+    const std::filesystem::path lib(TINTARA_DYLIB);
+    const std::filesystem::path folder = dir_.path() / "Library/MobileSubstrate/DynamicLibraries";
+    auto injected = [&] {
+        platform::Process& p = device().launch(std::string("com.example.notes"), /*inject=*/true);
+        enter(p);
+        return stateOrNull() != nullptr;
+    };
+    EXPECT_TRUE(injected());
+    EXPECT_TRUE(injected()) << "the same folder again";
+    platform::installDynamicLibrary(dir_.path(), "Tintara", lib, {"com.example.other"});
+    EXPECT_FALSE(injected()) << "a filter that no longer names the process";
+    platform::installDynamicLibrary(dir_.path(), "Tintara", lib, {"com.apple.UIKit"});
+    EXPECT_TRUE(injected());
+    std::filesystem::remove(folder / "Tintara.dylib");
+    EXPECT_FALSE(injected()) << "the library removed";
+    platform::installDynamicLibrary(dir_.path(), "Another", lib, {"com.example.notes"});
+    EXPECT_TRUE(injected()) << "a library added under another name";
+}
+
 }  // namespace

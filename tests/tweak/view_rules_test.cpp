@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "colour/categories.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/label.h"
@@ -112,6 +113,37 @@ TEST_F(ViewRulesTest, BackgroundsInAnOrdinaryApp) {
         EXPECT_EQ(msg::backgroundColor(stored).get(), expected) << "answered by the getter";
         EXPECT_EQ(viewOf(stored).backgroundColor.get(), colour.get()) << "the getter changes nothing";
     }
+}
+
+// The keep test's answers are remembered per colour object: they must never
+// answer for another colour (new colours freed after each question reuse
+// addresses), for another Palette, or after a colour method was replaced.
+TEST_F(ViewRulesTest, RememberedKeepAnswersFollowNewColoursPaletteChangesAndReplacedMethods) {
+    start("com.example.notes");
+    Id v = view();
+    for (int i = 0; i < 100; ++i) {
+        const bool dark = i % 2 == 0;
+        Id c = dark ? ui::rgba(0, 0, 0.2) : ui::rgba(0.9, 0.9, 0.8);
+        viewOf(v).backgroundColor = c;
+        ASSERT_EQ(msg::backgroundColor(v).get(), dark ? c.get() : palette().primary.get()) << "colour " << i;
+        viewOf(v).backgroundColor = nullptr;
+    }
+
+    Id pale = ui::hsba(0.3, 0.1, 1.0);
+    ASSERT_NE(static_cast<float>(hueOf(palette().primary)), 0.3f);
+    ASSERT_NE(static_cast<float>(hueOf(palette().secondary)), 0.3f);
+    viewOf(v).backgroundColor = pale;
+    EXPECT_EQ(msg::backgroundColor(v).get(), palette().primary.get());
+    const Id secondary = palette().secondary;
+    st().palette.secondary = ui::hsba(0.3, 0.8, 0.5);
+    EXPECT_EQ(msg::backgroundColor(v).get(), pale.get()) << "a new secondary colour of the same hue";
+    st().palette.secondary = secondary;
+    EXPECT_EQ(msg::backgroundColor(v).get(), palette().primary.get()) << "the old one back";
+
+    // Every colour reports black's luminosity: every contrast is a tie, so every colour is dark.
+    static rt::Saved<double()> saved;
+    rt::MSHookMessageEx(ui::UIColorClass(), msg::luminosity, [](id, rt::SEL) { return 0.0; }, saved);
+    EXPECT_EQ(msg::backgroundColor(v).get(), pale.get()) << "luminosity replaced";
 }
 
 TEST_F(ViewRulesTest, ExemptProcessesKeepBackgroundsButStillTint) {

@@ -4,39 +4,47 @@
 
 namespace tintara {
 
-namespace {
-const std::size_t kStateKey = platform::allocateExtensionKey();
+const std::size_t detail::kStateKey = platform::allocateExtensionKey();
 
+namespace {
 std::size_t nextClassRefIndex() {
     static std::atomic<std::size_t> next{0};
     return next++;
 }
+}  // namespace
 
-State& stateOf(platform::Process& p) {
+State& detail::stateOf(platform::Process& p) {
     if (State* st = p.extension<State>(kStateKey)) return *st;
     auto fresh = std::make_unique<State>();
+    fresh->process = &p;
     State& ref = *fresh;
     p.setExtension(kStateKey, std::move(fresh));
     return ref;
 }
-}  // namespace
 
-State& state() { return stateOf(platform::Process::current()); }
-
-State& state(rt::id obj) { return obj ? stateOf(platform::Process::of(obj)) : state(); }
+State& state() { return detail::stateOf(platform::Process::current()); }
 
 State* stateOrNull() {
     platform::Process* p = platform::Process::currentOrNull();
-    return p ? p->extension<State>(kStateKey) : nullptr;
+    return p ? p->extension<State>(detail::kStateKey) : nullptr;
 }
 
 ClassRef::ClassRef(const char* name) : name_(name), index_(nextClassRefIndex()) {}
 
 rt::Class ClassRef::get(State& st) const {
-    if (st.classCache.size() <= index_) st.classCache.resize(index_ + 1, nullptr);
-    rt::Class& slot = st.classCache[index_];
-    if (!slot) slot = rt::objc_getClass(name_);
-    return slot;
+    if (st.classCache.size() <= index_) st.classCache.resize(index_ + 1);
+    State::CachedClass& slot = st.classCache[index_];
+    if (slot.cls) return slot.cls;
+    // Not found before: asked again only once the runtime has defined another class.
+    if (slot.absentIn && slot.absentIn == &st.process->runtime() && slot.absentAt == slot.absentIn->classesDefined())
+        return nullptr;
+    const rt::Runtime& runtime = rt::currentRuntime();
+    slot.cls = runtime.lookUpClass(name_);
+    if (!slot.cls) {
+        slot.absentIn = &runtime;
+        slot.absentAt = runtime.classesDefined();
+    }
+    return slot.cls;
 }
 
 const ns::Value* setting(const State& st, std::string_view key) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ struct GroupReport {
 };
 
 struct State : platform::Extension {
+    platform::Process* process = nullptr;  // the process it belongs to
     // The SettingsStore: nothing until loaded, then always a dictionary.
     std::optional<ns::Dict> settings;
     Palette palette;
@@ -39,16 +41,39 @@ struct State : platform::Extension {
     long long statusBarStyle = 0;
     bool colorMessages = false;
     ns::Str bundleIdentifier;  // the host's, read at start-up
+    // What the rules ask of bundleIdentifier on every call, answered once when
+    // it is read: it is "com.apple.springboard"; it is "com.apple.mobilecal" or
+    // "com.apple.Preferences" (no background rule there); it is "com.apple.Preferences".
+    bool bundleIsSpringBoard = false;
+    bool bundleWithoutBackgroundRule = false;
+    bool bundleIsSettings = false;
     bool enabled = false;      // the process enabled test's answer
+    // The keep test's recent answers (tweak/uikit/view_rules.cpp): each holds
+    // the colour and the Palette colours it was given, so an answer can only
+    // be found again for those very objects.
+    struct KeepAnswer {
+        rt::Id colour, primary, secondary;
+        std::uint64_t methodChanges = 0;  // the runtime's count when answered
+        bool keep = false;
+    };
+    std::array<KeepAnswer, 16> keepAnswers;
+    rt::Class colourClass = nullptr;  // UIColor of this process, once the keep test has met it
     std::vector<GroupReport> groups;
-    std::vector<rt::Class> classCache;  // indexed by ClassRef
+    struct CachedClass {
+        rt::Class cls = nullptr;
+        // Where and when the name was last not found: the runtime asked and
+        // the number of classes it had defined.
+        const rt::Runtime* absentIn = nullptr;
+        std::size_t absentAt = 0;
+    };
+    std::vector<CachedClass> classCache;  // indexed by ClassRef
     std::vector<rt::Id> alertDelegates;  // respring alert delegates, freed on dismissal
 };
 
 // The state of the current process, created on first use.
 State& state();
 // The state of the process an object belongs to.
-State& state(rt::id obj);
+inline State& state(rt::id obj);
 // The Palette of the process an object belongs to (the current process for
 // null): the one way a replacement reaches its colours.
 inline const Palette& palette(rt::id obj);
@@ -56,7 +81,8 @@ inline const Palette& palette(rt::id obj);
 State* stateOrNull();
 
 // A process-wide cache of a class looked up by name: filled on the first use
-// that finds the class, looked up again while it finds none.
+// that finds the class; while it finds none, looked up again as soon as the
+// process has defined another class.
 class ClassRef {
 public:
     explicit ClassRef(const char* name);
@@ -71,6 +97,18 @@ private:
 
 // The settings value for key in the current SettingsStore, or null.
 const ns::Value* setting(const State& st, std::string_view key);
+
+namespace detail {
+extern const std::size_t kStateKey;
+State& stateOf(platform::Process& p);
+}  // namespace detail
+
+inline State& state(rt::id obj) {
+    if (!obj) return state();
+    platform::Process& p = platform::Process::of(obj);
+    if (State* st = p.extension<State>(detail::kStateKey)) return *st;
+    return detail::stateOf(p);
+}
 
 inline const Palette& palette(rt::id obj) { return state(obj).palette; }
 

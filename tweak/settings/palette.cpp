@@ -20,25 +20,42 @@ std::optional<std::string> overrideFilePath(const std::string& bundleIdentifier)
     return std::string(kOverridesDirectory) + "/" + bundleIdentifier + ".plist";
 }
 
-ColourLookup colorForKey(const std::string& key, const ns::Str& bundleIdentifier) {
-    State& st = state();
-    ns::Str bundle = bundleIdentifier ? bundleIdentifier : ns::mainBundleIdentifier();
-    std::optional<std::string> path = bundle ? overrideFilePath(*bundle) : std::nullopt;
+namespace {
 
+// Where a process's colour keys are read from: its OverrideFile when one
+// exists (read once), else the SettingsStore.
+struct ColourSource {
     std::optional<ns::Dict> overrideFile;
-    const ns::Dict* source = nullptr;
     bool fromOverride = false;
+};
+
+ColourSource colourSource(const ns::Str& bundle) {
+    ColourSource src;
+    std::optional<std::string> path = bundle ? overrideFilePath(*bundle) : std::nullopt;
     if (path && ns::fileExistsAtPath(*path)) {
-        overrideFile = ns::dictionaryWithContentsOfFile(*path);
-        source = overrideFile ? &*overrideFile : nullptr;
-        fromOverride = true;
-    } else if (st.settings) {
-        source = &*st.settings;
+        src.overrideFile = ns::dictionaryWithContentsOfFile(*path);
+        src.fromOverride = true;
     }
+    return src;
+}
+
+ColourLookup lookUp(const State& st, const ColourSource& src, const std::string& key) {
+    const ns::Dict* source = nullptr;
+    if (src.fromOverride)
+        source = src.overrideFile ? &*src.overrideFile : nullptr;
+    else if (st.settings)
+        source = &*st.settings;
     const ns::Value* value = ns::objectForKey(source, key);
     // A value that is not a string cannot be read as a colour value string.
     const std::string& text = value && value->string() ? *value->string() : std::string(kDefaultColourValue);
-    return ColourLookup{colour::colorFromValueString(text), fromOverride};
+    return ColourLookup{colour::colorFromValueString(text), src.fromOverride};
+}
+
+}  // namespace
+
+ColourLookup colorForKey(const std::string& key, const ns::Str& bundleIdentifier) {
+    ns::Str bundle = bundleIdentifier ? bundleIdentifier : ns::mainBundleIdentifier();
+    return lookUp(state(), colourSource(bundle), key);
 }
 
 rt::Id iconColorForApp(const ns::Str& bundleIdentifier, rt::id color) {
@@ -61,21 +78,28 @@ rt::Id iconColorForApp(const ns::Str& bundleIdentifier, rt::id color) {
 
 namespace {
 
-rt::Id chosen(const std::string& key, const ns::Str& id, bool fromOverride) {
-    rt::Id c = iconColorForApp(id, colorForKey(key).colour);
-    if (!c || fromOverride) c = colorForKey(key).colour;
+// The colour of key: the app's icon colour when icon colours are on and the
+// process has no OverrideFile, else the colour read for key. The one reading
+// serves both uses (colours are immutable).
+rt::Id chosen(const State& st, const ColourSource& src, const std::string& key, const ns::Str& id,
+              bool fromOverride) {
+    rt::Id read = lookUp(st, src, key).colour;
+    rt::Id c = iconColorForApp(id, read);
+    if (!c || fromOverride) c = read;
     return c;
 }
 
 }  // namespace
 
+// The OverrideFile is looked for and read once for the three keys.
 void resolvePalette() {
     State& st = state();
     const ns::Str& id = ns::mainBundleIdentifier();
-    bool flag = colorForKey("text").fromOverride;
-    st.palette.text = chosen("text", id, flag);
-    st.palette.primary = colour::validateColor(chosen("primary", id, flag));
-    st.palette.secondary = colour::validateColor(chosen("secondary", id, flag));
+    const ColourSource src = colourSource(id);
+    bool flag = src.fromOverride;
+    st.palette.text = chosen(st, src, "text", id, flag);
+    st.palette.primary = colour::validateColor(chosen(st, src, "primary", id, flag));
+    st.palette.secondary = colour::validateColor(chosen(st, src, "secondary", id, flag));
 }
 
 }  // namespace tintara

@@ -81,6 +81,10 @@ void mainInitialiser() {
 
     createSharedDirectories();
     st.bundleIdentifier = ns::mainBundleIdentifier();
+    st.bundleIsSpringBoard = is(st.bundleIdentifier, "com.apple.springboard");
+    st.bundleWithoutBackgroundRule =
+        is(st.bundleIdentifier, "com.apple.mobilecal") || is(st.bundleIdentifier, "com.apple.Preferences");
+    st.bundleIsSettings = is(st.bundleIdentifier, "com.apple.Preferences");
     st.settings = loadSettings();
     registerSettingsObserver();
 

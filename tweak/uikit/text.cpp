@@ -88,7 +88,7 @@ void roundedSetStrokeColor(id self, SEL cmd, id) {
 
 }  // namespace
 
-bool isSettingsApp(const State& st) { return st.bundleIdentifier && *st.bundleIdentifier == "com.apple.Preferences"; }
+bool isSettingsApp(const State& st) { return st.bundleIsSettings; }
 
 Replacement<Id()> UITextField_insertionPointColor{fieldInsertionPointColor};
 Replacement<void()> UITextField_layoutSubviews{fieldLayoutSubviews};

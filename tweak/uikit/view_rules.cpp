@@ -1,8 +1,10 @@
 #include "tweak/uikit/view_rules.h"
 
+#include <cstdint>
 #include <string>
 
 #include "colour/colour_math.h"
+#include "platform/host/process.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/label.h"
 #include "platform/uikit/tables.h"
@@ -28,15 +30,49 @@ bool isPattern(id c) { return cg::CGColorGetPattern(msg::CGColor(c)) != nullptr;
 bool hasPrimaryHue(const State& st, id c) { return colour::getHue(c) == colour::getHue(st.palette.primary); }
 bool hasSecondaryHue(const State& st, id c) { return colour::getHue(c) == colour::getHue(st.palette.secondary); }
 
+// The keep test in its own order: 1, 2, 3, 4, 5, 6.
+bool keepInOrder(const State& st, id c) {
+    return !c || isClearColorObject(c) || isPattern(c) || colour::shouldUseLightText(c) || hasPrimaryHue(st, c) ||
+           hasSecondaryHue(st, c);
+}
+
 // The keep test in the order didMoveToSuperview makes it: 4, 5, 6, 2, 1, 3.
-bool keepColourOnMove(const State& st, id c) {
+bool keepInMoveOrder(const State& st, id c) {
     return colour::shouldUseLightText(c) || hasPrimaryHue(st, c) || hasSecondaryHue(st, c) || isClearColorObject(c) ||
            !c || isPattern(c);
 }
 
-bool is(const ns::Str& bundleIdentifier, const char* expected) {
-    return bundleIdentifier && *bundleIdentifier == expected;
+// The keep test's answer for c, remembered for the colours the process asks
+// about over and over. A UIColor is immutable and its answers come from its
+// class's methods, so while no method of the process has been added or
+// replaced the same colour against the same Palette colours answers the same;
+// an entry holds all three objects, so no other object can take their
+// addresses while it lives. Colours of other classes (which may answer
+// differently from call to call), colours of another process than the view's
+// or the current one, nil and runs that count sends take the whole test, in
+// the order given.
+bool rememberedKeep(State& st, id c, bool (*test)(const State&, id)) {
+    if (!c || rt::countingSends() || &platform::Process::of(c) != st.process ||
+        platform::Process::currentOrNull() != st.process)
+        return test(st, c);
+    if (!st.colourClass) st.colourClass = ui::UIColorClass(c);
+    if (c->isa() != st.colourClass) return test(st, c);
+    const rt::Runtime& runtime = st.process->runtime();
+    const std::uint64_t changes = runtime.methodChanges();
+    State::KeepAnswer& entry = st.keepAnswers[(reinterpret_cast<std::uintptr_t>(c) >> 4) % st.keepAnswers.size()];
+    if (entry.colour.get() == c && entry.primary.get() == st.palette.primary.get() &&
+        entry.secondary.get() == st.palette.secondary.get() && entry.methodChanges == changes)
+        return entry.keep;
+    const bool keep = test(st, c);
+    // The test's sends may have changed methods (a class set up on first use):
+    // only an answer given under unchanged methods is kept.
+    if (runtime.methodChanges() == changes)
+        entry = State::KeepAnswer{Id(c), st.palette.primary, st.palette.secondary, changes, keep};
+    return keep;
 }
+
+// The same answer as keepColour's; only the order of the sends differs.
+bool keepColourOnMove(State& st, id c) { return rememberedKeep(st, c, keepInMoveOrder); }
 
 // --- The UIView replacements --------------------------------------------------
 
@@ -78,17 +114,11 @@ Replacement<void()> UIView_didMoveToSuperview{didMoveToSuperview};
 Replacement<Id()> UIView_backgroundColor{backgroundColor};
 Replacement<void(id)> UIView_setBackgroundColor{setBackgroundColor};
 
-bool processExempt(const State& st) {
-    return st.isSpringBoard || is(st.bundleIdentifier, "com.apple.mobilecal") ||
-           is(st.bundleIdentifier, "com.apple.Preferences");
-}
+bool processExempt(const State& st) { return st.isSpringBoard || st.bundleWithoutBackgroundRule; }
 
 bool hasExemptTag(id view) { return msg::tag(view) == kExemptTag; }
 
-bool keepColour(const State& st, id c) {
-    return !c || isClearColorObject(c) || isPattern(c) || colour::shouldUseLightText(c) || hasPrimaryHue(st, c) ||
-           hasSecondaryHue(st, c);
-}
+bool keepColour(State& st, id c) { return rememberedKeep(st, c, keepInOrder); }
 
 bool passesBackgroundExemptions(State& st, id view) {
     if (processExempt(st)) return false;
@@ -98,19 +128,30 @@ bool passesBackgroundExemptions(State& st, id view) {
     return !hasExemptTag(view);
 }
 
-bool condition(id view) {
-    State& st = state(view);
-    if (!is(st.bundleIdentifier, "com.apple.springboard")) return true;
+namespace {
+// `condition` inside SpringBoard.
+bool conditionInSpringBoard(State& st, id view) {
     if (msg::backgroundColor(view).get() == st.palette.primary.get()) return true;
     if (msg::isKindOfClass(view, kUITableViewCell.get(st))) return true;
     return msg::isKindOfClass(view, kUIModalItemAlertBackgroundView.get(st));
 }
+}  // namespace
 
+bool condition(id view) {
+    State& st = state(view);
+    return !st.bundleIsSpringBoard || conditionInSpringBoard(st, view);
+}
+
+// The superview chain is walked once, nearest ancestor first: each level is
+// the same object a walk from the view would reach, as superview only reads.
+// Outside SpringBoard the first ancestor passes whatever it is.
 bool ancestryFilter(id view) {
+    State& st = state(view);
+    if (!st.bundleIsSpringBoard) return true;
+    Id ancestor(view);
     for (int level = 1; level <= kAncestorsTested; ++level) {
-        Id ancestor(view);
-        for (int step = 0; step < level; ++step) ancestor = msg::superview(ancestor);
-        if (condition(ancestor)) return true;
+        ancestor = msg::superview(ancestor);
+        if (conditionInSpringBoard(st, ancestor)) return true;
     }
     return false;
 }

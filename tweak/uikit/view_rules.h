@@ -14,22 +14,24 @@ namespace tintara {
 
 // The background rule does nothing in SpringBoard (isSpringBoard), Calendar
 // ("com.apple.mobilecal") and Settings ("com.apple.Preferences"); the
-// identifiers are compared at every call.
+// identifiers are compared once, when the process reads its own.
 bool processExempt(const State& st);
 // A view whose tag (asked by a send) is the ExemptTag (199) is left unchanged.
 bool hasExemptTag(rt::id view);
 // The keep test: nil, the clearColor object itself, a pattern colour, a dark
 // colour, or the hue of the Palette's primary or secondary colour. Hues are
-// compared in single precision; a colour without an HSB form has hue 0.
-bool keepColour(const State& st, rt::id colour);
+// compared in single precision; a colour without an HSB form has hue 0. The
+// answers for UIColor objects are remembered (see view_rules.cpp).
+bool keepColour(State& st, rt::id colour);
 // None of the process exemptions, not exactly MFComposeBodyField, not exempt-tagged.
 bool passesBackgroundExemptions(State& st, rt::id view);
 // `condition`: outside SpringBoard always; inside, a view whose background is
 // the primary colour object itself, a table-view cell or an alert background.
 bool condition(rt::id view);
 // Passes when `condition` holds for one of the view's six nearest ancestors
-// (nearest first, each reached afresh from the view); the view itself is not
-// tested and a missing ancestor is tested as nil.
+// (nearest first, the superview chain walked once); the view itself is not
+// tested and a missing ancestor is tested as nil. Outside SpringBoard it passes
+// without a send.
 bool ancestryFilter(rt::id view);
 
 // A new attributed string with the Palette's text colour as foreground and the
