@@ -75,10 +75,11 @@ json.dump(times, sys.stdout)
 PY
 load_end="$(cut -d' ' -f1-3 /proc/loadavg)"
 
-python3 - "$out" "$json" "$readme" "$here/README.md" "$load_start" "$load_end" "$(nproc)" <<'PY'
+python3 - "$out" "$json" "$readme" "$here/README.md" "$load_start" "$load_end" "$(nproc)" \
+  "${BENCH_BUILD_TYPE:-Release}" <<'PY'
 import json, os, statistics, sys
 out, as_json, to_readme, readme = sys.argv[1], sys.argv[2] == "1", sys.argv[3] == "1", sys.argv[4]
-load_start, load_end, cores = sys.argv[5], sys.argv[6], sys.argv[7]
+load_start, load_end, cores, build_type = sys.argv[5], sys.argv[6], sys.argv[7], sys.argv[8]
 pairs = [
     ("background getter", "uikit", "BM_BackgroundColorWithoutTweak", "BM_BackgroundColorWithTweak", 3),
     ("label text colour", "uikit", "BM_LabelSetTextColorAppWithoutTweak", "BM_LabelSetTextColorAppWithTweak", 3),
@@ -129,7 +130,8 @@ lines += ["",
           "Medians of the repetitions, lowest-highest in brackets; pairs: CPU time per call, interleaved in one program;",
           "tool: wall time per run, the yardstick being a bare start of the tool (`tintara colour \"#ffffff\"`);",
           "libobjc pair: \"without\" is GNU libobjc, \"with\" this runtime.",
-          f"Load average (1, 5, 15 min) at the start: {load_start}; at the end: {load_end}; {cores} cores."]
+          f"{build_type} build; load average (1, 5, 15 min) at the start: {load_start}, at the end: {load_end}; "
+          f"{cores} cores."]
 table = "\n".join(lines) + "\n"
 if as_json:
     print(json.dumps(result, indent=2))
