@@ -253,10 +253,24 @@ void appendPNGBytes(png_structp png, png_bytep data, png_size_t length) {
     static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
 }
 
-// Encodes an ARGB32 or RGB24 surface as cairo does (8-bit RGBA with the
-// premultiplication undone, or RGB), at zlib level 1, which is much faster
-// than cairo's default level for pictures of flat colours, for a somewhat
-// larger file. False for other formats and on failure.
+// Whether every pixel of an ARGB32 surface is opaque.
+bool allOpaque(const unsigned char* data, int width, int height, int stride) {
+    for (int y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        std::uint32_t all = 0xFF000000u;
+        for (int x = 0; x < width; ++x) all &= pixels[x];
+        if (all != 0xFF000000u) return false;
+    }
+    return true;
+}
+
+// Encodes an ARGB32 or RGB24 surface so that it decodes to the pixels cairo's
+// own encoder gives: 8-bit RGBA with the premultiplication undone, or RGB when
+// no pixel has any transparency. Speed over size: zlib level 1 and the "up"
+// row filter for every row (libpng's default tries all five filters on each
+// row, which costs more than the compression; "up" keeps the files of
+// pictures with gradients and photos within a few percent of that). False for
+// other formats and on failure.
 bool encodePNGFast(cairo_surface_t* surface, std::string& out) {
     const cairo_format_t format = cairo_image_surface_get_format(surface);
     if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
@@ -265,7 +279,7 @@ bool encodePNGFast(cairo_surface_t* surface, std::string& out) {
     const int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     if (!data || width <= 0 || height <= 0) return false;
-    const bool alpha = format == CAIRO_FORMAT_ARGB32;
+    const bool alpha = format == CAIRO_FORMAT_ARGB32 && !allOpaque(data, width, height, stride);
     std::vector<unsigned char> row(static_cast<std::size_t>(width) * 4);
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -280,6 +294,7 @@ bool encodePNGFast(cairo_surface_t* surface, std::string& out) {
     }
     png_set_write_fn(png, &out, appendPNGBytes, nullptr);
     png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -287,22 +302,31 @@ bool encodePNGFast(cairo_surface_t* surface, std::string& out) {
     for (int y = 0; y < height; ++y) {
         const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         unsigned char* o = row.data();
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = pixels[x];
-            unsigned a = alpha ? p >> 24 : 255, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            if (alpha && a != 255) {
+        if (!alpha) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t p = pixels[x];
+                o[0] = static_cast<unsigned char>(p >> 16);
+                o[1] = static_cast<unsigned char>(p >> 8);
+                o[2] = static_cast<unsigned char>(p);
+                o += 3;
+            }
+        } else {
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t p = pixels[x];
+                unsigned a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
                 if (a == 0) {
                     r = g = b = 0;
-                } else {
+                } else if (a != 255) {
                     r = (r * 255 + a / 2) / a;
                     g = (g * 255 + a / 2) / a;
                     b = (b * 255 + a / 2) / a;
                 }
+                o[0] = static_cast<unsigned char>(r);
+                o[1] = static_cast<unsigned char>(g);
+                o[2] = static_cast<unsigned char>(b);
+                o[3] = static_cast<unsigned char>(a);
+                o += 4;
             }
-            *o++ = static_cast<unsigned char>(r);
-            *o++ = static_cast<unsigned char>(g);
-            *o++ = static_cast<unsigned char>(b);
-            if (alpha) *o++ = static_cast<unsigned char>(a);
         }
         png_write_row(png, row.data());
     }

@@ -122,19 +122,26 @@ TEST_F(UIImageTest, PNGRoundTripKeepsEveryPixelAndScale) {
     EXPECT_EQ(entries, 2);
 }
 
-// The picture writer has its own PNG encoder (a faster zlib level); decoded,
-// its files must give exactly the pixels that cairo's own encoder gives, for
-// every alpha level over a range of colours, in both surface formats.
+// The picture writer has its own PNG encoder (a faster zlib level, one row
+// filter, RGB when nothing is transparent); decoded, its files must give
+// exactly the pixels that cairo's own encoder gives, for every alpha level over
+// a range of colours, in both surface formats, and for an opaque ARGB32 picture.
 TEST_F(UIImageTest, PNGWriterMatchesCairosEncoderPixelForPixel) {
-    for (cairo_format_t format : {CAIRO_FORMAT_ARGB32, CAIRO_FORMAT_RGB24}) {
-        cairo_surface_t* s = cairo_image_surface_create(format, 256, 8);
+    struct Case {
+        cairo_format_t format;
+        bool opaque;
+    };
+    for (const Case c : {Case{CAIRO_FORMAT_ARGB32, false}, Case{CAIRO_FORMAT_RGB24, false}, Case{CAIRO_FORMAT_ARGB32, true}}) {
+        cairo_surface_t* s = cairo_image_surface_create(c.format, 256, 8);
         unsigned char* data = cairo_image_surface_get_data(s);
         const int stride = cairo_image_surface_get_stride(s);
         for (int y = 0; y < 8; ++y)
-            for (unsigned a = 0; a < 256; ++a) {
+            for (unsigned i = 0; i < 256; ++i) {
                 // Premultiplied components never exceed alpha.
-                unsigned r = a * (37 * y % 256) / 255, g = a * (255 - 29 * y % 256) / 255, b = a * y / 7;
-                reinterpret_cast<std::uint32_t*>(data + y * stride)[a] = a << 24 | r << 16 | g << 8 | b;
+                const unsigned a = c.opaque ? 255 : i, k = c.opaque ? (i * 7 + y * 31) % 256 : i;
+                unsigned r = k * (37 * y % 256) / 255, g = k * (255 - 29 * y % 256) / 255, b = k * y / 7;
+                if (c.opaque) b = (k + 128) % 256;
+                reinterpret_cast<std::uint32_t*>(data + y * stride)[i] = a << 24 | r << 16 | g << 8 | b;
             }
         cairo_surface_mark_dirty(s);
         ASSERT_TRUE(ui::writePNG(s, file("ours.png")));
@@ -144,14 +151,17 @@ TEST_F(UIImageTest, PNGWriterMatchesCairosEncoderPixelForPixel) {
         cairo_surface_t* ours = cairo_image_surface_create_from_png(file("ours.png").c_str());
         cairo_surface_t* theirs = cairo_image_surface_create_from_png(file("cairo.png").c_str());
         ASSERT_EQ(cairo_surface_status(ours), CAIRO_STATUS_SUCCESS);
-        EXPECT_EQ(cairo_image_surface_get_format(ours), cairo_image_surface_get_format(theirs));
+        // An opaque ARGB32 picture is stored without its alpha channel, and so reads back as RGB24.
+        EXPECT_EQ(cairo_image_surface_get_format(ours),
+                  c.opaque ? CAIRO_FORMAT_RGB24 : cairo_image_surface_get_format(theirs));
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 256; ++x) {
                 auto at = [&](cairo_surface_t* p) {
                     return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(p) +
                                                                   y * cairo_image_surface_get_stride(p))[x];
                 };
-                ASSERT_EQ(at(ours), at(theirs)) << "format " << format << " x " << x << " y " << y;
+                ASSERT_EQ(at(ours), at(theirs)) << "format " << c.format << " opaque " << c.opaque << " x " << x
+                                                << " y " << y;
             }
         cairo_surface_destroy(ours);
         cairo_surface_destroy(theirs);
