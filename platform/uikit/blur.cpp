@@ -99,6 +99,18 @@ void blurLineDividing(std::uint32_t* first, int n, int stride, int radius, std::
     }
 }
 
+// Whether every pixel equals the first: the box filter then gives the same
+// picture back (the rounded mean of equal values is that value).
+bool uniform(const std::uint32_t* data, int w, int h, int stride) {
+    const std::uint32_t first = data[0];
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = 0; x < w; ++x)
+            if (row[x] != first) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void boxBlur(cairo_surface_t* surface, int radius, int passes) {
@@ -111,7 +123,7 @@ void boxBlur(cairo_surface_t* surface, int radius, int passes) {
     const int h = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface) / 4;
     auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface));
-    if (!data || w <= 0 || h <= 0) return;
+    if (!data || w <= 0 || h <= 0 || uniform(data, w, h, stride)) return;
     const std::uint32_t window = 2 * static_cast<std::uint32_t>(radius) + 1;
     std::vector<std::uint32_t> scratch, sums;
     if (RoundedDivision::exactFor(window)) {
