@@ -540,10 +540,18 @@ std::optional<RGBA> commonColourUnder(cairo_surface_t* surface, double x0, doubl
     const int top = std::max(0, static_cast<int>(std::floor(std::min(y0, y1))));
     const int bottom = std::min(h, static_cast<int>(std::ceil(std::max(y0, y1))));
     if (!data || left >= right || top >= bottom) return std::nullopt;
-    std::map<std::uint32_t, int> counts;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            ++counts[*reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4)];
+    // Counted a run of equal pixels at a time: the area under a line of text is
+    // mostly flat.
+    std::map<std::uint32_t, long> counts;
+    for (int y = top; y < bottom; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = left; x < right;) {
+            int end = x + 1;
+            while (end < right && row[end] == row[x]) ++end;
+            counts[row[x]] += end - x;
+            x = end;
+        }
+    }
     const auto best = std::max_element(counts.begin(), counts.end(),
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
     const std::uint32_t px = best->first;

@@ -52,15 +52,19 @@ struct Screenshot {
     std::vector<render::DrawnText> texts;
 };
 
-Screenshot shoot(platform::Device& device, const Scene& scene, bool inject) {
+// recordTexts: also note each line of text drawn and the colour under it (for
+// the contrast check; finding the colour under each line has a cost).
+Screenshot shoot(platform::Device& device, const Scene& scene, bool inject, bool recordTexts) {
     platform::Process& process = device.launch(scene.app, inject);
     platform::Process::Scope scope(process);
     Screenshot shot;
     RunResult run = runScene(scene);
-    {
+    if (recordTexts) {
         render::TextRecorder recorder;
         shot.image = render::renderScreen(run.root, scene.screen);
         shot.texts = recorder.texts();
+    } else {
+        shot.image = render::renderScreen(run.root, scene.screen);
     }
     shot.report = std::move(run.report);
     if (tintara::State* st = tintara::stateOrNull(); st && !st->palette.empty()) {
@@ -121,12 +125,12 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
         for (auto [shot, inject] : {std::pair{&before, false}, std::pair{&after, true}}) {
             DeviceCopy half(deviceRoot);
             platform::Device device(half.path());
-            *shot = shoot(device, scene, inject);
+            *shot = shoot(device, scene, inject, inject && checkContrast);
         }
     } else {
         platform::Device device(deviceRoot);
-        before = shoot(device, scene, false);
-        after = shoot(device, scene, true);
+        before = shoot(device, scene, false, false);
+        after = shoot(device, scene, true, checkContrast);
     }
     p.reportBefore = std::move(before.report);
     p.reportAfter = std::move(after.report);
