@@ -103,7 +103,10 @@ int runPreview(const PreviewArgs& a) {
             std::cerr << "tintara: notice: " << note << "\n";
 
         std::filesystem::path out = a.output.empty() ? std::string("tintara-preview.png") : a.output;
-        if (!ui::writePNG(p.picture.get(), out)) {
+        // The picture is drawn again by running the command again: written
+        // whole, but not synced to the disk (two syncs cost more than the
+        // drawing on a busy disk).
+        if (!ui::writePNG(p.picture.get(), out, ns::WriteSync::Skip)) {
             std::cerr << "tintara: cannot write " << out << "\n";
             return 1;
         }

@@ -502,7 +502,7 @@ int openUnnamed(const fs::path& dir, mode_t mode) {
 // target. Where the file system has no unnamed files, the temporary name is
 // created first. Either way a killed writer's temporary file is removed by the
 // next write beside it.
-bool writeFileHost(const fs::path& target, std::string_view bytes) {
+bool writeFileHost(const fs::path& target, std::string_view bytes, WriteSync sync) {
     const std::string base = target.filename().string();
     if (base.empty() || base == "." || base == "..") return false;
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -510,7 +510,7 @@ bool writeFileHost(const fs::path& target, std::string_view bytes) {
     // replaced by a file (renaming over /dev/null would end it for everyone).
     struct stat here {};
     if (::lstat(target.c_str(), &here) == 0 && !S_ISREG(here.st_mode) && !S_ISLNK(here.st_mode)) return false;
-    const bool durable = !inScratchFolder(dir);
+    const bool durable = sync == WriteSync::Durable && !inScratchFolder(dir);
     removeStaleTemporaries(dir, base);
 
     // Keep the permission bits of the file replaced.

@@ -39,7 +39,13 @@ bool writePlistHost(const Dict& dict, const std::filesystem::path& hostFile);
 // a hidden ".NAME.tmp-PID-..." file, which the next write beside it removes once
 // its process is gone. Answers NO on failure, leaving any previous file intact,
 // and for a target that is a device, FIFO, socket or folder, which it never replaces.
-bool writeFileHost(const std::filesystem::path& hostFile, std::string_view bytes);
+// WriteSync::Skip leaves out the syncs of the file and its folder (as below a
+// scratch folder): for output that is made again at will, such as a picture
+// drawn from other files. Readers still see the old file or the whole new one;
+// only a crash of the machine soon after may lose the new one.
+enum class WriteSync { Durable, Skip };
+bool writeFileHost(const std::filesystem::path& hostFile, std::string_view bytes,
+                   WriteSync sync = WriteSync::Durable);
 
 // Bounded reads: every file the system or the tool reads goes through here.
 enum class ReadError { None, Missing, NotRegular, TooLarge, Unreadable };

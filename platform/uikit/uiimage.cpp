@@ -337,7 +337,7 @@ bool encodePNGFast(cairo_surface_t* surface, std::string& out) {
 
 }  // namespace
 
-bool writePNG(cairo_surface_t* surface, const std::filesystem::path& hostFile) {
+bool writePNG(cairo_surface_t* surface, const std::filesystem::path& hostFile, ns::WriteSync sync) {
     if (!surface) return false;
     std::string bytes;
     if (!encodePNGFast(surface, bytes)) {
@@ -348,7 +348,7 @@ bool writePNG(cairo_surface_t* surface, const std::filesystem::path& hostFile) {
         };
         if (cairo_surface_write_to_png_stream(surface, append, &bytes) != CAIRO_STATUS_SUCCESS) return false;
     }
-    return ns::writeFileHost(hostFile, bytes);
+    return ns::writeFileHost(hostFile, bytes, sync);
 }
 
 bool writePNG(rt::id image, const std::filesystem::path& hostFile) {

@@ -90,7 +90,9 @@ rt::Id imageWithContentsOfFile(const std::filesystem::path& hostFile, ns::ReadEr
 // Writes the bitmap as PNG, atomically; NO for an image without a bitmap or a write error.
 bool writePNG(rt::id image, const std::filesystem::path& hostFile);
 // The same for a cairo image surface; NO for a null surface or a write error.
-bool writePNG(cairo_surface_t* surface, const std::filesystem::path& hostFile);
+// sync as for ns::writeFileHost.
+bool writePNG(cairo_surface_t* surface, const std::filesystem::path& hostFile,
+              ns::WriteSync sync = ns::WriteSync::Durable);
 // UIImageJPEGRepresentation: quality in 0..1; empty for an image without a bitmap.
 std::vector<std::uint8_t> UIImageJPEGRepresentation(rt::id image, double quality);
 // -[UIImage initWithData:]: PNG or JPEG bytes; null when undecodable.

@@ -235,18 +235,22 @@ TEST(FileLockTest, ALockIsExclusiveUntilReleased) {
 // ---------------------------------------------------------------------------
 // Atomic writes.
 
+// Synced or not, a write replaces the file whole and keeps its permission bits.
 TEST(AtomicWriteModeTest, KeepsThePermissionBitsOfTheReplacedFile) {
-    TempDir dir;
-    const fs::path file = dir.path() / "private.plist";
-    ASSERT_TRUE(ns::writeFileHost(file, "one"));
-    struct stat st {};
-    ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0644u) << "a new file";
-    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
-    ASSERT_TRUE(ns::writeFileHost(file, "two"));
-    ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_EQ(slurp(file), "two");
+    for (const ns::WriteSync sync : {ns::WriteSync::Durable, ns::WriteSync::Skip}) {
+        TempDir dir;
+        const fs::path file = dir.path() / "private.plist";
+        ASSERT_TRUE(ns::writeFileHost(file, "one", sync));
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << "a new file";
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        ASSERT_TRUE(ns::writeFileHost(file, "two", sync));
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(slurp(file), "two");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << "no temporary left";
+    }
 }
 
 TEST(AtomicWriteModeTest, NeverReplacesWhatIsNotARegularFile) {
