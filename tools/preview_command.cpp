@@ -92,7 +92,7 @@ int runPreview(const PreviewArgs& a) {
         std::optional<ns::ScratchFolder> scratch;
         std::filesystem::path root = a.root;
         if (root.empty()) {
-            fresh.emplace("tintara-device");
+            fresh.emplace("tintara-device", TempPlace::Memory);
             scratch.emplace(fresh->path());
             root = fresh->path() / "device";
         }

@@ -20,7 +20,7 @@ namespace {
 // A private copy of a device, removed when done with.
 class DeviceCopy {
 public:
-    explicit DeviceCopy(const std::filesystem::path& root) : folder_("tintara-preview") {
+    explicit DeviceCopy(const std::filesystem::path& root) : folder_("tintara-preview", tools::TempPlace::Memory) {
         std::error_code ec;
         std::filesystem::copy(
             root, path(), std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, ec);
