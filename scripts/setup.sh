@@ -4,7 +4,7 @@
 # With --bench also those that only scripts/bench.sh uses: GNU libobjc (the
 # runtime compared with ours) and python3 (the figures' table).
 set -euo pipefail
-packages=(build-essential cmake pkg-config ccache clang libclang-rt-dev libplist-dev libcairo2-dev libpango1.0-dev zlib1g-dev
+packages=(build-essential cmake pkg-config ccache clang libclang-rt-dev libplist-dev libcairo2-dev libpango1.0-dev libpng-dev
           libturbojpeg0-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev fonts-dejavu-core
           libcpp-httplib-dev chromium chromium-driver
           libimagequant-dev)

@@ -1,8 +1,10 @@
 #include "platform/uikit/uiimage.h"
 
+#include <png.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdint>
 #include <bit>
 #include <cmath>
@@ -14,7 +16,6 @@
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/png_encoder.h"
 
 namespace cg {
 
@@ -246,10 +247,100 @@ rt::Id imageWithData(const std::vector<std::uint8_t>& data) {
     return imageFromSurface(decode(data.data(), data.size()), 1.0);
 }
 
+namespace {
+
+void appendPNGBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+// Whether every pixel of an ARGB32 surface is opaque.
+bool allOpaque(const unsigned char* data, int width, int height, int stride) {
+    for (int y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        std::uint32_t all = 0xFF000000u;
+        for (int x = 0; x < width; ++x) all &= pixels[x];
+        if (all != 0xFF000000u) return false;
+    }
+    return true;
+}
+
+// Encodes an ARGB32 or RGB24 surface so that it decodes to the pixels cairo's
+// own encoder gives: 8-bit RGBA with the premultiplication undone, or RGB when
+// no pixel has any transparency. Speed over size: zlib level 1 and the "up"
+// row filter for every row (libpng's default tries all five filters on each
+// row, which costs more than the compression; "up" keeps the files of
+// pictures with gradients and photos within a few percent of that). False for
+// other formats and on failure.
+bool encodePNGFast(cairo_surface_t* surface, std::string& out) {
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data || width <= 0 || height <= 0) return false;
+    const bool alpha = format == CAIRO_FORMAT_ARGB32 && !allOpaque(data, width, height, stride);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 4);
+
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, appendPNGBytes, nullptr);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        unsigned char* o = row.data();
+        if (!alpha) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t p = pixels[x];
+                o[0] = static_cast<unsigned char>(p >> 16);
+                o[1] = static_cast<unsigned char>(p >> 8);
+                o[2] = static_cast<unsigned char>(p);
+                o += 3;
+            }
+        } else {
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t p = pixels[x];
+                unsigned a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                if (a == 0) {
+                    r = g = b = 0;
+                } else if (a != 255) {
+                    r = (r * 255 + a / 2) / a;
+                    g = (g * 255 + a / 2) / a;
+                    b = (b * 255 + a / 2) / a;
+                }
+                o[0] = static_cast<unsigned char>(r);
+                o[1] = static_cast<unsigned char>(g);
+                o[2] = static_cast<unsigned char>(b);
+                o[3] = static_cast<unsigned char>(a);
+                o += 4;
+            }
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
 bool writePNG(cairo_surface_t* surface, const std::filesystem::path& hostFile, ns::WriteSync sync) {
     if (!surface) return false;
     std::string bytes;
-    if (!encodePNG(surface, bytes)) {
+    if (!encodePNGFast(surface, bytes)) {
         bytes.clear();
         auto append = [](void* out, const unsigned char* data, unsigned int length) {
             static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);

@@ -123,28 +123,23 @@ TEST_F(UIImageTest, PNGRoundTripKeepsEveryPixelAndScale) {
 }
 
 // The picture writer has its own PNG encoder (a faster zlib level, one row
-// filter, RGB when nothing is transparent, halves compressed at once);
-// decoded, its files must give exactly the pixels that cairo's own encoder
-// gives, for every alpha level over a range of colours, in both surface
-// formats, and for an opaque ARGB32 picture; tall enough to be split, and
-// short enough not to be.
+// filter, RGB when nothing is transparent); decoded, its files must give
+// exactly the pixels that cairo's own encoder gives, for every alpha level over
+// a range of colours, in both surface formats, and for an opaque ARGB32 picture.
 TEST_F(UIImageTest, PNGWriterMatchesCairosEncoderPixelForPixel) {
     struct Case {
         cairo_format_t format;
         bool opaque;
-        int height;
     };
-    for (const Case c : {Case{CAIRO_FORMAT_ARGB32, false, 8}, Case{CAIRO_FORMAT_RGB24, false, 8},
-                         Case{CAIRO_FORMAT_ARGB32, true, 8}, Case{CAIRO_FORMAT_ARGB32, false, 203},
-                         Case{CAIRO_FORMAT_ARGB32, true, 203}}) {
-        cairo_surface_t* s = cairo_image_surface_create(c.format, 256, c.height);
+    for (const Case c : {Case{CAIRO_FORMAT_ARGB32, false}, Case{CAIRO_FORMAT_RGB24, false}, Case{CAIRO_FORMAT_ARGB32, true}}) {
+        cairo_surface_t* s = cairo_image_surface_create(c.format, 256, 8);
         unsigned char* data = cairo_image_surface_get_data(s);
         const int stride = cairo_image_surface_get_stride(s);
-        for (int y = 0; y < c.height; ++y)
+        for (int y = 0; y < 8; ++y)
             for (unsigned i = 0; i < 256; ++i) {
                 // Premultiplied components never exceed alpha.
                 const unsigned a = c.opaque ? 255 : i, k = c.opaque ? (i * 7 + y * 31) % 256 : i;
-                unsigned r = k * (37 * y % 256) / 255, g = k * (255 - 29 * y % 256) / 255, b = k * (y % 8) / 7;
+                unsigned r = k * (37 * y % 256) / 255, g = k * (255 - 29 * y % 256) / 255, b = k * y / 7;
                 if (c.opaque) b = (k + 128) % 256;
                 reinterpret_cast<std::uint32_t*>(data + y * stride)[i] = a << 24 | r << 16 | g << 8 | b;
             }
@@ -159,14 +154,14 @@ TEST_F(UIImageTest, PNGWriterMatchesCairosEncoderPixelForPixel) {
         // An opaque ARGB32 picture is stored without its alpha channel, and so reads back as RGB24.
         EXPECT_EQ(cairo_image_surface_get_format(ours),
                   c.opaque ? CAIRO_FORMAT_RGB24 : cairo_image_surface_get_format(theirs));
-        for (int y = 0; y < c.height; ++y)
+        for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 256; ++x) {
                 auto at = [&](cairo_surface_t* p) {
                     return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(p) +
                                                                   y * cairo_image_surface_get_stride(p))[x];
                 };
-                ASSERT_EQ(at(ours), at(theirs)) << "format " << c.format << " opaque " << c.opaque << " height "
-                                                << c.height << " x " << x << " y " << y;
+                ASSERT_EQ(at(ours), at(theirs)) << "format " << c.format << " opaque " << c.opaque << " x " << x
+                                                << " y " << y;
             }
         cairo_surface_destroy(ours);
         cairo_surface_destroy(theirs);
