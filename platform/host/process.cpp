@@ -8,8 +8,9 @@
 
 namespace platform {
 
+constinit thread_local Process* detail::g_current = nullptr;
+
 namespace {
-thread_local Process* g_current = nullptr;
 
 std::vector<ClassPack>& appPacks() {
     static auto* list = new std::vector<ClassPack>;
@@ -81,14 +82,12 @@ bool Process::hasFramework(std::string_view bundleId) const {
 }
 
 Process& Process::current() {
-    if (!g_current) throw rt::ProgrammingError("no simulated process is running on this thread");
-    return *g_current;
+    if (!detail::g_current) throw rt::ProgrammingError("no simulated process is running on this thread");
+    return *detail::g_current;
 }
 
-Process* Process::currentOrNull() { return g_current; }
-
-Process::Scope::Scope(Process& p) : previous_(g_current) { g_current = &p; }
-Process::Scope::~Scope() { g_current = previous_; }
+Process::Scope::Scope(Process& p) : previous_(detail::g_current) { detail::g_current = &p; }
+Process::Scope::~Scope() { detail::g_current = previous_; }
 
 void Process::setExtension(std::size_t key, std::unique_ptr<Extension> ext) {
     if (extensions_.size() <= key) extensions_.resize(key + 1);

@@ -18,6 +18,14 @@
 
 namespace platform {
 
+class Process;
+namespace detail {
+// The process whose code runs on this thread. Read on hot paths: this library
+// is loaded with the program (never only by dlopen), so the variable sits in
+// the static TLS block and is read without a call to __tls_get_addr.
+extern constinit thread_local Process* g_current __attribute__((tls_model("initial-exec")));
+}  // namespace detail
+
 class Device;
 class Process;
 
@@ -83,7 +91,7 @@ public:
 
     // The process whose code is running; throws when none is.
     static Process& current();
-    static Process* currentOrNull();
+    static Process* currentOrNull() { return detail::g_current; }
     static Process& of(rt::id obj) { return *static_cast<Process*>(rt::runtimeOf(obj).owner()); }
 
     // Makes a process current for a scope.

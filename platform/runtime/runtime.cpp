@@ -96,6 +96,10 @@ void failSignature(Class cls, SEL sel, const Signature& expected, const Signatur
                            actual.describe());
 }
 
+void failStorageType(const std::type_info& expected) {
+    throw ProgrammingError("object is not of the expected storage type " + demangle(expected.name()));
+}
+
 void failEmptySlot(id recv, SEL sel) {
     throw ProgrammingError(std::string("-[") + recv->isa()->name() + " " + sel_getName(sel) +
                            "]: saved implementation called but the slot is empty");
@@ -116,18 +120,13 @@ const Method* ClassObject::findMethodUncached(SEL sel) const {
     return found;
 }
 
-const Method* ClassObject::findMethodSlow(SEL sel) const {
+const ClassObject::DispatchEntry& ClassObject::fillDispatch(SEL sel) const {
     const Method* found = findMethodUncached(sel);
     if (cache_.empty()) runtime_->cachedClasses_.push_back(this);
-    if (cache_.size() <= sel->index) cache_.resize(sel->index + 64, nullptr);
-    cache_[sel->index] = found ? found : &kAbsent;
-    return found;
-}
-
-bool ClassObject::isSubclassOf(Class other) const {
-    for (const ClassObject* c = this; c; c = c->super_)
-        if (c == other) return true;
-    return false;
+    if (cache_.size() <= sel->index) cache_.resize(sel->index + 64);
+    DispatchEntry& e = cache_[sel->index];
+    e = found ? DispatchEntry{found->imp, found->sig, found} : DispatchEntry{nullptr, nullptr, &kAbsent};
+    return e;
 }
 
 const Ivar* ClassObject::findIvar(std::string_view name) const {

@@ -221,17 +221,34 @@ public:
     bool isMetaclass() const { return isMeta_; }
     Runtime& runtime() const { return *runtime_; }
 
+    // What a send of sel dispatches to, copied from the method into the
+    // class's dispatch cache so that a send reads one entry: the
+    // implementation (null when the class answers nothing for sel), its
+    // signature and the method itself.
+    struct DispatchEntry {
+        VoidFn imp = nullptr;
+        const Signature* sig = nullptr;
+        const Method* method = nullptr;  // null: not filled yet; kAbsent: none
+    };
+    const DispatchEntry& dispatch(SEL sel) const {
+        const std::size_t i = sel->index;
+        if (i < cache_.size() && cache_[i].method) return cache_[i];
+        return fillDispatch(sel);
+    }
     // The method this class answers for sel, its own or inherited; null when none.
     const Method* findMethod(SEL sel) const {
-        const std::size_t i = sel->index;
-        if (i < cache_.size() && cache_[i]) return cache_[i] == &kAbsent ? nullptr : cache_[i];
-        return findMethodSlow(sel);
+        const Method* m = dispatch(sel).method;
+        return m == &kAbsent ? nullptr : m;
     }
     // The same without filling the dispatch cache, for defining and replacing methods.
     const Method* findMethodUncached(SEL sel) const;
     // Only the methods defined on this class itself.
     const Method* ownMethod(SEL sel) const;
-    bool isSubclassOf(Class other) const;
+    bool isSubclassOf(Class other) const {
+        for (const ClassObject* c = this; c; c = c->super_)
+            if (c == other) return true;
+        return false;
+    }
 
     const Ivar* findIvar(std::string_view name) const;
 
@@ -242,7 +259,7 @@ private:
     friend class Runtime;
     friend class ClassBuilderBase;
     ClassObject() = default;
-    const Method* findMethodSlow(SEL sel) const;
+    const DispatchEntry& fillDispatch(SEL sel) const;
     void flushCache() const { cache_.clear(); }
 
     static const Method kAbsent;
@@ -255,7 +272,8 @@ private:
     std::unordered_map<SEL, std::unique_ptr<Method>> methods_;
     std::vector<Ivar> ivars_;
     std::size_t ivarCount_ = 0;
-    mutable std::vector<const Method*> cache_;
+    // Filled on first send, emptied whenever a method of the runtime changes.
+    mutable std::vector<DispatchEntry> cache_;
 };
 
 // ---------------------------------------------------------------------------
@@ -365,14 +383,14 @@ public:
     // A null receiver does nothing and answers the zero of R.
     R operator()(id recv, std::type_identity_t<A>... args) const {
         if (!recv) return nilResult<R>();
-        const Method* m = recv->isa()->findMethod(sel_);
-        if (!m) [[unlikely]]
+        const ClassObject::DispatchEntry& e = recv->isa()->dispatch(sel_);
+        if (!e.imp) [[unlikely]]
             failUnrecognised(recv, sel_);
-        if (m->sig != sig_ && !m->sig->same(*sig_)) [[unlikely]]
-            failSignature(recv->isa(), sel_, *m->sig, *sig_);
+        if (e.sig != sig_ && !e.sig->same(*sig_)) [[unlikely]]
+            failSignature(recv->isa(), sel_, *e.sig, *sig_);
         if (detail::g_countingSends) [[unlikely]]
-            ++m->sends;
-        return reinterpret_cast<Imp>(m->imp)(recv, sel_, std::forward<A>(args)...);
+            ++e.method->sends;
+        return reinterpret_cast<Imp>(e.imp)(recv, sel_, std::forward<A>(args)...);
     }
 
 private:
@@ -470,28 +488,41 @@ const StorageCast* storageCast(const std::type_info& target, void* (*cast)(Objec
 // Downcast to the C++ storage of a stand-in class, null when obj is not of that
 // storage type. An object whose storage is exactly T (the common case: a
 // stand-in class's own instances) is recognised by its type alone; for others
-// the last cast made to T is reused when the object is of the same C++ type,
-// which spares dynamic_cast's walk of the class hierarchy. Nothing here reads
-// the object's class, so objects that outlive their process can still be cast.
+// the casts to T made recently are reused for objects of the same C++ type (a
+// few at once, as a walk up a view tree meets several kinds of view), which
+// spares dynamic_cast's walk of the class hierarchy and the lock of the
+// program-wide table. Nothing here reads the object's class, so objects that
+// outlive their process can still be cast.
 template <class T>
-T* asOrNull(id obj) {
+[[gnu::always_inline]] inline T* asOrNull(id obj) {
     if (!obj) return nullptr;
     const std::type_info& type = typeid(*obj);
     if (&type == &typeid(T)) return static_cast<T*>(obj);
-    static std::atomic<const detail::StorageCast*> last{nullptr};
-    const detail::StorageCast* c = last.load(std::memory_order_acquire);
-    if (!c || c->object != &type) {
+    static constexpr std::size_t kRecent = 4;
+    static std::atomic<const detail::StorageCast*> recent[kRecent];
+    static std::atomic<std::size_t> next{0};
+    const detail::StorageCast* c = nullptr;
+    for (auto& slot : recent) {
+        const detail::StorageCast* r = slot.load(std::memory_order_acquire);
+        if (r && r->object == &type) {
+            c = r;
+            break;
+        }
+    }
+    if (!c) {
         c = detail::storageCast(typeid(T), [](Object* o) -> void* { return dynamic_cast<T*>(o); }, obj);
-        last.store(c, std::memory_order_release);
+        recent[next.fetch_add(1, std::memory_order_relaxed) % kRecent].store(c, std::memory_order_release);
     }
     if (c->offset == detail::kNotThatStorage) return nullptr;
     return reinterpret_cast<T*>(reinterpret_cast<char*>(obj) + c->offset);
 }
 // Checked downcast: throws when obj is not of that storage type.
+[[noreturn]] void failStorageType(const std::type_info& expected);
 template <class T>
-T& as(id obj) {
+[[gnu::always_inline]] inline T& as(id obj) {
     auto* p = asOrNull<T>(obj);
-    if (!p) throw ProgrammingError(std::string("object is not of the expected storage type ") + typeid(T).name());
+    if (!p) [[unlikely]]
+        failStorageType(typeid(T));
     return *p;
 }
 

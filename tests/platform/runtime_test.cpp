@@ -249,6 +249,52 @@ TEST_F(RuntimeTest, CachedClassFindsAClassDefinedLaterAndMethodChangesAreCounted
     EXPECT_EQ(m::speak(make("Wolf")), 102);
 }
 
+// Storage types for the casts: Base at offset zero in Left and Right, at an
+// offset past another polymorphic base in Shifted; Other is not a Base.
+struct Base : Object {
+    int value = 0;
+};
+struct Left : Base {};
+struct Right : Base {};
+struct Other : Object {};
+struct Padding {
+    virtual ~Padding() = default;
+    double pad[3] = {0, 0, 0};
+};
+struct Shifted : Padding, Base {};
+Object* makeLeft() { return new Left; }
+Object* makeRight() { return new Right; }
+Object* makeOther() { return new Other; }
+Object* makeShifted() { return new Shifted; }
+
+TEST_F(RuntimeTest, StorageCastsStayRightWhenManyTypesInterleave) {
+    Runtime& rt = currentRuntime();
+    rt.defineClass("BaseThing", objc_getClass("NSObject"), [] { return static_cast<Object*>(new Base); });
+    rt.defineClass("LeftThing", objc_getClass("BaseThing"), makeLeft);
+    rt.defineClass("RightThing", objc_getClass("BaseThing"), makeRight);
+    rt.defineClass("OtherThing", objc_getClass("NSObject"), makeOther);
+    rt.defineClass("ShiftedThing", objc_getClass("BaseThing"), makeShifted);
+    const char* names[] = {"BaseThing", "LeftThing", "RightThing", "OtherThing", "ShiftedThing", "Animal"};
+    std::vector<Id> objects;
+    for (int round = 0; round < 3; ++round)
+        for (const char* n : names) objects.push_back(make(n));
+    // More kinds than the casts kept at once, met in turn and then in reverse.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t k = 0; k < objects.size(); ++k) {
+            id obj = objects[pass ? objects.size() - 1 - k : k].get();
+            const std::string kind = obj->isa()->name();
+            Base* b = asOrNull<Base>(obj);
+            const bool isBase = kind != "OtherThing" && kind != "Animal";
+            ASSERT_EQ(b != nullptr, isBase) << kind;
+            if (!isBase) continue;
+            EXPECT_EQ(b, dynamic_cast<Base*>(obj)) << kind << ": the Base inside, at its offset";
+            b->value = static_cast<int>(k);
+            EXPECT_EQ(as<Base>(obj).value, static_cast<int>(k)) << kind;
+        }
+    }
+    EXPECT_THROW(as<Base>(objects[3].get()), ProgrammingError);
+}
+
 TEST_F(RuntimeTest, ObjectsAreFreedWhenTheLastReferenceGoes) {
     int before = g_live;
     {

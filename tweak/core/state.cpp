@@ -31,19 +31,13 @@ State* stateOrNull() {
 
 ClassRef::ClassRef(const char* name) : name_(name), index_(nextClassRefIndex()) {}
 
-rt::Class ClassRef::get(State& st) const {
+rt::Class ClassRef::lookUp(State& st) const {
     if (st.classCache.size() <= index_) st.classCache.resize(index_ + 1);
     State::CachedClass& slot = st.classCache[index_];
-    if (slot.cls) return slot.cls;
-    // Not found before: asked again only once the runtime has defined another class.
-    if (slot.absentIn && slot.absentIn == &st.process->runtime() && slot.absentAt == slot.absentIn->classesDefined())
-        return nullptr;
-    const rt::Runtime& runtime = rt::currentRuntime();
+    // The state's own process, which need not be the current one.
+    const rt::Runtime& runtime = st.process->runtime();
     slot.cls = runtime.lookUpClass(name_);
-    if (!slot.cls) {
-        slot.absentIn = &runtime;
-        slot.absentAt = runtime.classesDefined();
-    }
+    slot.absentAt = slot.cls ? SIZE_MAX : runtime.classesDefined();
     return slot.cls;
 }
 

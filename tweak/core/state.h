@@ -61,10 +61,9 @@ struct State : platform::Extension {
     std::vector<GroupReport> groups;
     struct CachedClass {
         rt::Class cls = nullptr;
-        // Where and when the name was last not found: the runtime asked and
-        // the number of classes it had defined.
-        const rt::Runtime* absentIn = nullptr;
-        std::size_t absentAt = 0;
+        // When the name was last not found: the number of classes the
+        // process's runtime had defined then (none: never asked).
+        std::size_t absentAt = SIZE_MAX;
     };
     std::vector<CachedClass> classCache;  // indexed by ClassRef
     std::vector<rt::Id> alertDelegates;  // respring alert delegates, freed on dismissal
@@ -87,10 +86,20 @@ class ClassRef {
 public:
     explicit ClassRef(const char* name);
     const char* name() const { return name_; }
-    rt::Class get(State& st) const;
+    // Answered inline while the class is known, or known to be absent and no
+    // class has been defined since; asks the process's runtime otherwise.
+    rt::Class get(State& st) const {
+        if (index_ < st.classCache.size()) {
+            const State::CachedClass& slot = st.classCache[index_];
+            if (slot.cls) return slot.cls;
+            if (slot.absentAt == st.process->runtime().classesDefined()) return nullptr;
+        }
+        return lookUp(st);
+    }
     rt::Class get() const { return get(state()); }
 
 private:
+    rt::Class lookUp(State& st) const;
     const char* name_;
     std::size_t index_;
 };

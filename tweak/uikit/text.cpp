@@ -42,11 +42,11 @@ void calloutLayoutSubviews(id self, SEL cmd) {
 
 // The label rules' common test: not exempt-tagged and within reach of a
 // recoloured ancestor (always outside SpringBoard).
-bool labelRecoloured(id label) { return !hasExemptTag(label) && ancestryFilter(label); }
+bool labelRecoloured(State& st, id label) { return !hasExemptTag(label) && ancestryFilter(st, label); }
 
 Id labelInit(id self, SEL cmd) {
     Id label = UILabel_init.saved(self, cmd);
-    if (!labelRecoloured(label)) return label;
+    if (!labelRecoloured(state(label), label)) return label;
     msg::setTextColor(label, palette(label).text);
     msg::setBackgroundColor(label, ui::clearColor());
     return label;
@@ -54,19 +54,20 @@ Id labelInit(id self, SEL cmd) {
 
 void labelLayoutSubviews(id self, SEL cmd) {
     UILabel_layoutSubviews.saved(self, cmd);
-    if (labelRecoloured(self)) msg::setTextColor(self, palette(self).text);
+    State& st = state(self);
+    if (labelRecoloured(st, self)) msg::setTextColor(self, st.palette.text);
 }
 
 Id labelTextColor(id self, SEL cmd) {
     Id own = UILabel_textColor.saved(self, cmd);
-    const State& st = state(self);
-    if (labelRecoloured(self) && !isSettingsApp(st)) return st.palette.text;
+    State& st = state(self);
+    if (labelRecoloured(st, self) && !isSettingsApp(st)) return st.palette.text;
     return own;
 }
 
 void labelSetTextColor(id self, SEL cmd, id c) {
-    const State& st = state(self);
-    if (labelRecoloured(self) && !isSettingsApp(st)) c = st.palette.text;
+    State& st = state(self);
+    if (labelRecoloured(st, self) && !isSettingsApp(st)) c = st.palette.text;
     UILabel_setTextColor.saved(self, cmd, c);
 }
 

@@ -52,12 +52,11 @@ bool keepInMoveOrder(const State& st, id c) {
 // or the current one, nil and runs that count sends take the whole test, in
 // the order given.
 bool rememberedKeep(State& st, id c, bool (*test)(const State&, id)) {
-    if (!c || rt::countingSends() || &platform::Process::of(c) != st.process ||
-        platform::Process::currentOrNull() != st.process)
-        return test(st, c);
-    if (!st.colourClass) st.colourClass = ui::UIColorClass(c);
-    if (c->isa() != st.colourClass) return test(st, c);
+    if (!c || rt::countingSends()) return test(st, c);
     const rt::Runtime& runtime = st.process->runtime();
+    // UIColor of the view's process: a colour of that class is of that process.
+    if (!st.colourClass && &rt::runtimeOf(c) == &runtime) st.colourClass = ui::UIColorClass(c);
+    if (c->isa() != st.colourClass || platform::Process::currentOrNull() != st.process) return test(st, c);
     const std::uint64_t changes = runtime.methodChanges();
     State::KeepAnswer& entry = st.keepAnswers[(reinterpret_cast<std::uintptr_t>(c) >> 4) % st.keepAnswers.size()];
     if (entry.colour.get() == c && entry.primary.get() == st.palette.primary.get() &&
@@ -114,10 +113,6 @@ Replacement<void()> UIView_didMoveToSuperview{didMoveToSuperview};
 Replacement<Id()> UIView_backgroundColor{backgroundColor};
 Replacement<void(id)> UIView_setBackgroundColor{setBackgroundColor};
 
-bool processExempt(const State& st) { return st.isSpringBoard || st.bundleWithoutBackgroundRule; }
-
-bool hasExemptTag(id view) { return msg::tag(view) == kExemptTag; }
-
 bool keepColour(State& st, id c) { return rememberedKeep(st, c, keepInOrder); }
 
 bool passesBackgroundExemptions(State& st, id view) {
@@ -145,8 +140,9 @@ bool condition(id view) {
 // The superview chain is walked once, nearest ancestor first: each level is
 // the same object a walk from the view would reach, as superview only reads.
 // Outside SpringBoard the first ancestor passes whatever it is.
-bool ancestryFilter(id view) {
-    State& st = state(view);
+bool ancestryFilter(id view) { return ancestryFilter(state(view), view); }
+
+bool ancestryFilter(State& st, id view) {
     if (!st.bundleIsSpringBoard) return true;
     Id ancestor(view);
     for (int level = 1; level <= kAncestorsTested; ++level) {

@@ -15,9 +15,9 @@ namespace tintara {
 // The background rule does nothing in SpringBoard (isSpringBoard), Calendar
 // ("com.apple.mobilecal") and Settings ("com.apple.Preferences"); the
 // identifiers are compared once, when the process reads its own.
-bool processExempt(const State& st);
+inline bool processExempt(const State& st) { return st.isSpringBoard || st.bundleWithoutBackgroundRule; }
 // A view whose tag (asked by a send) is the ExemptTag (199) is left unchanged.
-bool hasExemptTag(rt::id view);
+inline bool hasExemptTag(rt::id view) { return msg::tag(view) == kExemptTag; }
 // The keep test: nil, the clearColor object itself, a pattern colour, a dark
 // colour, or the hue of the Palette's primary or secondary colour. Hues are
 // compared in single precision; a colour without an HSB form has hue 0. The
@@ -33,6 +33,8 @@ bool condition(rt::id view);
 // tested and a missing ancestor is tested as nil. Outside SpringBoard it passes
 // without a send.
 bool ancestryFilter(rt::id view);
+// The same for a view of the process whose state st is.
+bool ancestryFilter(State& st, rt::id view);
 
 // A new attributed string with the Palette's text colour as foreground and the
 // clear colour as background over the whole string; nothing for nothing, and an
