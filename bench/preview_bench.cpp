@@ -8,7 +8,7 @@
 
 #include "bench/bench_device.h"
 #include "platform/uikit/blur.h"
-#include "platform/uikit/png_encoder.h"
+#include "platform/uikit/uiimage.h"
 #include "tools/render/renderer.h"
 #include "tools/scene/scene.h"
 

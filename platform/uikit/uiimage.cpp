@@ -264,6 +264,9 @@ bool allOpaque(const unsigned char* data, int width, int height, int stride) {
     return true;
 }
 
+
+}  // namespace
+
 // Encodes an ARGB32 or RGB24 surface so that it decodes to the pixels cairo's
 // own encoder gives: 8-bit RGBA with the premultiplication undone, or RGB when
 // no pixel has any transparency. Speed over size: zlib level 1 and the "up"
@@ -271,7 +274,7 @@ bool allOpaque(const unsigned char* data, int width, int height, int stride) {
 // row, which costs more than the compression; "up" keeps the files of
 // pictures with gradients and photos within a few percent of that). False for
 // other formats and on failure.
-bool encodePNGFast(cairo_surface_t* surface, std::string& out) {
+bool encodePNG(cairo_surface_t* surface, std::string& out) {
     const cairo_format_t format = cairo_image_surface_get_format(surface);
     if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
     cairo_surface_flush(surface);
@@ -335,12 +338,10 @@ bool encodePNGFast(cairo_surface_t* surface, std::string& out) {
     return true;
 }
 
-}  // namespace
-
 bool writePNG(cairo_surface_t* surface, const std::filesystem::path& hostFile, ns::WriteSync sync) {
     if (!surface) return false;
     std::string bytes;
-    if (!encodePNGFast(surface, bytes)) {
+    if (!encodePNG(surface, bytes)) {
         bytes.clear();
         auto append = [](void* out, const unsigned char* data, unsigned int length) {
             static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);

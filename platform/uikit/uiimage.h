@@ -87,6 +87,10 @@ inline constexpr std::int64_t kMaxDecodedPixels = std::int64_t{1} << 26;
 // Null when the file cannot be read (why, when given, tells why; None when it
 // was read but is no image). Files are read bounded, regular files only.
 rt::Id imageWithContentsOfFile(const std::filesystem::path& hostFile, ns::ReadError* why = nullptr);
+// Appends the PNG file of an ARGB32 or RGB24 cairo image surface to out (as
+// writePNG writes it): 8-bit RGBA with the premultiplication undone, or RGB
+// when no pixel has any transparency. False for other formats and on failure.
+bool encodePNG(cairo_surface_t* surface, std::string& out);
 // Writes the bitmap as PNG, atomically; NO for an image without a bitmap or a write error.
 bool writePNG(rt::id image, const std::filesystem::path& hostFile);
 // The same for a cairo image surface; NO for a null surface or a write error.
