@@ -7,14 +7,26 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "platform/host/process.h"
 
 namespace fuzzing {
 
+// The device's folder, removed when the program exits normally (static
+// objects go in reverse order of their making: after the device).
+struct FolderRemovedAtExit {
+    std::filesystem::path path;
+    ~FolderRemovedAtExit() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 inline void enterProcess() {
-    static const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("tintara-fuzz-" + std::to_string(::getpid()));
+    static const FolderRemovedAtExit folder{std::filesystem::temp_directory_path() /
+                                            ("tintara-fuzz-" + std::to_string(::getpid()))};
+    const std::filesystem::path& root = folder.path;
     static std::unique_ptr<platform::Device> device;
     static std::unique_ptr<platform::Process::Scope> scope;
     if (device) return;

@@ -123,7 +123,10 @@ const Method* ClassObject::findMethodUncached(SEL sel) const {
 const ClassObject::DispatchEntry& ClassObject::fillDispatch(SEL sel) const {
     const Method* found = findMethodUncached(sel);
     if (cache_.empty()) runtime_->cachedClasses_.push_back(this);
-    if (cache_.size() <= sel->index) cache_.resize(sel->index + 64);
+    if (cache_.size() <= sel->index) {
+        cache_.resize(sel->index + 64);
+        cacheSize_ = cache_.size();
+    }
     DispatchEntry& e = cache_[sel->index];
     e = found ? DispatchEntry{found->imp, found->sig, found} : DispatchEntry{nullptr, nullptr, &kAbsent};
     return e;

@@ -232,7 +232,7 @@ public:
     };
     const DispatchEntry& dispatch(SEL sel) const {
         const std::size_t i = sel->index;
-        if (i < cache_.size() && cache_[i].method) return cache_[i];
+        if (i < cacheSize_ && cache_[i].method) return cache_[i];
         return fillDispatch(sel);
     }
     // The method this class answers for sel, its own or inherited; null when none.
@@ -260,7 +260,10 @@ private:
     friend class ClassBuilderBase;
     ClassObject() = default;
     const DispatchEntry& fillDispatch(SEL sel) const;
-    void flushCache() const { cache_.clear(); }
+    void flushCache() const {
+        cache_.clear();
+        cacheSize_ = 0;
+    }
 
     static const Method kAbsent;
     std::string name_;
@@ -274,6 +277,7 @@ private:
     std::size_t ivarCount_ = 0;
     // Filled on first send, emptied whenever a method of the runtime changes.
     mutable std::vector<DispatchEntry> cache_;
+    mutable std::size_t cacheSize_ = 0;  // cache_.size(), kept to spare a division in the bounds check
 };
 
 // ---------------------------------------------------------------------------

@@ -31,7 +31,7 @@ ToolRun runTool(const std::vector<std::string>& args, const std::string& envPref
 ToolRun runOnTerminal(const std::vector<std::string>& args, bool noColor) {
     int master = -1;
     pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-    if (pid < 0) return {-1, {}};
+    if (pid < 0) return {-1, {}, {}};
     if (pid == 0) {
         if (noColor)
             ::setenv("NO_COLOR", "1", 1);
@@ -49,7 +49,7 @@ ToolRun runOnTerminal(const std::vector<std::string>& args, bool noColor) {
     ::close(master);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, {}};  // the terminal mixes both streams
 }
 
 nlohmann::json parse(const ToolRun& r) {

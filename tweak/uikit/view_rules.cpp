@@ -93,8 +93,10 @@ void didMoveToSuperview(id self, SEL cmd) {
 }
 
 Id backgroundColor(id self, SEL cmd) {
-    Id c = UIView_backgroundColor.saved(self, cmd);
+    // The state is found before the call, while the view's class and runtime
+    // are at hand for the saved implementation's lookup too.
     State& st = state(self);
+    Id c = UIView_backgroundColor.saved(self, cmd);
     if (passesBackgroundExemptions(st, self) && !keepColour(st, c)) return st.palette.primary;
     return c;
 }
