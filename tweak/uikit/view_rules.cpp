@@ -30,6 +30,15 @@ bool isPattern(id c) { return cg::CGColorGetPattern(msg::CGColor(c)) != nullptr;
 bool hasPrimaryHue(const State& st, id c) { return colour::getHue(c) == colour::getHue(st.palette.primary); }
 bool hasSecondaryHue(const State& st, id c) { return colour::getHue(c) == colour::getHue(st.palette.secondary); }
 
+// passesBackgroundExemptions, inlined into the hot UIView replacements.
+[[gnu::always_inline]] inline bool exemptionsPass(State& st, id view) {
+    if (processExempt(st)) return false;
+    // Exactly this class: subclasses of the compose body are recoloured.
+    rt::Class composeBody = kMFComposeBodyField.get(st);
+    if (composeBody && msg::class_(view) == composeBody) return false;
+    return !hasExemptTag(view);
+}
+
 // The keep test in its own order: 1, 2, 3, 4, 5, 6.
 bool keepInOrder(const State& st, id c) {
     return !c || isClearColorObject(c) || isPattern(c) || colour::shouldUseLightText(c) || hasPrimaryHue(st, c) ||
@@ -86,7 +95,7 @@ void setTintColor(id self, SEL cmd, id) { UIView_setTintColor.saved(self, cmd, p
 void didMoveToSuperview(id self, SEL cmd) {
     UIView_didMoveToSuperview.saved(self, cmd);
     State& st = state(self);
-    if (!passesBackgroundExemptions(st, self)) return;
+    if (!exemptionsPass(st, self)) return;
     // Asked by a send: a class with a getter of its own answers for itself.
     Id b = msg::backgroundColor(self);
     if (!keepColourOnMove(st, b)) msg::setBackgroundColor(self, st.palette.primary);
@@ -97,13 +106,13 @@ Id backgroundColor(id self, SEL cmd) {
     // are at hand for the saved implementation's lookup too.
     State& st = state(self);
     Id c = UIView_backgroundColor.saved(self, cmd);
-    if (passesBackgroundExemptions(st, self) && !keepColour(st, c)) return st.palette.primary;
+    if (exemptionsPass(st, self) && !keepColour(st, c)) return st.palette.primary;
     return c;
 }
 
 void setBackgroundColor(id self, SEL cmd, id c) {
     State& st = state(self);
-    if (passesBackgroundExemptions(st, self) && !keepColour(st, c)) c = st.palette.primary;
+    if (exemptionsPass(st, self) && !keepColour(st, c)) c = st.palette.primary;
     UIView_setBackgroundColor.saved(self, cmd, c);
 }
 
@@ -117,13 +126,7 @@ Replacement<void(id)> UIView_setBackgroundColor{setBackgroundColor};
 
 bool keepColour(State& st, id c) { return rememberedKeep(st, c, keepInOrder); }
 
-bool passesBackgroundExemptions(State& st, id view) {
-    if (processExempt(st)) return false;
-    // Exactly this class: subclasses of the compose body are recoloured.
-    rt::Class composeBody = kMFComposeBodyField.get(st);
-    if (composeBody && msg::class_(view) == composeBody) return false;
-    return !hasExemptTag(view);
-}
+bool passesBackgroundExemptions(State& st, id view) { return exemptionsPass(st, view); }
 
 namespace {
 // `condition` inside SpringBoard.
