@@ -202,6 +202,24 @@ TEST_F(ViewRulesTest, ComposeBodyIsExemptByExactClassOnceItLoads) {
     EXPECT_EQ(viewOf(sub).backgroundColor.get(), palette().primary.get()) << "a subclass is not exempt";
 }
 
+// A view's rules look its classes up in the view's own process, whichever
+// process is current when the replacement runs.
+TEST_F(ViewRulesTest, ClassesAreLookedUpInTheViewsProcessNotTheCurrentOne) {
+    start("com.example.notes");
+    classNamed("MFComposeBodyField", "UIView");
+    Id body = view("MFComposeBodyField");
+    Id white = ui::whiteColor();
+    platform::Process& other = device().launch(std::string("com.example.other"), true);
+    {
+        platform::Process::Scope inOther(other);
+        ASSERT_EQ(rt::objc_getClass("MFComposeBodyField"), nullptr) << "the other process lacks the class";
+        msg::setBackgroundColor(body, white);
+    }
+    EXPECT_EQ(viewOf(body).backgroundColor.get(), white.get()) << "the compose body of the notes process";
+    msg::setBackgroundColor(body, white);
+    EXPECT_EQ(viewOf(body).backgroundColor.get(), white.get()) << "and the answer remembered for it stays right";
+}
+
 TEST_F(ViewRulesTest, MovingToASuperviewAsksTheBackgroundByASend) {
     start("com.example.notes");
     Id white = ui::whiteColor(), black = ui::blackColor();
