@@ -110,9 +110,13 @@ ns::Dict dictOf(const nlohmann::json& entry, const std::string& where) {
 }
 
 void checkKeys(const nlohmann::json& object, const std::string& where, std::initializer_list<const char*> allowed) {
-    for (const auto& [key, value] : object.items())
+    // A named reference, not a structured binding: clang before 16 cannot
+    // capture those in a lambda, and the fuzz programs are built with clang.
+    for (const auto& item : object.items()) {
+        const std::string& key = item.key();
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; }))
             fail(where, "unknown field \"" + key + "\"");
+    }
 }
 
 std::string describe(ns::UpdateResult r, const std::string& path) {
