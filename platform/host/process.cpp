@@ -11,7 +11,6 @@ namespace platform {
 constinit thread_local Process* detail::g_current = nullptr;
 
 namespace {
-
 std::vector<ClassPack>& appPacks() {
     static auto* list = new std::vector<ClassPack>;
     return *list;

@@ -18,16 +18,15 @@
 
 namespace platform {
 
+class Device;
 class Process;
+
 namespace detail {
 // The process whose code runs on this thread. Read on hot paths: this library
 // is loaded with the program (never only by dlopen), so the variable sits in
 // the static TLS block and is read without a call to __tls_get_addr.
 extern constinit thread_local Process* g_current __attribute__((tls_model("initial-exec")));
 }  // namespace detail
-
-class Device;
-class Process;
 
 // Pending work of one process, run when its run loop runs.
 class RunLoop {
