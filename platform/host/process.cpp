@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <stdexcept>
 
 #include "platform/host/injection.h"
 #include "platform/runtime/nsobject.h"
@@ -21,7 +22,9 @@ constexpr std::string_view kSpringBoard = "com.apple.springboard";
 
 std::size_t allocateExtensionKey() {
     static std::atomic<std::size_t> next{0};
-    return next++;
+    const std::size_t key = next++;
+    if (key >= kMaxExtensions) throw std::length_error("more process extension keys than the table holds");
+    return key;
 }
 
 void registerAppPack(ClassPack pack) {
@@ -58,7 +61,7 @@ Process::~Process() {
     // Objects go before the classes they belong to.
     runLoop_.queue_.clear();
     singletons_.clear();
-    extensions_.clear();
+    for (auto& e : extensions_) e.reset();
 }
 
 void Process::start(bool inject) {
@@ -89,7 +92,7 @@ Process::Scope::Scope(Process& p) : previous_(detail::g_current) { detail::g_cur
 Process::Scope::~Scope() { detail::g_current = previous_; }
 
 void Process::setExtension(std::size_t key, std::unique_ptr<Extension> ext) {
-    if (extensions_.size() <= key) extensions_.resize(key + 1);
+    if (key >= kMaxExtensions) throw std::out_of_range("no such process extension key");
     extensions_[key] = std::move(ext);
 }
 

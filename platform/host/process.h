@@ -4,6 +4,7 @@
 // identifier and main run loop.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -47,6 +48,10 @@ class Extension {
 public:
     virtual ~Extension() = default;
 };
+// Keys are few (one per library part that keeps state per process), so each
+// process holds its extensions in a table of fixed size, which spares a load
+// on every lookup; a key beyond it cannot be allocated.
+inline constexpr std::size_t kMaxExtensions = 16;
 std::size_t allocateExtensionKey();
 
 struct ProcessConfig {
@@ -107,7 +112,7 @@ public:
 
     template <class T>
     T* extension(std::size_t key) const {
-        return key < extensions_.size() ? static_cast<T*>(extensions_[key].get()) : nullptr;
+        return key < kMaxExtensions ? static_cast<T*>(extensions_[key].get()) : nullptr;
     }
     void setExtension(std::size_t key, std::unique_ptr<Extension> ext);
 
@@ -126,7 +131,7 @@ private:
     rt::Runtime runtime_;
     RunLoop runLoop_;
     std::map<std::string, rt::Id> singletons_;
-    std::vector<std::unique_ptr<Extension>> extensions_;
+    std::array<std::unique_ptr<Extension>, kMaxExtensions> extensions_;
 };
 
 class Device {

@@ -117,6 +117,10 @@ CALayerStorage& layerOf(id self) { return rt::as<CALayerStorage>(self); }
 
 }  // namespace
 
+long viewTag(id self, SEL) { return view(self).tag; }
+Id viewSuperview(id self, SEL) { return Id(view(self).superview); }
+Id viewBackgroundColor(id self, SEL) { return view(self).backgroundColor; }
+
 void registerViewClasses(rt::Runtime& rt) {
     rt::ClassBuilder(rt, "UIResponder", "NSObject");
 
@@ -139,10 +143,13 @@ void registerViewClasses(rt::Runtime& rt) {
         .method(msg::initWithFrame, viewInitWithFrame)
         .method(msg::frame, [](id self, SEL) { return view(self).frame; })
         .method(msg::setFrame, setFrame)
-        .method(msg::bounds, [](id self, SEL) { return cg::CGRect{{0, 0}, view(self).frame.size}; })
-        .method(msg::tag, [](id self, SEL) { return view(self).tag; })
+        .method(msg::bounds,
+                [](id self, SEL) {
+                    return cg::CGRect{{0, 0}, view(self).frame.size};
+                })
+        .method(msg::tag, viewTag)
         .method(msg::setTag, [](id self, SEL, long tag) { view(self).tag = tag; })
-        .method(msg::superview, [](id self, SEL) { return Id(view(self).superview); })
+        .method(msg::superview, viewSuperview)
         .method(msg::subviews, [](id self, SEL) { return view(self).subviews; })
         .method(msg::addSubview, [](id self, SEL, id child) { insertAt(self, child, view(self).subviews.size()); })
         .method(msg::insertSubview_atIndex,
@@ -154,7 +161,7 @@ void registerViewClasses(rt::Runtime& rt) {
         .method(msg::layoutSubviews, [](id, SEL) {})
         .method(msg::setNeedsLayout, [](id self, SEL) { view(self).needsLayout = true; })
         .method(msg::layoutIfNeeded, layoutIfNeeded)
-        .method(msg::backgroundColor, [](id self, SEL) { return view(self).backgroundColor; })
+        .method(msg::backgroundColor, viewBackgroundColor)
         .method(msg::setBackgroundColor, [](id self, SEL, id c) { view(self).backgroundColor = c; })
         .method(msg::tintColor, tintColor)
         .method(msg::setTintColor, [](id self, SEL, id c) { view(self).tintColor = c; })

@@ -110,6 +110,13 @@ inline const Message<void(bool)> setMasksToBounds{"setMasksToBounds:"};
 
 namespace ui {
 
+// UIView's own implementations of three getters, as the class registers them:
+// a caller that finds one of them in a class's dispatch knows that the send
+// would only read the view's storage.
+long viewTag(rt::id self, rt::SEL);
+rt::Id viewSuperview(rt::id self, rt::SEL);
+rt::Id viewBackgroundColor(rt::id self, rt::SEL);
+
 // Registers UIResponder, CALayer, UIView and UIImageView.
 void registerViewClasses(rt::Runtime& rt);
 
@@ -135,8 +142,7 @@ R callSuper(rt::id self, std::string_view definingClass, const rt::Message<R(A..
     const rt::Signature& sig = rt::signatureOf<R(A...)>();
     if (!method->sig->same(sig)) rt::failSignature(super, m.sel(), *method->sig, sig);
     if (rt::detail::g_countingSends) ++method->sends;
-    return reinterpret_cast<typename rt::Message<R(A...)>::Imp>(method->imp)(self, m.sel(),
-                                                                             std::forward<A>(args)...);
+    return reinterpret_cast<typename rt::Message<R(A...)>::Imp>(method->imp)(self, m.sel(), std::forward<A>(args)...);
 }
 
 }  // namespace ui

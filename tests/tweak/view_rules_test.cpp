@@ -2,10 +2,14 @@
 // primary colour and which are kept, the processes, tags and classes that are
 // left alone, the tint rule, `condition` and the ancestry filter in SpringBoard,
 // and the two recolouring helpers.
+#include "tweak/uikit/view_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,7 +22,6 @@
 #include "platform/uikit/view.h"
 #include "tests/support/colours.h"
 #include "tests/support/tweak_fixtures.h"
-#include "tweak/uikit/view_rules.h"
 
 using rt::Id;
 using rt::id;
@@ -142,7 +145,8 @@ TEST_F(ViewRulesTest, RememberedKeepAnswersFollowNewColoursPaletteChangesAndRepl
 
     // Every colour reports black's luminosity: every contrast is a tie, so every colour is dark.
     static rt::Saved<double()> saved;
-    rt::MSHookMessageEx(ui::UIColorClass(), msg::luminosity, [](id, rt::SEL) { return 0.0; }, saved);
+    rt::MSHookMessageEx(
+        ui::UIColorClass(), msg::luminosity, [](id, rt::SEL) { return 0.0; }, saved);
     EXPECT_EQ(msg::backgroundColor(v).get(), pale.get()) << "luminosity replaced";
 }
 
@@ -202,6 +206,37 @@ TEST_F(ViewRulesTest, ComposeBodyIsExemptByExactClassOnceItLoads) {
     EXPECT_EQ(viewOf(sub).backgroundColor.get(), palette().primary.get()) << "a subclass is not exempt";
 }
 
+// A class that answers tag or class itself is asked: a view whose tag method
+// answers the ExemptTag, or whose class method answers the compose body, keeps
+// its background, also when the method comes after the class was first met.
+TEST_F(ViewRulesTest, BackgroundRuleAsksClassesThatAnswerTagOrClassThemselves) {
+    start("com.example.notes");
+    classNamed("MFComposeBodyField", "UIView");
+    rt::Runtime& runtime = rt::currentRuntime();
+    rt::ClassBuilder(runtime, "TestSelfTaggedView", "UIView").method(msg::tag, [](id, rt::SEL) { return kExemptTag; });
+    rt::ClassBuilder(runtime, "TestDisguisedView", "UIView").method(msg::class_, [](id self, rt::SEL) {
+        return rt::runtimeOf(self).lookUpClass("MFComposeBodyField");
+    });
+    Id white = ui::whiteColor();
+    const std::pair<const char*, bool> cases[] = {
+        {"UIView", false}, {"TestSelfTaggedView", true}, {"TestDisguisedView", true}};
+    for (const auto& [cls, kept] : cases) {
+        SCOPED_TRACE(cls);
+        Id v = view(cls);
+        msg::setBackgroundColor(v, white);
+        EXPECT_EQ(viewOf(v).backgroundColor.get(), kept ? white.get() : palette().primary.get());
+    }
+
+    rt::Class late = classNamed("TestLateTaggedView", "UIView");
+    Id v = view("TestLateTaggedView");
+    msg::setBackgroundColor(v, white);
+    EXPECT_EQ(viewOf(v).backgroundColor.get(), palette().primary.get());
+    ASSERT_TRUE(rt::class_addMethod(
+        late, msg::tag, [](id, rt::SEL) { return kExemptTag; }, "q@:"));
+    msg::setBackgroundColor(v, white);
+    EXPECT_EQ(viewOf(v).backgroundColor.get(), white.get()) << "the tag method added later answers";
+}
+
 // A view's rules look its classes up in the view's own process, whichever
 // process is current when the replacement runs.
 TEST_F(ViewRulesTest, ClassesAreLookedUpInTheViewsProcessNotTheCurrentOne) {
@@ -257,7 +292,7 @@ TEST_F(ViewRulesTest, TintIsSecondaryExceptForTabClassesByCaseSensitiveName) {
     classNamed("TestUITABPart", "UIView");
     Id red = ui::rgba(1, 0, 0);
     const std::pair<const char*, bool> cases[] = {
-        {"UIView", false},       {"UILabel", false},       {"TestUITabPart", true},
+        {"UIView", false},        {"UILabel", false},       {"TestUITabPart", true},
         {"TestUitabPart", false}, {"TestUITABPart", false}, {"UITabBarButton", true},
     };
     for (const auto& [cls, ownTint] : cases) {
@@ -348,6 +383,89 @@ TEST_F(ViewRulesTest, AncestryFilterInSpringBoardReachesSixLevels) {
     EXPECT_TRUE(ancestryFilter(hangBelow(primaryBackground, 2)));
 }
 
+// Where an ancestor's class answers superview, backgroundColor or
+// isKindOfClass: itself, the walk follows its answer rather than what the view
+// holds; a method added after a walk counts from the next call; and a label
+// whose class answers the ExemptTag itself keeps its colour.
+Id g_fosterParent;  // what TestFosteredView answers as its superview
+
+TEST_F(ViewRulesTest, AncestryFilterFollowsClassesThatAnswerForThemselves) {
+    start("com.apple.springboard");
+    struct Forget {
+        ~Forget() { g_fosterParent = nullptr; }
+    } forget;
+    Id cell = view("UITableViewCell");
+    g_fosterParent = cell;
+    rt::Runtime& runtime = rt::currentRuntime();
+    rt::ClassBuilder(runtime, "TestFosteredView", "UIView").method(msg::superview, [](id, rt::SEL) {
+        return g_fosterParent;
+    });
+    rt::ClassBuilder(runtime, "TestPrimaryView", "UIView").method(msg::backgroundColor, [](id self, rt::SEL) {
+        return tintara::palette(self).primary;
+    });
+    rt::ClassBuilder(runtime, "TestEverythingView", "UIView").method(msg::isKindOfClass, [](id, rt::SEL, rt::Class) {
+        return true;
+    });
+    const std::pair<const char*, bool> cases[] = {
+        {"UIView", false},
+        {"TestFosteredView", true},  // its superview, a level above it, is a cell
+        {"TestPrimaryView", true},
+        {"TestEverythingView", true},
+    };
+    for (const auto& [cls, passes] : cases) {
+        SCOPED_TRACE(cls);
+        Id top = view(cls);
+        EXPECT_EQ(ancestryFilter(hangBelow(top, 3)), passes);
+    }
+
+    rt::Class late = classNamed("TestLateView", "UIView");
+    Id lateTop = view("TestLateView");
+    Id label = hangBelow(lateTop, 2);
+    EXPECT_FALSE(ancestryFilter(label));
+    ASSERT_TRUE(rt::class_addMethod(
+        late, msg::isKindOfClass, [](id, rt::SEL, rt::Class) { return true; }, "c@:#"));
+    EXPECT_TRUE(ancestryFilter(label)) << "the method added after the first walk answers";
+
+    rt::ClassBuilder(runtime, "TestSelfTaggedLabel", "UILabel").method(msg::tag, [](id, rt::SEL) {
+        return kExemptTag;
+    });
+    Id red = ui::rgba(1, 0, 0);
+    for (const char* cls : {"UILabel", "TestSelfTaggedLabel"}) {
+        SCOPED_TRACE(cls);
+        Id labelInCell = view(cls);
+        msg::addSubview(cell, labelInCell);
+        msg::setTextColor(labelInCell, red);
+        const bool tagged = std::string(cls) != "UILabel";
+        EXPECT_EQ(labelOf(labelInCell).textColor.get(), tagged ? red.get() : palette().text.get());
+    }
+}
+
+// While sends are counted, the walk makes every send of the rule in turn:
+// superview, backgroundColor and the two class tests at each level, until the
+// cell six levels up holds.
+TEST_F(ViewRulesTest, CountedWalkMakesEverySend) {
+    start("com.apple.springboard");
+    Id cell = view("UITableViewCell");
+    Id label = hangBelow(cell, 6);
+    ASSERT_TRUE(ancestryFilter(label));
+    auto method = [](const char* cls, rt::SEL sel) { return rt::objc_getClass(cls)->findMethod(sel); };
+    const rt::Method* counted[] = {
+        method("UIView", msg::superview.sel()),
+        method("UIView", msg::backgroundColor.sel()),
+        method("UITableViewCell", msg::backgroundColor.sel()),
+        method("NSObject", msg::isKindOfClass.sel()),
+    };
+    std::vector<std::uint64_t> before;
+    for (const rt::Method* m : counted) before.push_back(m->sends);
+    struct Counting {
+        Counting() { rt::setCountingSends(true); }
+        ~Counting() { rt::setCountingSends(false); }
+    } counting;
+    EXPECT_TRUE(ancestryFilter(label));
+    const std::uint64_t expected[] = {6, 5, 1, 5 * 2 + 1};
+    for (std::size_t i = 0; i < std::size(counted); ++i) EXPECT_EQ(counted[i]->sends - before[i], expected[i]) << i;
+}
+
 // --- the helpers ------------------------------------------------------------------------------
 
 TEST_F(ViewRulesTest, RecolouredAttributedStringKeepsOtherAttributes) {
@@ -392,8 +510,7 @@ protected:
             rt::ClassBuilder::withStorage<FakeCell>(rt::currentRuntime(), "TestFakeCell", "UIView")
                 .method(msg::backgroundView, [](id self, rt::SEL) { return rt::as<FakeCell>(self).backgroundView; })
                 .method(msg::textLabel, [](id self, rt::SEL) { return rt::as<FakeCell>(self).textLabel; })
-                .method(msg::detailTextLabel,
-                        [](id self, rt::SEL) { return rt::as<FakeCell>(self).detailTextLabel; });
+                .method(msg::detailTextLabel, [](id self, rt::SEL) { return rt::as<FakeCell>(self).detailTextLabel; });
         Id cell = view("TestFakeCell");
         auto& c = rt::as<FakeCell>(cell);
         c.backgroundView = view();

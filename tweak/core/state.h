@@ -47,7 +47,7 @@ struct State : platform::Extension {
     bool bundleIsSpringBoard = false;
     bool bundleWithoutBackgroundRule = false;
     bool bundleIsSettings = false;
-    bool enabled = false;      // the process enabled test's answer
+    bool enabled = false;  // the process enabled test's answer
     // The keep test's recent answers (tweak/uikit/view_rules.cpp): each holds
     // the colour and the Palette colours it was given, so an answer can only
     // be found again for those very objects.
@@ -58,6 +58,21 @@ struct State : platform::Extension {
     };
     std::array<KeepAnswer, 16> keepAnswers;
     rt::Class colourClass = nullptr;  // UIColor of this process, once the keep test has met it
+    // What the view rules have learnt of classes of this process (see
+    // tweak/uikit/view_rules.h), each entry valid while the process's runtime
+    // has the method count it was learnt under.
+    struct ViewClassFacts {
+        rt::Class cls = nullptr;
+        std::uint64_t methodChanges = 0;
+        bool ownClass = false;        // class reaches NSObject's own (an instance's class)
+        bool composeBody = false;     // with ownClass: the class is exactly MFComposeBodyField
+        bool ownTag = false;          // tag reaches UIView's own getter
+        bool ownSuperview = false;    // superview reaches UIView's own getter
+        bool heldBackground = false;  // in SpringBoard backgroundColor answers the view's own colour
+        bool ownKindOf = false;       // isKindOfClass: reaches NSObject's own
+        bool cellOrAlert = false;     // with ownKindOf: a table-view cell or an alert background
+    };
+    std::array<ViewClassFacts, 16> viewClassFacts;
     std::vector<GroupReport> groups;
     struct CachedClass {
         rt::Class cls = nullptr;
@@ -66,7 +81,7 @@ struct State : platform::Extension {
         std::size_t absentAt = SIZE_MAX;
     };
     std::vector<CachedClass> classCache;  // indexed by ClassRef
-    std::vector<rt::Id> alertDelegates;  // respring alert delegates, freed on dismissal
+    std::vector<rt::Id> alertDelegates;   // respring alert delegates, freed on dismissal
 };
 
 // The state of the current process, created on first use.

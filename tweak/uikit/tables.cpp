@@ -8,8 +8,8 @@
 #include "platform/uikit/tables.h"
 #include "platform/uikit/uicolor.h"
 #include "platform/uikit/view.h"
-#include "tweak/core/state.h"
 #include "tweak/core/derived_colours.h"
+#include "tweak/core/state.h"
 #include "tweak/uikit/view_rules.h"
 
 namespace tintara {
@@ -100,8 +100,8 @@ void headerContentLayoutSubviews(id self, SEL cmd) {
 
 // A content view without a background keeps none.
 void headerContentSetBackgroundColor(id self, SEL cmd, id c) {
-    UITableViewHeaderFooterContentView_setBackgroundColor.saved(self, cmd,
-                                                              c && !inSpringBoard(self) ? palette(self).primary.get() : c);
+    UITableViewHeaderFooterContentView_setBackgroundColor.saved(
+        self, cmd, c && !inSpringBoard(self) ? palette(self).primary.get() : c);
 }
 
 Id headerContentBackgroundColor(id self, SEL cmd) {
@@ -334,8 +334,7 @@ Replacement<void(rt::id)> UITableView_setSeparatorColor{tableSetSeparatorColor};
 Replacement<void(rt::id)> UITableView_setBackgroundColor{tableSetBackgroundColor};
 Replacement<void(rt::id)> UITableView_setTableHeaderBackgroundColor{tableSetTableHeaderBackgroundColor};
 
-Replacement<void(rt::id)> UITableViewHeaderFooterViewBackground_setBackgroundColor{
-    headerBackgroundSetBackgroundColor};
+Replacement<void(rt::id)> UITableViewHeaderFooterViewBackground_setBackgroundColor{headerBackgroundSetBackgroundColor};
 Replacement<void()> UITableViewHeaderFooterViewBackground_layoutSubviews{headerBackgroundLayoutSubviews};
 
 Replacement<rt::Id()> ABStyleProvider_membersBackgroundColor{membersBackgroundColor};
@@ -363,6 +362,9 @@ Replacement<rt::Id()> UITableViewCell_init{cellInit};
 Replacement<rt::Id()> UITableViewCell_selectionTintColor{cellSelectionTintColor};
 Replacement<rt::Id()> UITableViewCell_textLabel{cellTextLabel};
 Replacement<rt::Id()> UITableViewCell_backgroundColor{cellBackgroundColor};
+// In SpringBoard a cell keeps its colour without a send (cellKept).
+[[maybe_unused]] const bool kCellBackgroundPassesThrough =
+    passesBackgroundThroughInSpringBoard(UITableViewCell_backgroundColor);
 Replacement<rt::Id()> UITableViewCell_textColor{cellTextColor};
 
 }  // namespace tintara

@@ -42,7 +42,7 @@ void calloutLayoutSubviews(id self, SEL cmd) {
 
 // The label rules' common test: not exempt-tagged and within reach of a
 // recoloured ancestor (always outside SpringBoard).
-bool labelRecoloured(State& st, id label) { return !hasExemptTag(label) && ancestryFilter(st, label); }
+bool labelRecoloured(State& st, id label) { return !hasExemptTag(st, label) && ancestryFilter(st, label); }
 
 Id labelInit(id self, SEL cmd) {
     Id label = UILabel_init.saved(self, cmd);

@@ -1,5 +1,7 @@
 #include "tweak/uikit/view_rules.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -34,8 +36,16 @@ bool hasSecondaryHue(const State& st, id c) { return colour::getHue(c) == colour
 [[gnu::always_inline]] inline bool exemptionsPass(State& st, id view) {
     if (processExempt(st)) return false;
     // Exactly this class: subclasses of the compose body are recoloured.
-    rt::Class composeBody = kMFComposeBodyField.get(st);
-    if (composeBody && msg::class_(view) == composeBody) return false;
+    const State::ViewClassFacts* f = &viewClassFacts(st, view->isa());
+    if (f->ownClass) {
+        if (f->composeBody) return false;
+    } else {
+        rt::Class composeBody = kMFComposeBodyField.get(st);
+        if (composeBody && msg::class_(view) == composeBody) return false;
+        // The send may have changed methods, or taken the entry for another class.
+        f = &viewClassFacts(st, view->isa());
+    }
+    if (f->ownTag) return rt::as<ui::UIViewStorage>(view).tag != kExemptTag;
     return !hasExemptTag(view);
 }
 
@@ -126,20 +136,141 @@ Replacement<void(id)> UIView_setBackgroundColor{setBackgroundColor};
 
 bool keepColour(State& st, id c) { return rememberedKeep(st, c, keepInOrder); }
 
-bool passesBackgroundExemptions(State& st, id view) { return exemptionsPass(st, view); }
+// A nil view is of no class and its tag is 0: only the process exemptions hold for it.
+bool passesBackgroundExemptions(State& st, id view) { return view ? exemptionsPass(st, view) : !processExempt(st); }
 
 namespace {
-// `condition` inside SpringBoard.
-bool conditionInSpringBoard(State& st, id view) {
-    if (msg::backgroundColor(view).get() == st.palette.primary.get()) return true;
-    if (msg::isKindOfClass(view, kUITableViewCell.get(st))) return true;
-    return msg::isKindOfClass(view, kUIModalItemAlertBackgroundView.get(st));
+// The background getters that pass their saved implementation's colour
+// through in SpringBoard: the background rule (SpringBoard is exempt from it)
+// and those the Parts declare.
+struct PassThroughGetters {
+    std::array<const Replacement<Id()>*, 4> getters{&UIView_backgroundColor};
+    std::size_t count = 1;
+};
+PassThroughGetters& passThroughGetters() {
+    static PassThroughGetters list;
+    return list;
+}
+
+// Whether backgroundColor to an instance of cls answers, in SpringBoard, the
+// colour the view holds: the class's implementation leads through
+// pass-through getters' saved implementations to UIView's own getter.
+bool backgroundHeldInSpringBoard(const rt::Runtime& runtime, rt::Class cls) {
+    const PassThroughGetters& list = passThroughGetters();
+    rt::VoidFn imp = cls->dispatch(msg::backgroundColor.sel()).imp;
+    for (std::size_t step = 0; step <= list.count; ++step) {
+        if (imp == reinterpret_cast<rt::VoidFn>(&ui::viewBackgroundColor)) return true;
+        const Replacement<Id()>* const* end = list.getters.begin() + list.count;
+        const Replacement<Id()>* const* r = std::find_if(list.getters.begin(), end, [imp](const Replacement<Id()>* g) {
+            return reinterpret_cast<rt::VoidFn>(g->imp) == imp;
+        });
+        if (r == end) return false;
+        imp = runtime.savedSlot((*r)->saved.index());
+    }
+    return false;
 }
 }  // namespace
 
+bool passesBackgroundThroughInSpringBoard(const Replacement<Id()>& r) {
+    PassThroughGetters& list = passThroughGetters();
+    if (list.count == list.getters.size()) return false;
+    list.getters[list.count++] = &r;
+    return true;
+}
+
+const State::ViewClassFacts& learnViewClass(State& st, rt::Class cls) {
+    static const State::ViewClassFacts kNothingKnown{};
+    rt::Runtime& runtime = st.process->runtime();
+    // A class object's class is its metaclass: only instances are learnt.
+    if (rt::countingSends() || cls->isMetaclass() || &cls->runtime() != &runtime) return kNothingKnown;
+    const std::uint64_t changes = runtime.methodChanges();
+    const auto reaches = [cls](const auto& message, auto imp) {
+        return cls->dispatch(message.sel()).imp == reinterpret_cast<rt::VoidFn>(imp);
+    };
+    State::ViewClassFacts f;
+    f.cls = cls;
+    f.methodChanges = changes;
+    f.ownClass = reaches(msg::class_, &rt::objectClass);
+    f.composeBody = f.ownClass && cls == kMFComposeBodyField.get(st);
+    f.ownTag = reaches(msg::tag, &ui::viewTag);
+    f.ownSuperview = reaches(msg::superview, &ui::viewSuperview);
+    f.heldBackground = backgroundHeldInSpringBoard(runtime, cls);
+    f.ownKindOf = reaches(msg::isKindOfClass, &rt::objectIsKindOfClass);
+    if (f.ownKindOf) {
+        // Classes are never removed and a class's superclass never changes, so
+        // a class defined later cannot turn this answer.
+        rt::Class cell = kUITableViewCell.get(st);
+        rt::Class alert = kUIModalItemAlertBackgroundView.get(st);
+        f.cellOrAlert = (cell && cls->isSubclassOf(cell)) || (alert && cls->isSubclassOf(alert));
+    }
+    // Looking the classes up may have set one up: keep only what was learnt
+    // under unchanged methods.
+    if (runtime.methodChanges() != changes) return kNothingKnown;
+    State::ViewClassFacts& entry = viewClassFactsEntry(st, cls);
+    entry = f;
+    return entry;
+}
+
+namespace {
+// The facts of the classes a walk meets, with the method count and the
+// counting flag read once for a stretch without sends; fresh() reads them
+// again after anything that may have run code.
+class FactsLookup {
+public:
+    explicit FactsLookup(State& st) : st_(st) { fresh(); }
+    void fresh() {
+        changes_ = st_.process->runtime().methodChanges();
+        counting_ = rt::countingSends();
+    }
+    [[gnu::always_inline]] State::ViewClassFacts operator()(rt::Class cls) {
+        const State::ViewClassFacts& e = viewClassFactsEntry(st_, cls);
+        if (e.cls == cls && e.methodChanges == changes_ && !counting_) [[likely]]
+            return e;
+        State::ViewClassFacts learnt = learnViewClass(st_, cls);
+        fresh();
+        return learnt;
+    }
+
+private:
+    State& st_;
+    std::uint64_t changes_ = 0;
+    bool counting_ = false;
+};
+
+// `condition` inside SpringBoard for a view that is not nil, whose class's
+// facts are f. After any send f is looked up again, as the send may have
+// changed methods; held keeps the view alive while a send runs code.
+[[gnu::always_inline]] inline bool conditionInSpringBoard(State& st, id view, State::ViewClassFacts& f,
+                                                          FactsLookup& facts, Id& held) {
+    rt::id primary = st.palette.primary.get();
+    if (f.heldBackground && st.isSpringBoard) {
+        if (rt::as<ui::UIViewStorage>(view).backgroundColor.get() == primary) return true;
+    } else {
+        held = view;
+        const bool holds = msg::backgroundColor(view).get() == primary;
+        facts.fresh();
+        if (holds) return true;
+        f = facts(view->isa());
+    }
+    if (f.ownKindOf) return f.cellOrAlert;
+    held = view;
+    const bool holds = msg::isKindOfClass(view, kUITableViewCell.get(st)) ||
+                       msg::isKindOfClass(view, kUIModalItemAlertBackgroundView.get(st));
+    facts.fresh();
+    f = facts(view->isa());
+    return holds;
+}
+}  // namespace
+
+// A nil view's background is nil and it is of no class.
 bool condition(id view) {
     State& st = state(view);
-    return !st.bundleIsSpringBoard || conditionInSpringBoard(st, view);
+    if (!st.bundleIsSpringBoard) return true;
+    if (!view) return !st.palette.primary;
+    FactsLookup facts(st);
+    State::ViewClassFacts f = facts(view->isa());
+    Id held;
+    return conditionInSpringBoard(st, view, f, facts, held);
 }
 
 // The superview chain is walked once, nearest ancestor first: each level is
@@ -147,12 +278,29 @@ bool condition(id view) {
 // Outside SpringBoard the first ancestor passes whatever it is.
 bool ancestryFilter(id view) { return ancestryFilter(state(view), view); }
 
+// Where a class answers with the platform's own getters the walk reads the
+// views in place, without taking references: while no send runs code, no view
+// can go away, and a view's superview pointer is cleared when its superview is
+// freed. A missing ancestor ends the walk: every level above it is missing
+// too, and `condition` answers the same for each.
 bool ancestryFilter(State& st, id view) {
     if (!st.bundleIsSpringBoard) return true;
-    Id ancestor(view);
+    if (!view) return !st.palette.primary;
+    FactsLookup facts(st);
+    Id held;
+    id v = view;
+    State::ViewClassFacts f = facts(v->isa());
     for (int level = 1; level <= kAncestorsTested; ++level) {
-        ancestor = msg::superview(ancestor);
-        if (conditionInSpringBoard(st, ancestor)) return true;
+        if (f.ownSuperview) {
+            v = rt::as<ui::UIViewStorage>(v).superview;
+        } else {
+            held = msg::superview(v);
+            v = held.get();
+            facts.fresh();
+        }
+        if (!v) return !st.palette.primary;
+        f = facts(v->isa());
+        if (conditionInSpringBoard(st, v, f, facts, held)) return true;
     }
     return false;
 }

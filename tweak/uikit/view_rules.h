@@ -4,6 +4,8 @@
 // recolour attributed strings and table cells.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/foundation/strings.h"
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/view.h"
@@ -18,6 +20,35 @@ namespace tintara {
 inline bool processExempt(const State& st) { return st.isSpringBoard || st.bundleWithoutBackgroundRule; }
 // A view whose tag (asked by a send) is the ExemptTag (199) is left unchanged.
 inline bool hasExemptTag(rt::id view) { return msg::tag(view) == kExemptTag; }
+
+// What sends to an instance of cls would reach, for the sends the rules make
+// most: learnt from the class's dispatch on first use and kept while the
+// runtime's methods are unchanged. Where a send would reach a platform getter
+// that only reads the view, the rules read the view's storage in its place,
+// which answers the same and runs nothing else. Nothing is known of a class of
+// another process, or while sends are counted (every send then goes out).
+const State::ViewClassFacts& learnViewClass(State& st, rt::Class cls);
+// The entry a class's facts are kept in: a multiplicative hash of its address,
+// so that the few classes a view tree mixes seldom share one.
+inline State::ViewClassFacts& viewClassFactsEntry(State& st, rt::Class cls) {
+    static_assert(std::tuple_size_v<decltype(st.viewClassFacts)> == 16);
+    return st.viewClassFacts[(reinterpret_cast<std::uintptr_t>(cls) * 0x9E3779B97F4A7C15u) >> 60];
+}
+[[gnu::always_inline]] inline const State::ViewClassFacts& viewClassFacts(State& st, rt::Class cls) {
+    const State::ViewClassFacts& f = viewClassFactsEntry(st, cls);
+    if (f.cls == cls && f.methodChanges == st.process->runtime().methodChanges() && !rt::countingSends()) return f;
+    return learnViewClass(st, cls);
+}
+// Declares a replacement of backgroundColor that in SpringBoard answers
+// exactly what its saved implementation answers and sends nothing: a class
+// whose getter leads through such replacements to UIView's own has its views'
+// colours read in place by the ancestry filter. For the Parts that define one.
+bool passesBackgroundThroughInSpringBoard(const Replacement<rt::Id()>& r);
+// The exempt-tag rule for a view of the process whose state st is.
+[[gnu::always_inline]] inline bool hasExemptTag(State& st, rt::id view) {
+    if (view && viewClassFacts(st, view->isa()).ownTag) return rt::as<ui::UIViewStorage>(view).tag == kExemptTag;
+    return hasExemptTag(view);
+}
 // The keep test: nil, the clearColor object itself, a pattern colour, a dark
 // colour, or the hue of the Palette's primary or secondary colour. Hues are
 // compared in single precision; a colour without an HSB form has hue 0. The
