@@ -47,7 +47,8 @@ std::string Signature::describe() const { return demangle(type.name()); }
 
 const Signature& internSignature(const Signature& made) {
     static std::mutex lock;
-    static auto* interned = new std::unordered_map<std::type_index, std::unique_ptr<Signature>>;  // lives for the program
+    static auto* interned =
+        new std::unordered_map<std::type_index, std::unique_ptr<Signature>>;  // lives for the program
     std::lock_guard guard(lock);
     auto [it, inserted] = interned->try_emplace(std::type_index(made.type));
     if (inserted) it->second = std::make_unique<Signature>(made);
@@ -63,8 +64,8 @@ std::any invoke(id recv, SEL sel, std::vector<std::any> args) {
     const Method* m = recv->isa()->findMethod(sel);
     if (!m) failUnrecognised(recv, sel);
     const Signature& sig = *m->sig;
-    const std::string where = std::string(recv->isa()->isMetaclass() ? "+[" : "-[") + recv->isa()->name() + " " +
-                              sel_getName(sel) + "]";
+    const std::string where =
+        std::string(recv->isa()->isMetaclass() ? "+[" : "-[") + recv->isa()->name() + " " + sel_getName(sel) + "]";
     if (args.size() != sig.arguments.size())
         throw ProgrammingError(where + " takes " + std::to_string(sig.arguments.size()) + " argument(s), given " +
                                std::to_string(args.size()));
@@ -193,6 +194,8 @@ Class Runtime::defineClass(std::string_view name, Class superclass, Allocator al
     cls->meta_ = meta.get();
     // Classes and metaclasses live as long as the runtime.
     cls->refs_ = meta->refs_ = 1u << 30;
+    cls->index_ = classes_.size();
+    meta->index_ = classes_.size() + 1;
     Class result = cls.get();
     byName_.emplace(result->name_, result);
     classes_.push_back(std::move(cls));
@@ -278,9 +281,7 @@ Class object_getClass(id obj) { return obj ? obj->isa() : nullptr; }
 
 std::string NSStringFromClass(Class cls) { return cls ? cls->name() : std::string(); }
 
-const Ivar* class_getInstanceVariable(Class cls, std::string_view name) {
-    return cls ? cls->findIvar(name) : nullptr;
-}
+const Ivar* class_getInstanceVariable(Class cls, std::string_view name) { return cls ? cls->findIvar(name) : nullptr; }
 
 std::ptrdiff_t ivar_getOffset(const Ivar* ivar) { return ivar ? ivar->offset : 0; }
 

@@ -220,6 +220,9 @@ public:
     Class metaclass() const { return meta_; }
     bool isMetaclass() const { return isMeta_; }
     Runtime& runtime() const { return *runtime_; }
+    // Its place among the classes and metaclasses of its runtime, in the order
+    // they were defined: a dense key for tables kept per class.
+    std::size_t index() const { return index_; }
 
     // What a send of sel dispatches to, copied from the method into the
     // class's dispatch cache so that a send reads one entry: the
@@ -271,6 +274,7 @@ private:
     Class meta_ = nullptr;
     bool isMeta_ = false;
     Runtime* runtime_ = nullptr;
+    std::size_t index_ = 0;
     Allocator allocator_ = nullptr;
     std::unordered_map<SEL, std::unique_ptr<Method>> methods_;
     std::vector<Ivar> ivars_;
@@ -323,8 +327,8 @@ private:
     std::vector<std::unique_ptr<ClassObject>> classes_;
     std::unordered_map<std::string, Class> byName_;
     std::vector<VoidFn> slots_;
-    std::vector<const ClassObject*> cachedClasses_;  // classes whose dispatch cache is filled
-    mutable std::vector<Class> classRefs_;           // indexed by CachedClass
+    std::vector<const ClassObject*> cachedClasses_;       // classes whose dispatch cache is filled
+    mutable std::vector<Class> classRefs_;                // indexed by CachedClass
     mutable std::vector<std::size_t> classRefsAbsentAt_;  // classesDefined() when last not found
     std::uint64_t methodChanges_ = 0;
     void* owner_ = nullptr;
@@ -514,7 +518,8 @@ template <class T>
         }
     }
     if (!c) {
-        c = detail::storageCast(typeid(T), [](Object* o) -> void* { return dynamic_cast<T*>(o); }, obj);
+        c = detail::storageCast(
+            typeid(T), [](Object* o) -> void* { return dynamic_cast<T*>(o); }, obj);
         recent[next.fetch_add(1, std::memory_order_relaxed) % kRecent].store(c, std::memory_order_release);
     }
     if (c->offset == detail::kNotThatStorage) return nullptr;

@@ -61,7 +61,7 @@ struct State : platform::Extension {
     // What the view rules have learnt of classes of this process (see
     // tweak/uikit/view_rules.h), each entry valid while the process's runtime
     // has the method count it was learnt under.
-    struct ViewClassFacts {
+    struct alignas(32) ViewClassFacts {  // a power of two: the table is indexed without a division
         rt::Class cls = nullptr;
         std::uint64_t methodChanges = 0;
         bool ownClass = false;        // class reaches NSObject's own (an instance's class)
@@ -72,7 +72,7 @@ struct State : platform::Extension {
         bool ownKindOf = false;       // isKindOfClass: reaches NSObject's own
         bool cellOrAlert = false;     // with ownKindOf: a table-view cell or an alert background
     };
-    std::array<ViewClassFacts, 16> viewClassFacts;
+    std::vector<ViewClassFacts> viewClassFacts;  // indexed by the class's index in the runtime
     std::vector<GroupReport> groups;
     struct CachedClass {
         rt::Class cls = nullptr;

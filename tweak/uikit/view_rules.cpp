@@ -142,7 +142,7 @@ bool passesBackgroundExemptions(State& st, id view) { return view ? exemptionsPa
 namespace {
 // The background getters that pass their saved implementation's colour
 // through in SpringBoard: the background rule (SpringBoard is exempt from it)
-// and those the Parts declare.
+// and those declared beside their replacements (tables.cpp).
 struct PassThroughGetters {
     std::array<const Replacement<Id()>*, 4> getters{&UIView_backgroundColor};
     std::size_t count = 1;
@@ -206,59 +206,76 @@ const State::ViewClassFacts& learnViewClass(State& st, rt::Class cls) {
     // Looking the classes up may have set one up: keep only what was learnt
     // under unchanged methods.
     if (runtime.methodChanges() != changes) return kNothingKnown;
-    State::ViewClassFacts& entry = viewClassFactsEntry(st, cls);
+    if (st.viewClassFacts.size() <= cls->index()) st.viewClassFacts.resize(cls->index() + 1);
+    State::ViewClassFacts& entry = st.viewClassFacts[cls->index()];
     entry = f;
     return entry;
 }
 
 namespace {
 // The facts of the classes a walk meets, with the method count and the
-// counting flag read once for a stretch without sends; fresh() reads them
-// again after anything that may have run code.
+// counting flag read once for a stretch without sends, and the last class's
+// facts at hand (a walk meets the same class level after level). fresh()
+// reads them again after anything that may have run code. The facts answered
+// stay valid until the next call.
 class FactsLookup {
 public:
     explicit FactsLookup(State& st) : st_(st) { fresh(); }
     void fresh() {
         changes_ = st_.process->runtime().methodChanges();
         counting_ = rt::countingSends();
+        last_ = nullptr;
     }
-    [[gnu::always_inline]] State::ViewClassFacts operator()(rt::Class cls) {
-        const State::ViewClassFacts& e = viewClassFactsEntry(st_, cls);
-        if (e.cls == cls && e.methodChanges == changes_ && !counting_) [[likely]]
-            return e;
-        State::ViewClassFacts learnt = learnViewClass(st_, cls);
+    [[gnu::always_inline]] const State::ViewClassFacts& operator()(rt::Class cls) {
+        if (cls == last_) return facts_;
+        const State::ViewClassFacts* e = viewClassFactsEntry(st_, cls);
+        if (e && e->cls == cls && e->methodChanges == changes_ && !counting_) [[likely]] {
+            facts_ = *e;
+            last_ = cls;
+            return facts_;
+        }
+        facts_ = learnViewClass(st_, cls);
         fresh();
-        return learnt;
+        return facts_;
     }
 
 private:
     State& st_;
     std::uint64_t changes_ = 0;
     bool counting_ = false;
+    rt::Class last_ = nullptr;
+    State::ViewClassFacts facts_;
 };
 
 // `condition` inside SpringBoard for a view that is not nil, whose class's
-// facts are f. After any send f is looked up again, as the send may have
-// changed methods; held keeps the view alive while a send runs code.
-[[gnu::always_inline]] inline bool conditionInSpringBoard(State& st, id view, State::ViewClassFacts& f,
-                                                          FactsLookup& facts, Id& held) {
+// facts are f and whose storage is s when a fact reads it (null otherwise).
+// After any send f is looked up again, as the send may have changed methods;
+// held keeps the view alive while a send runs code.
+[[gnu::always_inline]] inline bool conditionInSpringBoard(State& st, id view, const ui::UIViewStorage* s,
+                                                          const State::ViewClassFacts*& f, FactsLookup& facts,
+                                                          Id& held) {
     rt::id primary = st.palette.primary.get();
-    if (f.heldBackground && st.isSpringBoard) {
-        if (rt::as<ui::UIViewStorage>(view).backgroundColor.get() == primary) return true;
+    if (f->heldBackground && st.isSpringBoard) {
+        if (s->backgroundColor.get() == primary) return true;
     } else {
         held = view;
         const bool holds = msg::backgroundColor(view).get() == primary;
         facts.fresh();
         if (holds) return true;
-        f = facts(view->isa());
+        f = &facts(view->isa());
     }
-    if (f.ownKindOf) return f.cellOrAlert;
+    if (f->ownKindOf) return f->cellOrAlert;
     held = view;
     const bool holds = msg::isKindOfClass(view, kUITableViewCell.get(st)) ||
                        msg::isKindOfClass(view, kUIModalItemAlertBackgroundView.get(st));
     facts.fresh();
-    f = facts(view->isa());
+    f = &facts(view->isa());
     return holds;
+}
+
+// The storage a view's facts read, found once for the level.
+[[gnu::always_inline]] inline const ui::UIViewStorage* storageRead(id view, const State::ViewClassFacts& f) {
+    return f.ownSuperview || f.heldBackground ? &rt::as<ui::UIViewStorage>(view) : nullptr;
 }
 }  // namespace
 
@@ -268,9 +285,9 @@ bool condition(id view) {
     if (!st.bundleIsSpringBoard) return true;
     if (!view) return !st.palette.primary;
     FactsLookup facts(st);
-    State::ViewClassFacts f = facts(view->isa());
+    const State::ViewClassFacts* f = &facts(view->isa());
     Id held;
-    return conditionInSpringBoard(st, view, f, facts, held);
+    return conditionInSpringBoard(st, view, storageRead(view, *f), f, facts, held);
 }
 
 // The superview chain is walked once, nearest ancestor first: each level is
@@ -289,18 +306,22 @@ bool ancestryFilter(State& st, id view) {
     FactsLookup facts(st);
     Id held;
     id v = view;
-    State::ViewClassFacts f = facts(v->isa());
+    const State::ViewClassFacts* f = &facts(v->isa());
+    const ui::UIViewStorage* s = storageRead(v, *f);
     for (int level = 1; level <= kAncestorsTested; ++level) {
-        if (f.ownSuperview) {
-            v = rt::as<ui::UIViewStorage>(v).superview;
+        if (f->ownSuperview) {
+            v = s->superview;
         } else {
             held = msg::superview(v);
             v = held.get();
             facts.fresh();
         }
         if (!v) return !st.palette.primary;
-        f = facts(v->isa());
-        if (conditionInSpringBoard(st, v, f, facts, held)) return true;
+        f = &facts(v->isa());
+        s = storageRead(v, *f);
+        if (conditionInSpringBoard(st, v, s, f, facts, held)) return true;
+        // After a send the facts may read the storage where they did not.
+        if (!s) s = storageRead(v, *f);
     }
     return false;
 }

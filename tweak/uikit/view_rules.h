@@ -28,21 +28,21 @@ inline bool hasExemptTag(rt::id view) { return msg::tag(view) == kExemptTag; }
 // which answers the same and runs nothing else. Nothing is known of a class of
 // another process, or while sends are counted (every send then goes out).
 const State::ViewClassFacts& learnViewClass(State& st, rt::Class cls);
-// The entry a class's facts are kept in: a multiplicative hash of its address,
-// so that the few classes a view tree mixes seldom share one.
-inline State::ViewClassFacts& viewClassFactsEntry(State& st, rt::Class cls) {
-    static_assert(std::tuple_size_v<decltype(st.viewClassFacts)> == 16);
-    return st.viewClassFacts[(reinterpret_cast<std::uintptr_t>(cls) * 0x9E3779B97F4A7C15u) >> 60];
+// The entry a class's facts would be kept in, or null when the table is shorter.
+inline const State::ViewClassFacts* viewClassFactsEntry(const State& st, rt::Class cls) {
+    const std::size_t i = cls->index();
+    return i < st.viewClassFacts.size() ? &st.viewClassFacts[i] : nullptr;
 }
 [[gnu::always_inline]] inline const State::ViewClassFacts& viewClassFacts(State& st, rt::Class cls) {
-    const State::ViewClassFacts& f = viewClassFactsEntry(st, cls);
-    if (f.cls == cls && f.methodChanges == st.process->runtime().methodChanges() && !rt::countingSends()) return f;
+    const State::ViewClassFacts* f = viewClassFactsEntry(st, cls);
+    if (f && f->cls == cls && f->methodChanges == st.process->runtime().methodChanges() && !rt::countingSends())
+        return *f;
     return learnViewClass(st, cls);
 }
 // Declares a replacement of backgroundColor that in SpringBoard answers
 // exactly what its saved implementation answers and sends nothing: a class
 // whose getter leads through such replacements to UIView's own has its views'
-// colours read in place by the ancestry filter. For the Parts that define one.
+// colours read in place by the ancestry filter. Called beside such a replacement.
 bool passesBackgroundThroughInSpringBoard(const Replacement<rt::Id()>& r);
 // The exempt-tag rule for a view of the process whose state st is.
 [[gnu::always_inline]] inline bool hasExemptTag(State& st, rt::id view) {
