@@ -208,7 +208,8 @@ TEST_F(ViewRulesTest, ComposeBodyIsExemptByExactClassOnceItLoads) {
 
 // A class that answers tag or class itself is asked: a view whose tag method
 // answers the ExemptTag, or whose class method answers the compose body, keeps
-// its background, also when the method comes after the class was first met.
+// its background, also when the method comes after the class was first met;
+// and the rule's saved implementation is called unless it is UIView's own.
 TEST_F(ViewRulesTest, BackgroundRuleAsksClassesThatAnswerTagOrClassThemselves) {
     start("com.example.notes");
     classNamed("MFComposeBodyField", "UIView");
@@ -235,6 +236,16 @@ TEST_F(ViewRulesTest, BackgroundRuleAsksClassesThatAnswerTagOrClassThemselves) {
         late, msg::tag, [](id, rt::SEL) { return kExemptTag; }, "q@:"));
     msg::setBackgroundColor(v, white);
     EXPECT_EQ(viewOf(v).backgroundColor.get(), white.get()) << "the tag method added later answers";
+
+    // An implementation saved before the rule's (another library's, say) is
+    // called, not read around: it answers black where the view holds white.
+    Id plain = view();
+    viewOf(plain).backgroundColor = white;
+    EXPECT_EQ(msg::backgroundColor(plain).get(), palette().primary.get());
+    runtime.setSavedSlot(UIView_backgroundColor.saved.index(),
+                         reinterpret_cast<rt::VoidFn>(+[](id, rt::SEL) { return ui::blackColor(); }));
+    Id answered = msg::backgroundColor(plain);
+    EXPECT_TRUE(msg::isEqual(answered, ui::blackColor())) << "the saved implementation's dark colour, kept";
 }
 
 // A view's rules look its classes up in the view's own process, whichever

@@ -64,13 +64,14 @@ struct State : platform::Extension {
     struct alignas(32) ViewClassFacts {  // a power of two: the table is indexed without a division
         rt::Class cls = nullptr;
         std::uint64_t methodChanges = 0;
-        bool ownClass = false;        // class reaches NSObject's own (an instance's class)
-        bool composeBody = false;     // with ownClass: the class is exactly MFComposeBodyField
-        bool ownTag = false;          // tag reaches UIView's own getter
-        bool ownSuperview = false;    // superview reaches UIView's own getter
-        bool heldBackground = false;  // in SpringBoard backgroundColor answers the view's own colour
-        bool ownKindOf = false;       // isKindOfClass: reaches NSObject's own
-        bool cellOrAlert = false;     // with ownKindOf: a table-view cell or an alert background
+        bool ownClass = false;            // class reaches NSObject's own (an instance's class)
+        bool composeBody = false;         // with ownClass: the class is exactly MFComposeBodyField
+        bool ownTag = false;              // tag reaches UIView's own getter
+        bool ownSuperview = false;        // superview reaches UIView's own getter
+        bool heldBackground = false;      // in SpringBoard backgroundColor answers the view's own colour
+        bool ownSavedBackground = false;  // the background rule's saved implementation is UIView's own getter
+        bool ownKindOf = false;           // isKindOfClass: reaches NSObject's own
+        bool cellOrAlert = false;         // with ownKindOf: a table-view cell or an alert background
     };
     std::vector<ViewClassFacts> viewClassFacts;  // indexed by the class's index in the runtime
     std::vector<GroupReport> groups;

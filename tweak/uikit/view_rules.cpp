@@ -32,17 +32,18 @@ bool isPattern(id c) { return cg::CGColorGetPattern(msg::CGColor(c)) != nullptr;
 bool hasPrimaryHue(const State& st, id c) { return colour::getHue(c) == colour::getHue(st.palette.primary); }
 bool hasSecondaryHue(const State& st, id c) { return colour::getHue(c) == colour::getHue(st.palette.secondary); }
 
-// passesBackgroundExemptions, inlined into the hot UIView replacements.
-[[gnu::always_inline]] inline bool exemptionsPass(State& st, id view) {
+// passesBackgroundExemptions, inlined into the hot UIView replacements; f is
+// the view's class's facts when nothing has run since they were looked up.
+[[gnu::always_inline]] inline bool exemptionsPass(State& st, id view, const State::ViewClassFacts* f = nullptr) {
     if (processExempt(st)) return false;
+    if (!f) f = &viewClassFacts(st, view->isa());
     // Exactly this class: subclasses of the compose body are recoloured.
-    const State::ViewClassFacts* f = &viewClassFacts(st, view->isa());
     if (f->ownClass) {
         if (f->composeBody) return false;
     } else {
         rt::Class composeBody = kMFComposeBodyField.get(st);
         if (composeBody && msg::class_(view) == composeBody) return false;
-        // The send may have changed methods, or taken the entry for another class.
+        // The send may have changed methods, or grown the table of facts.
         f = &viewClassFacts(st, view->isa());
     }
     if (f->ownTag) return rt::as<ui::UIViewStorage>(view).tag != kExemptTag;
@@ -112,11 +113,18 @@ void didMoveToSuperview(id self, SEL cmd) {
 }
 
 Id backgroundColor(id self, SEL cmd) {
-    // The state is found before the call, while the view's class and runtime
-    // are at hand for the saved implementation's lookup too.
     State& st = state(self);
-    Id c = UIView_backgroundColor.saved(self, cmd);
-    if (exemptionsPass(st, self) && !keepColour(st, c)) return st.palette.primary;
+    // Where the saved implementation is UIView's own getter, the colour is
+    // read in place of the call.
+    const State::ViewClassFacts* f = &viewClassFacts(st, self->isa());
+    Id c;
+    if (f->ownSavedBackground) {
+        c = rt::as<ui::UIViewStorage>(self).backgroundColor;
+    } else {
+        c = UIView_backgroundColor.saved(self, cmd);
+        f = nullptr;  // the call may have changed methods
+    }
+    if (exemptionsPass(st, self, f) && !keepColour(st, c)) return st.palette.primary;
     return c;
 }
 
@@ -195,6 +203,8 @@ const State::ViewClassFacts& learnViewClass(State& st, rt::Class cls) {
     f.ownTag = reaches(msg::tag, &ui::viewTag);
     f.ownSuperview = reaches(msg::superview, &ui::viewSuperview);
     f.heldBackground = backgroundHeldInSpringBoard(runtime, cls);
+    f.ownSavedBackground = runtime.savedSlot(UIView_backgroundColor.saved.index()) ==
+                           reinterpret_cast<rt::VoidFn>(&ui::viewBackgroundColor);
     f.ownKindOf = reaches(msg::isKindOfClass, &rt::objectIsKindOfClass);
     if (f.ownKindOf) {
         // Classes are never removed and a class's superclass never changes, so
