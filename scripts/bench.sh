@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in release mode into build-bench/ and measures the
 # pairs "without / with": each pair's two benchmarks run in one program,
-# interleaved in random order, $BENCH_REPETITIONS times (default 7); then the
+# interleaved in random order, $BENCH_REPETITIONS times (default 15); then the
 # preview's wall time against a bare start of the tool, interleaved the same
 # way. Prints a table of medians with the spread (lowest-highest of the
 # repetitions); with --json prints
@@ -25,7 +25,7 @@ for arg in "$@"; do
 done
 "$here/scripts/setup.sh" --bench >&2
 build="${BENCH_BUILD_DIR:-$here/build-bench}"
-reps="${BENCH_REPETITIONS:-7}"
+reps="${BENCH_REPETITIONS:-15}"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE="${BENCH_BUILD_TYPE:-Release}" -DTINTARA_BENCH=ON >/dev/null
 targets=(tintara bench_uikit_bench bench_startup_bench bench_runtime_bench)
 if grep -q '^OBJC_LIBRARY:FILEPATH=.*objc' "$build/CMakeCache.txt"; then
