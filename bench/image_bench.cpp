@@ -12,7 +12,7 @@
 
 #include "colour/image_ops.h"
 #include "platform/host/process.h"
-#include "platform/uikit/uiimage.h"
+#include "platform/uikit/images/uiimage.h"
 #include "tools/scene/temp_folder.h"
 
 namespace {

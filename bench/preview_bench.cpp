@@ -7,8 +7,8 @@
 #include <string>
 
 #include "bench/bench_device.h"
-#include "platform/uikit/blur.h"
-#include "platform/uikit/uiimage.h"
+#include "platform/uikit/drawing/blur.h"
+#include "platform/uikit/images/uiimage.h"
 #include "tools/render/renderer.h"
 #include "tools/scene/scene.h"
 

@@ -9,7 +9,7 @@
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/uicolor.h"
+#include "platform/uikit/drawing/uicolor.h"
 #include "tools/scene/temp_folder.h"
 
 namespace {

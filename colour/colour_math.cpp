@@ -10,7 +10,7 @@
 #include "colour/categories.h"
 #include "colour/components.h"
 #include "platform/host/process.h"
-#include "platform/uikit/uicolor.h"
+#include "platform/uikit/drawing/uicolor.h"
 
 namespace colour {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/foundation/value.h"
-#include "platform/uikit/uicolor.h"
+#include "platform/uikit/drawing/uicolor.h"
 
 namespace colour {
 

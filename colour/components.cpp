@@ -1,6 +1,6 @@
 #include "colour/components.h"
 
-#include "platform/uikit/uicolor.h"
+#include "platform/uikit/drawing/uicolor.h"
 
 namespace colour {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/uikit/cgcontext.h"
-#include "platform/uikit/uicolor.h"
-#include "platform/uikit/uiimage.h"
+#include "platform/uikit/drawing/cgcontext.h"
+#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/images/uiimage.h"
 
 namespace colour {
 

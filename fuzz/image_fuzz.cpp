@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_process.h"
-#include "platform/uikit/uiimage.h"
+#include "platform/uikit/images/uiimage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzing::enterProcess();

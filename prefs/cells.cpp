@@ -6,9 +6,9 @@
 #include "platform/preferences/preferences.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/tables.h"
-#include "platform/uikit/uicolor.h"
-#include "platform/uikit/uiimage.h"
+#include "platform/uikit/tables/tables.h"
+#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/images/uiimage.h"
 #include "platform/foundation/files.h"
 #include "prefs/bundle.h"
 

@@ -8,10 +8,10 @@
 #include "platform/preferences/preferences.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/alert.h"
-#include "platform/uikit/label.h"
-#include "platform/uikit/modal.h"
-#include "platform/uikit/tables.h"
+#include "platform/uikit/modal/alert.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/modal/modal.h"
+#include "platform/uikit/tables/tables.h"
 #include "prefs/bundle.h"
 
 namespace tintara_prefs {

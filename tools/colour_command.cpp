@@ -21,7 +21,7 @@
 #include "colour/colour_string.h"
 #include "colour/components.h"
 #include "platform/host/process.h"
-#include "platform/uikit/uicolor.h"
+#include "platform/uikit/drawing/uicolor.h"
 #include "tools/commands.h"
 #include "tools/scene/temp_folder.h"
 

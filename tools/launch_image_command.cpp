@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "platform/springboard/springboard.h"
-#include "platform/uikit/uiimage.h"
+#include "platform/uikit/images/uiimage.h"
 #include "tools/commands.h"
 #include "tools/device.h"
 

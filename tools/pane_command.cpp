@@ -10,11 +10,11 @@
 #include <iostream>
 
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/bars.h"
-#include "platform/uikit/tables.h"
-#include "platform/uikit/uiimage.h"
-#include "platform/uikit/view.h"
-#include "platform/uikit/view_controller.h"
+#include "platform/uikit/bars/bars.h"
+#include "platform/uikit/tables/tables.h"
+#include "platform/uikit/images/uiimage.h"
+#include "platform/uikit/views/view.h"
+#include "platform/uikit/views/view_controller.h"
 #include "tools/commands.h"
 #include "tools/device.h"
 #include "tools/pane_driver.h"

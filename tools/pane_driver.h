@@ -12,7 +12,7 @@
 #include "platform/foundation/value.h"
 #include "platform/host/process.h"
 #include "platform/preferences/settings_app.h"
-#include "platform/uikit/alert.h"
+#include "platform/uikit/modal/alert.h"
 
 namespace tools {
 

@@ -6,7 +6,7 @@
 #include "platform/foundation/scratch.h"
 #include "platform/host/device_setup.h"
 #include "platform/host/process.h"
-#include "platform/uikit/uiimage.h"
+#include "platform/uikit/images/uiimage.h"
 #include "tools/commands.h"
 #include "tools/device.h"
 #include "tools/palette/contrast.h"

@@ -6,10 +6,10 @@
 #include "platform/foundation/array.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/bars.h"
-#include "platform/uikit/label.h"
-#include "platform/uikit/modal.h"
-#include "platform/uikit/tables.h"
+#include "platform/uikit/bars/bars.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/modal/modal.h"
+#include "platform/uikit/tables/tables.h"
 
 namespace applist {
 

@@ -33,6 +33,6 @@ inline const rt::Message<void(ns::Array)> setSectionDescriptors{"setSectionDescr
 inline const rt::Message<rt::Id()> tableView{"tableView"};
 inline const rt::Message<void(rt::id)> setTableView{"setTableView:"};
 inline const rt::Message<ns::Str(rt::id)> displayIdentifierForIndexPath{"displayIdentifierForIndexPath:"};
-// ALApplicationTableDataSourceSection (title: platform/uikit/bars.h)
+// ALApplicationTableDataSourceSection (title: platform/uikit/bars/bars.h)
 inline const rt::Message<rt::Id(rt::id, long)> tableView_cellForRow{"tableView:cellForRow:"};
 }  // namespace msg

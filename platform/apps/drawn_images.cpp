@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/uikit/uiimage.h"
+#include "platform/uikit/images/uiimage.h"
 
 namespace apps {
 

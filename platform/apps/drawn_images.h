@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/geometry.h"
+#include "platform/uikit/drawing/geometry.h"
 
 namespace apps {
 

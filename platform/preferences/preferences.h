@@ -26,7 +26,7 @@
 #include "platform/foundation/strings.h"
 #include "platform/foundation/value.h"
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/view_controller.h"
+#include "platform/uikit/views/view_controller.h"
 
 namespace prefs_fw {
 
@@ -79,7 +79,7 @@ using rt::Id;
 using rt::id;
 using rt::Message;
 
-// PSSpecifier (target: platform/uikit/bars.h)
+// PSSpecifier (target: platform/uikit/bars/bars.h)
 inline const Message<ns::Dict()> properties{"properties"};
 inline const Message<void(ns::Value, ns::Str)> setProperty_forKey{"setProperty:forKey:"};
 inline const Message<ns::Str()> name{"name"};

@@ -8,7 +8,7 @@
 #include "platform/foundation/files.h"
 #include "platform/preferences/preferences.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/views/view.h"
 
 namespace prefs_fw {
 

@@ -2,7 +2,7 @@
 
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/view_controller.h"
+#include "platform/uikit/views/view_controller.h"
 
 namespace social {
 

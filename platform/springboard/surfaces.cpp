@@ -10,11 +10,11 @@
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/springboard/springboard.h"
-#include "platform/uikit/bars.h"
-#include "platform/uikit/blur.h"
-#include "platform/uikit/controls.h"
-#include "platform/uikit/keyboard.h"
-#include "platform/uikit/uiimage.h"
+#include "platform/uikit/bars/bars.h"
+#include "platform/uikit/drawing/blur.h"
+#include "platform/uikit/controls/controls.h"
+#include "platform/uikit/text/keyboard.h"
+#include "platform/uikit/images/uiimage.h"
 
 namespace springboard {
 

@@ -11,10 +11,10 @@
 
 #include "platform/foundation/strings.h"
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/modal.h"  // msg::backdropView, msg::setTitle
-#include "platform/uikit/uicolor.h"
-#include "platform/uikit/view.h"
-#include "platform/uikit/view_controller.h"
+#include "platform/uikit/modal/modal.h"  // msg::backdropView, msg::setTitle
+#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/views/view.h"
+#include "platform/uikit/views/view_controller.h"
 
 namespace springboard {
 

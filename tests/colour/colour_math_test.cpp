@@ -13,7 +13,7 @@
 #include "colour/colour_math.h"
 #include "colour/colour_string.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/uicolor.h"
+#include "platform/uikit/drawing/uicolor.h"
 #include "tests/support/colours.h"
 #include "tests/support/fixtures.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "colour/colour_string.h"
-#include "platform/uikit/uicolor.h"
+#include "platform/uikit/drawing/uicolor.h"
 #include "tests/support/fixtures.h"
 
 namespace {

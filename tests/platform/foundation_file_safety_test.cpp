@@ -23,7 +23,7 @@
 
 #include "platform/foundation/files.h"
 #include "platform/foundation/scratch.h"
-#include "platform/uikit/uiimage.h"
+#include "platform/uikit/images/uiimage.h"
 #include "tests/support/fixtures.h"
 
 namespace {

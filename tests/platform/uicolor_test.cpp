@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/uicolor.h"
+#include "platform/uikit/drawing/uicolor.h"
 #include "tests/support/fixtures.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/cgcontext.h"
-#include "platform/uikit/uicolor.h"
-#include "platform/uikit/uiimage.h"
+#include "platform/uikit/drawing/cgcontext.h"
+#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/images/uiimage.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/images.h"
 

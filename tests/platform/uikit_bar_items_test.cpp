@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/bars.h"
-#include "platform/uikit/modal.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/bars/bars.h"
+#include "platform/uikit/modal/modal.h"
+#include "platform/uikit/views/view.h"
 #include "tests/support/fixtures.h"
 
 using cg::CGRectMake;

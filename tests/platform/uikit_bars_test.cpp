@@ -9,12 +9,12 @@
 
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/application.h"
-#include "platform/uikit/bars.h"
-#include "platform/uikit/keyboard.h"
-#include "platform/uikit/label.h"
-#include "platform/uikit/uicolor.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/views/application.h"
+#include "platform/uikit/bars/bars.h"
+#include "platform/uikit/text/keyboard.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/views/view.h"
 #include "tests/support/fixtures.h"
 
 using namespace rt;

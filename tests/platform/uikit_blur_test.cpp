@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/uikit/blur.h"
+#include "platform/uikit/drawing/blur.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/controls.h"
-#include "platform/uikit/keyboard.h"
-#include "platform/uikit/label.h"
-#include "platform/uikit/text.h"
-#include "platform/uikit/uicolor.h"
-#include "platform/uikit/uiimage.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/controls/controls.h"
+#include "platform/uikit/text/keyboard.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/text/text.h"
+#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/images/uiimage.h"
+#include "platform/uikit/views/view.h"
 #include "tests/support/fixtures.h"
 
 using namespace rt;

@@ -3,8 +3,8 @@
 #include "platform/foundation/files.h"
 #include "platform/preferences/preferences.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/alert.h"
-#include "platform/uikit/label.h"
+#include "platform/uikit/modal/alert.h"
+#include "platform/uikit/text/label.h"
 
 namespace testing_support {
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/uiimage.h"
+#include "platform/uikit/images/uiimage.h"
 
 namespace testing_support {
 

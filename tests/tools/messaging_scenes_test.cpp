@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/host/process.h"
-#include "platform/uikit/uicolor.h"
+#include "platform/uikit/drawing/uicolor.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tools/scene/scene.h"
 #include "tweak/core/state.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/uikit/uicolor.h"
+#include "platform/uikit/drawing/uicolor.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tools/render/renderer.h"
 #include "tools/scene/scene.h"

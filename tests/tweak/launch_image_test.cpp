@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/springboard/springboard.h"
-#include "platform/uikit/uiimage.h"
+#include "platform/uikit/images/uiimage.h"
 #include "tests/support/tweak_fixtures.h"
 
 using testing_support::TweakTest;

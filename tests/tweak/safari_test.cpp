@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/device.h"
-#include "platform/uikit/uicolor.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/views/device.h"
+#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/views/view.h"
 #include "tests/support/tweak_fixtures.h"
 
 using rt::Id;

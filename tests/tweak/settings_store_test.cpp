@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "platform/foundation/files.h"
-#include "platform/uikit/alert.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/modal/alert.h"
+#include "platform/uikit/views/view.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tweak/settings/settings_store.h"
 

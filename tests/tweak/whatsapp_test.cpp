@@ -10,11 +10,11 @@
 #include <string>
 
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/label.h"
-#include "platform/uikit/tables.h"
-#include "platform/uikit/text_view.h"
-#include "platform/uikit/uicolor.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/tables/tables.h"
+#include "platform/uikit/text/text_view.h"
+#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/views/view.h"
 #include "tests/support/colours.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tweak/core/hooks.h"

@@ -8,7 +8,7 @@
 #include "colour/colour_math.h"
 #include "colour/colour_string.h"
 #include "colour/components.h"
-#include "platform/uikit/uicolor.h"
+#include "platform/uikit/drawing/uicolor.h"
 #include "tools/scene/settings_file.h"
 #include "tools/palette/scratch_process.h"
 #include "tweak/apps/telegram.h"

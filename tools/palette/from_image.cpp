@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "platform/foundation/files.h"
-#include "platform/uikit/uiimage.h"
+#include "platform/uikit/images/uiimage.h"
 #include "tools/palette/audit.h"
 #include "tools/palette/scratch_process.h"
 

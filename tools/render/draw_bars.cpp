@@ -17,12 +17,12 @@
 
 #include "platform/foundation/strings.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/bars.h"
-#include "platform/uikit/controls.h"
-#include "platform/uikit/label.h"
-#include "platform/uikit/uicolor.h"
-#include "platform/uikit/uiimage.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/bars/bars.h"
+#include "platform/uikit/controls/controls.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/images/uiimage.h"
+#include "platform/uikit/views/view.h"
 #include "tools/render/draw_kit.h"
 #include "tools/render/renderer.h"
 

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "platform/apps/instagram/instagram.h"
-#include "platform/uikit/label.h"
-#include "platform/uikit/text.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/text/text.h"
 #include "tools/render/draw_kit.h"
 #include "tools/render/renderer.h"
 #include "tools/render/wrapped_text.h"

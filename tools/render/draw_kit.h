@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/label.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/views/view.h"
 #include "tools/render/renderer.h"
 
 namespace render::kit {

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "platform/apps/messages/chatkit.h"
-#include "platform/uikit/label.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/views/view.h"
 #include "tools/render/draw_kit.h"
 #include "tools/render/renderer.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/apps/phone/phone.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/uicolor.h"
+#include "platform/uikit/drawing/uicolor.h"
 #include "tools/render/app_parts.h"
 #include "tools/render/draw_kit.h"
 

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/bars.h"
-#include "platform/uikit/tables.h"
-#include "platform/uikit/uiimage.h"
+#include "platform/uikit/bars/bars.h"
+#include "platform/uikit/tables/tables.h"
+#include "platform/uikit/images/uiimage.h"
 #include "tools/render/draw_kit.h"
 #include "tools/render/renderer.h"
 

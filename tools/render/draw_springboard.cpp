@@ -8,8 +8,8 @@
 
 #include "platform/springboard/springboard.h"
 #include "platform/springboard/surfaces.h"
-#include "platform/uikit/bars.h"
-#include "platform/uikit/controls.h"
+#include "platform/uikit/bars/bars.h"
+#include "platform/uikit/controls/controls.h"
 #include "tools/render/draw_kit.h"
 
 namespace render {

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/tables.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/tables/tables.h"
+#include "platform/uikit/views/view.h"
 #include "tools/render/draw_kit.h"
 #include "tools/render/renderer.h"
 

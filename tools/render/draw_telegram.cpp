@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/apps/telegram/telegram.h"
-#include "platform/uikit/cgcontext.h"
-#include "platform/uikit/string_drawing.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/drawing/cgcontext.h"
+#include "platform/uikit/drawing/string_drawing.h"
+#include "platform/uikit/views/view.h"
 #include "tools/render/draw_kit.h"
 #include "tools/render/renderer.h"
 

@@ -23,7 +23,7 @@
 
 #include "colour/components.h"
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/geometry.h"
+#include "platform/uikit/drawing/geometry.h"
 
 namespace render {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/uikit/uicolor.h"
+#include "platform/uikit/drawing/uicolor.h"
 
 namespace tools {
 

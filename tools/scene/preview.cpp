@@ -7,7 +7,7 @@
 #include "colour/components.h"
 #include "platform/foundation/files.h"
 #include "platform/host/process.h"
-#include "platform/uikit/uicolor.h"
+#include "platform/uikit/drawing/uicolor.h"
 #include "tools/palette/contrast.h"
 #include "tools/scene/temp_folder.h"
 #include "tweak/settings/settings_store.h"

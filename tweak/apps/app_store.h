@@ -4,9 +4,9 @@
 
 #include "platform/apps/app_store/store_kit_ui.h"
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/label.h"
-#include "platform/uikit/string_drawing.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/drawing/string_drawing.h"
+#include "platform/uikit/views/view.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

@@ -1,8 +1,8 @@
 #include "tweak/apps/instagram.h"
 
 #include "platform/apps/instagram/instagram.h"
-#include "platform/uikit/label.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/views/view.h"
 #include "tweak/core/state.h"
 
 namespace tintara {

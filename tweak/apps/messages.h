@@ -6,7 +6,7 @@
 #include "platform/apps/messages/chatkit.h"
 #include "platform/foundation/strings.h"
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/text_view.h"
+#include "platform/uikit/text/text_view.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

@@ -2,8 +2,8 @@
 
 #include "colour/colour_math.h"
 #include "colour/image_ops.h"
-#include "platform/uikit/label.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/views/view.h"
 #include "tweak/core/state.h"
 
 namespace tintara {

@@ -4,8 +4,8 @@
 
 #include "platform/apps/music/music.h"
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/controls.h"
-#include "platform/uikit/view_controller.h"
+#include "platform/uikit/controls/controls.h"
+#include "platform/uikit/views/view_controller.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

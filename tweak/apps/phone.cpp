@@ -3,9 +3,9 @@
 #include "colour/colour_math.h"
 #include "colour/image_ops.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/controls.h"
-#include "platform/uikit/label.h"
-#include "platform/uikit/uicolor.h"
+#include "platform/uikit/controls/controls.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/drawing/uicolor.h"
 #include "tweak/core/state.h"
 
 namespace tintara {

@@ -4,8 +4,8 @@
 
 #include "platform/apps/phone/phone.h"
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/string_drawing.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/drawing/string_drawing.h"
+#include "platform/uikit/views/view.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

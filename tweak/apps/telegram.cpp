@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/foundation/string_object.h"
-#include "platform/uikit/label.h"
-#include "platform/uikit/string_drawing.h"
-#include "platform/uikit/uicolor.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/drawing/string_drawing.h"
+#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/views/view.h"
 #include "tweak/core/derived_colours.h"
 #include "tweak/core/state.h"
 

@@ -6,8 +6,8 @@
 
 #include "platform/apps/telegram/telegram.h"
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/geometry.h"
-#include "platform/uikit/string_drawing.h"
+#include "platform/uikit/drawing/geometry.h"
+#include "platform/uikit/drawing/string_drawing.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

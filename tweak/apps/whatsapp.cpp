@@ -1,8 +1,8 @@
 #include "tweak/apps/whatsapp.h"
 
-#include "platform/uikit/label.h"
-#include "platform/uikit/uicolor.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/views/view.h"
 #include "tweak/core/derived_colours.h"
 #include "tweak/core/state.h"
 #include "tweak/uikit/view_rules.h"

@@ -7,8 +7,8 @@
 #include "platform/applist/applist.h"
 #include "platform/foundation/files.h"
 #include "platform/host/process.h"
-#include "platform/uikit/uicolor.h"
-#include "platform/uikit/uiimage.h"
+#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/images/uiimage.h"
 #include "tweak/settings/settings_store.h"
 #include "tweak/core/state.h"
 

@@ -2,8 +2,8 @@
 
 #include "colour/colour_math.h"
 #include "platform/springboard/springboard.h"
-#include "platform/uikit/cgcontext.h"
-#include "platform/uikit/uicolor.h"
+#include "platform/uikit/drawing/cgcontext.h"
+#include "platform/uikit/drawing/uicolor.h"
 #include "tweak/settings/palette.h"
 #include "tweak/settings/settings_store.h"
 #include "tweak/core/state.h"

@@ -1,10 +1,10 @@
 #include "tweak/uikit/alerts.h"
 
 #include "colour/colour_math.h"
-#include "platform/uikit/controls.h"
-#include "platform/uikit/label.h"
-#include "platform/uikit/modal.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/controls/controls.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/modal/modal.h"
+#include "platform/uikit/views/view.h"
 #include "tweak/core/state.h"
 #include "tweak/core/derived_colours.h"
 

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/geometry.h"
-#include "platform/uikit/modal.h"
+#include "platform/uikit/drawing/geometry.h"
+#include "platform/uikit/modal/modal.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

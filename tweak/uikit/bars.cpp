@@ -1,7 +1,7 @@
 #include "tweak/uikit/bars.h"
 
-#include "platform/uikit/bars.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/bars/bars.h"
+#include "platform/uikit/views/view.h"
 #include "tweak/core/state.h"
 #include "tweak/core/derived_colours.h"
 

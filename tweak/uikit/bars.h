@@ -7,8 +7,8 @@
 #include "platform/foundation/strings.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/bars.h"
-#include "platform/uikit/geometry.h"
+#include "platform/uikit/bars/bars.h"
+#include "platform/uikit/drawing/geometry.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

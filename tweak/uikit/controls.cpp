@@ -2,9 +2,9 @@
 
 #include "colour/colour_math.h"
 #include "colour/image_ops.h"
-#include "platform/uikit/controls.h"
-#include "platform/uikit/uicolor.h"
-#include "platform/uikit/uiimage.h"
+#include "platform/uikit/controls/controls.h"
+#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/images/uiimage.h"
 #include "tweak/core/derived_colours.h"
 
 namespace tintara {

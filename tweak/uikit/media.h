@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/media.h"
+#include "platform/uikit/images/media.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

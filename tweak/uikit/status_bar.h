@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/application.h"
+#include "platform/uikit/views/application.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/geometry.h"
-#include "platform/uikit/tables.h"
+#include "platform/uikit/drawing/geometry.h"
+#include "platform/uikit/tables/tables.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

@@ -2,10 +2,10 @@
 
 #include "colour/colour_math.h"
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/label.h"
-#include "platform/uikit/text.h"
-#include "platform/uikit/uicolor.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/text/text.h"
+#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/views/view.h"
 #include "tweak/uikit/view_rules.h"
 
 namespace tintara {

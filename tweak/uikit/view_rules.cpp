@@ -8,10 +8,10 @@
 #include "colour/colour_math.h"
 #include "platform/host/process.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/label.h"
-#include "platform/uikit/tables.h"
-#include "platform/uikit/uicolor.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/tables/tables.h"
+#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/views/view.h"
 
 namespace tintara {
 

@@ -8,7 +8,7 @@
 
 #include "platform/foundation/strings.h"
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/views/view.h"
 #include "tweak/core/hooks.h"
 #include "tweak/core/state.h"
 

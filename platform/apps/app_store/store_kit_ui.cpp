@@ -3,11 +3,11 @@
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/cgcontext.h"
-#include "platform/uikit/label.h"
-#include "platform/uikit/string_drawing.h"
-#include "platform/uikit/uicolor.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/drawing/cgcontext.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/drawing/string_drawing.h"
+#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/views/view.h"
 
 namespace store {
 

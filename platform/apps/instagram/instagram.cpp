@@ -3,10 +3,10 @@
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/controls.h"
-#include "platform/uikit/label.h"
-#include "platform/uikit/text.h"
-#include "platform/uikit/uicolor.h"
+#include "platform/uikit/controls/controls.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/text/text.h"
+#include "platform/uikit/drawing/uicolor.h"
 
 namespace instagram {
 

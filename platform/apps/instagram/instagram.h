@@ -5,8 +5,8 @@
 
 #include "platform/foundation/strings.h"
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/view.h"
-#include "platform/uikit/view_controller.h"
+#include "platform/uikit/views/view.h"
+#include "platform/uikit/views/view_controller.h"
 
 namespace instagram {
 

@@ -9,7 +9,7 @@
 
 #include "platform/foundation/strings.h"
 #include "platform/host/process.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/views/view.h"
 
 namespace message_ui {
 

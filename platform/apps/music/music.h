@@ -16,7 +16,7 @@
 
 #include "platform/foundation/strings.h"
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/controls.h"
+#include "platform/uikit/controls/controls.h"
 
 namespace music {
 

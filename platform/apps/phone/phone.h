@@ -25,7 +25,7 @@
 #include <string>
 
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/controls.h"
+#include "platform/uikit/controls/controls.h"
 
 namespace phone {
 

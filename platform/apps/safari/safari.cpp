@@ -3,7 +3,7 @@
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/views/view.h"
 
 namespace safari {
 

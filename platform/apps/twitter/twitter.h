@@ -4,7 +4,7 @@
 
 #include "platform/foundation/strings.h"
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/views/view.h"
 
 namespace twitter {
 

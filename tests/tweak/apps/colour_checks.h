@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/uikit/uicolor.h"
+#include "platform/uikit/drawing/uicolor.h"
 #include "tests/support/colours.h"
 
 namespace apps_test {

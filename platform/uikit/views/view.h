@@ -1,0 +1,148 @@
+// UIKit's view tree: UIResponder, UIView with its CALayer, and UIImageView.
+//
+// A view owns its subviews (strong references, in order) and each subview
+// points back to its superview with a plain pointer that the parent clears when
+// it lets go. Everything a view does to another view (arranging, laying out,
+// asking for an inherited tint) is an ordinary send, so replaced methods take
+// part exactly as they do on the device.
+#pragma once
+
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/runtime/runtime.h"
+#include "platform/uikit/drawing/geometry.h"
+#include "platform/uikit/drawing/uicolor.h"
+
+namespace ui {
+
+struct CALayerStorage : rt::Object {
+    cg::CGColorRef backgroundColor;
+    cg::CGColorRef borderColor;
+    double cornerRadius = 0;
+    double borderWidth = 0;
+    bool masksToBounds = false;
+};
+
+struct UIViewStorage : rt::Object {
+    ~UIViewStorage() override;
+
+    cg::CGRect frame;
+    long tag = 0;
+    rt::id superview = nullptr;  // not owned
+    std::vector<rt::Id> subviews;
+    rt::Id backgroundColor;
+    rt::Id tintColor;  // own tint; nil means inherited
+    double alpha = 1.0;
+    bool hidden = false;
+    bool opaque = true;
+    bool userInteractionEnabled = true;
+    bool needsLayout = true;  // a new view has not been laid out yet
+    rt::Id layer;
+};
+
+struct UIImageViewStorage : UIViewStorage {
+    rt::Id image;
+    rt::Id highlightedImage;
+};
+
+}  // namespace ui
+
+namespace msg {
+using rt::Id;
+using rt::id;
+using rt::Message;
+
+// UIView
+inline const Message<Id(cg::CGRect)> initWithFrame{"initWithFrame:"};
+inline const Message<cg::CGRect()> frame{"frame"};
+inline const Message<void(cg::CGRect)> setFrame{"setFrame:"};
+inline const Message<cg::CGRect()> bounds{"bounds"};
+inline const Message<long()> tag{"tag"};
+inline const Message<void(long)> setTag{"setTag:"};
+inline const Message<Id()> superview{"superview"};
+inline const Message<std::vector<Id>()> subviews{"subviews"};
+inline const Message<void(id)> addSubview{"addSubview:"};
+inline const Message<void(id, long)> insertSubview_atIndex{"insertSubview:atIndex:"};
+inline const Message<void()> removeFromSuperview{"removeFromSuperview"};
+inline const Message<void()> didMoveToSuperview{"didMoveToSuperview"};
+inline const Message<void()> layoutSubviews{"layoutSubviews"};
+inline const Message<void()> setNeedsLayout{"setNeedsLayout"};
+inline const Message<void()> layoutIfNeeded{"layoutIfNeeded"};
+inline const Message<Id()> backgroundColor{"backgroundColor"};
+inline const Message<void(id)> setBackgroundColor{"setBackgroundColor:"};
+inline const Message<Id()> tintColor{"tintColor"};
+inline const Message<void(id)> setTintColor{"setTintColor:"};
+inline const Message<double()> alpha{"alpha"};
+inline const Message<void(double)> setAlpha{"setAlpha:"};
+inline const Message<bool()> isHidden{"isHidden"};
+inline const Message<void(bool)> setHidden{"setHidden:"};
+inline const Message<bool()> isOpaque{"isOpaque"};
+inline const Message<void(bool)> setOpaque{"setOpaque:"};
+inline const Message<bool()> isUserInteractionEnabled{"isUserInteractionEnabled"};
+inline const Message<void(bool)> setUserInteractionEnabled{"setUserInteractionEnabled:"};
+inline const Message<Id()> layer{"layer"};
+
+// UIImageView
+inline const Message<Id(id)> initWithImage{"initWithImage:"};
+inline const Message<Id()> image{"image"};
+inline const Message<void(id)> setImage{"setImage:"};
+inline const Message<Id()> highlightedImage{"highlightedImage"};
+inline const Message<void(id)> setHighlightedImage{"setHighlightedImage:"};
+
+// CALayer. Its background and border colours are CGColors, so these selectors
+// have other signatures than UIView's of the same name.
+namespace calayer {
+inline const Message<cg::CGColorRef()> backgroundColor{"backgroundColor"};
+inline const Message<void(cg::CGColorRef)> setBackgroundColor{"setBackgroundColor:"};
+inline const Message<cg::CGColorRef()> borderColor{"borderColor"};
+inline const Message<void(cg::CGColorRef)> setBorderColor{"setBorderColor:"};
+inline const Message<double()> cornerRadius{"cornerRadius"};
+inline const Message<void(double)> setCornerRadius{"setCornerRadius:"};
+inline const Message<double()> borderWidth{"borderWidth"};
+inline const Message<void(double)> setBorderWidth{"setBorderWidth:"};
+inline const Message<bool()> masksToBounds{"masksToBounds"};
+inline const Message<void(bool)> setMasksToBounds{"setMasksToBounds:"};
+}  // namespace calayer
+
+}  // namespace msg
+
+namespace ui {
+
+// UIView's own implementations of three getters, as the class registers them:
+// a caller that finds one of them in a class's dispatch knows that the send
+// would only read the view's storage.
+long viewTag(rt::id self, rt::SEL);
+rt::Id viewSuperview(rt::id self, rt::SEL);
+rt::Id viewBackgroundColor(rt::id self, rt::SEL);
+
+// Registers UIResponder, CALayer, UIView and UIImageView.
+void registerViewClasses(rt::Runtime& rt);
+
+// alloc + initWithFrame: of a class of the current process, through ordinary
+// sends; null when the class is absent.
+rt::Id makeView(std::string_view className, cg::CGRect frame = cg::CGRectZero);
+
+// The platform's default tint, a system blue: one object per process.
+rt::Id defaultTintColor(rt::id anyObjectOfTheProcess);
+
+// [super m] from a method defined on definingClass: the implementation that the
+// superclass answers now, replacements on it included. Raises as a send does
+// when the superclass has no such method or it has another signature.
+template <class R, class... A>
+R callSuper(rt::id self, std::string_view definingClass, const rt::Message<R(A...)>& m,
+            std::type_identity_t<A>... args) {
+    if (!self) return rt::nilResult<R>();
+    rt::Class cls = rt::runtimeOf(self).lookUpClass(definingClass);
+    rt::Class super = cls ? cls->superclass() : nullptr;
+    if (!super) throw rt::ProgrammingError("callSuper: " + std::string(definingClass) + " has no superclass");
+    const rt::Method* method = super->findMethod(m.sel());
+    if (!method) rt::failUnrecognised(self, m.sel());
+    const rt::Signature& sig = rt::signatureOf<R(A...)>();
+    if (!method->sig->same(sig)) rt::failSignature(super, m.sel(), *method->sig, sig);
+    if (rt::detail::g_countingSends) ++method->sends;
+    return reinterpret_cast<typename rt::Message<R(A...)>::Imp>(method->imp)(self, m.sel(), std::forward<A>(args)...);
+}
+
+}  // namespace ui
