@@ -15,8 +15,8 @@
 #include "platform/host/device_setup.h"
 #include "platform/host/process.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/text/label.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/text/label.h"
 #include "platform/uikit/views/view.h"
 
 namespace {

@@ -2,14 +2,14 @@
 // colour (PFHeaderCell), and the colour rows with a round swatch of the stored
 // colour (TTAColorCell).
 #include "colour/colour_string.h"
+#include "platform/foundation/files.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/preferences/preferences.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/tables/tables.h"
 #include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/images/uiimage.h"
-#include "platform/foundation/files.h"
+#include "platform/uikit/tables/tables.h"
 #include "prefs/bundle.h"
 
 namespace tintara_prefs {

@@ -8,10 +8,9 @@
 #include "platform/preferences/preferences.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/modal/alert.h"
-#include "platform/uikit/text/label.h"
-#include "platform/uikit/modal/modal.h"
+#include "platform/uikit/modal/messages.h"
 #include "platform/uikit/tables/tables.h"
+#include "platform/uikit/text/messages.h"
 #include "prefs/bundle.h"
 
 namespace tintara_prefs {

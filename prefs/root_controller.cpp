@@ -8,13 +8,12 @@
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/social/social.h"
-#include "platform/uikit/modal/alert.h"
-#include "platform/uikit/views/application.h"
-#include "platform/uikit/bars/bars.h"
+#include "platform/uikit/bars/messages.h"
 #include "platform/uikit/drawing/cgcontext.h"
-#include "platform/uikit/text/label.h"
-#include "platform/uikit/modal/modal.h"
 #include "platform/uikit/images/uiimage.h"
+#include "platform/uikit/modal/alert.h"
+#include "platform/uikit/text/messages.h"
+#include "platform/uikit/views/application.h"
 #include "prefs/bundle.h"
 
 namespace tintara_prefs {

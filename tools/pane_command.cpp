@@ -11,8 +11,8 @@
 
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/bars/bars.h"
-#include "platform/uikit/tables/tables.h"
 #include "platform/uikit/images/uiimage.h"
+#include "platform/uikit/tables/tables.h"
 #include "platform/uikit/views/view.h"
 #include "platform/uikit/views/view_controller.h"
 #include "tools/commands.h"

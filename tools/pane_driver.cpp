@@ -8,10 +8,10 @@
 #include "platform/foundation/files.h"
 #include "platform/preferences/preferences.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/text/label.h"
+#include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/modal/modal.h"
 #include "platform/uikit/tables/tables.h"
-#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/text/label.h"
 #include "tools/device.h"
 #include "tools/scene/colour_json.h"
 

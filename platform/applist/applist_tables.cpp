@@ -6,10 +6,9 @@
 #include "platform/foundation/array.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/bars/bars.h"
-#include "platform/uikit/text/label.h"
-#include "platform/uikit/modal/modal.h"
-#include "platform/uikit/tables/tables.h"
+#include "platform/uikit/tables/messages.h"
+#include "platform/uikit/text/messages.h"
+#include "platform/uikit/views/messages.h"
 
 namespace applist {
 

@@ -6,9 +6,9 @@
 #include "platform/foundation/notify.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/controls/controls.h"
-#include "platform/uikit/text/label.h"
+#include "platform/uikit/controls/messages.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/text/label.h"
 #include "platform/uikit/views/view_controller.h"
 
 namespace colorpicker {

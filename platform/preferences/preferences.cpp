@@ -7,12 +7,10 @@
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/bars/bars.h"
-#include "platform/uikit/controls/controls.h"
-#include "platform/uikit/text/label.h"
-#include "platform/uikit/modal/modal.h"
-#include "platform/uikit/tables/tables.h"
+#include "platform/uikit/bars/messages.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/tables/tables.h"
+#include "platform/uikit/text/messages.h"
 
 namespace prefs_fw {
 

@@ -10,10 +10,8 @@
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/springboard/springboard.h"
-#include "platform/uikit/bars/bars.h"
 #include "platform/uikit/drawing/blur.h"
-#include "platform/uikit/controls/controls.h"
-#include "platform/uikit/text/keyboard.h"
+#include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/images/uiimage.h"
 
 namespace springboard {

@@ -11,11 +11,11 @@
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/controls/controls.h"
+#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/images/uiimage.h"
 #include "platform/uikit/text/keyboard.h"
 #include "platform/uikit/text/label.h"
 #include "platform/uikit/text/text.h"
-#include "platform/uikit/drawing/uicolor.h"
-#include "platform/uikit/images/uiimage.h"
 #include "platform/uikit/views/view.h"
 #include "tests/support/fixtures.h"
 

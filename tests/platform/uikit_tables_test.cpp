@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/text/label.h"
-#include "platform/uikit/tables/tables.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/tables/tables.h"
+#include "platform/uikit/text/label.h"
 #include "tests/support/fixtures.h"
 
 using cg::CGRectMake;

@@ -13,11 +13,11 @@
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/drawing/cgcontext.h"
-#include "platform/uikit/text/label.h"
 #include "platform/uikit/drawing/string_drawing.h"
-#include "platform/uikit/text/text_view.h"
 #include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/images/uiimage.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/text/text_view.h"
 #include "platform/uikit/views/view.h"
 #include "tests/support/fixtures.h"
 

@@ -12,11 +12,11 @@
 
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/views/application.h"
 #include "platform/uikit/controls/controls.h"
+#include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/text/label.h"
 #include "platform/uikit/text/text.h"
-#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/views/application.h"
 #include "platform/uikit/views/view.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/images.h"

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "platform/foundation/files.h"
-#include "platform/uikit/text/label.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/text/label.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tools/render/renderer.h"

@@ -11,10 +11,10 @@
 
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/views/application.h"
 #include "platform/uikit/bars/bars.h"
-#include "platform/uikit/text/label.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/views/application.h"
 #include "platform/uikit/views/view.h"
 #include "tests/support/colours.h"
 #include "tests/support/tweak_fixtures.h"

@@ -10,11 +10,11 @@
 
 #include "platform/apps/messages/chatkit.h"
 #include "platform/runtime/nsobject.h"
+#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/images/uiimage.h"
 #include "platform/uikit/text/keyboard.h"
 #include "platform/uikit/text/label.h"
 #include "platform/uikit/text/text_view.h"
-#include "platform/uikit/drawing/uicolor.h"
-#include "platform/uikit/images/uiimage.h"
 #include "platform/uikit/views/view.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tweak/core/hooks.h"

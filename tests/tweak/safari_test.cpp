@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/views/device.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/views/device.h"
 #include "platform/uikit/views/view.h"
 #include "tests/support/tweak_fixtures.h"
 

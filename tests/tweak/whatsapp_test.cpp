@@ -10,10 +10,10 @@
 #include <string>
 
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/text/label.h"
-#include "platform/uikit/tables/tables.h"
-#include "platform/uikit/text/text_view.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/tables/tables.h"
+#include "platform/uikit/text/label.h"
+#include "platform/uikit/text/text_view.h"
 #include "platform/uikit/views/view.h"
 #include "tests/support/colours.h"
 #include "tests/support/tweak_fixtures.h"

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/drawing/cgcontext.h"
 #include "platform/uikit/controls/controls.h"
-#include "platform/uikit/text/label.h"
+#include "platform/uikit/drawing/cgcontext.h"
 #include "platform/uikit/drawing/string_drawing.h"
 #include "platform/uikit/images/uiimage.h"
+#include "platform/uikit/text/label.h"
 #include "platform/uikit/views/view.h"
 #include "tools/render/draw_kit.h"
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/apps/instagram/instagram.h"
+#include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/text/label.h"
 #include "platform/uikit/text/text.h"
 #include "tools/render/draw_kit.h"

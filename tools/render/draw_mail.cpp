@@ -6,6 +6,7 @@
 #include "platform/apps/mail/mail.h"
 #include "platform/apps/mail/message_ui.h"
 #include "platform/foundation/attributed_string_object.h"
+#include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/text/label.h"
 #include "tools/render/draw_kit.h"
 #include "tools/render/renderer.h"

@@ -14,10 +14,10 @@
 #include <string>
 
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/modal/alert.h"
 #include "platform/uikit/controls/controls.h"
-#include "platform/uikit/text/label.h"
+#include "platform/uikit/modal/alert.h"
 #include "platform/uikit/modal/modal.h"
+#include "platform/uikit/text/label.h"
 #include "platform/uikit/views/view.h"
 #include "tools/render/draw_kit.h"
 #include "tools/render/renderer.h"

@@ -7,8 +7,8 @@
 
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/bars/bars.h"
-#include "platform/uikit/tables/tables.h"
 #include "platform/uikit/images/uiimage.h"
+#include "platform/uikit/tables/tables.h"
 #include "tools/render/draw_kit.h"
 #include "tools/render/renderer.h"
 

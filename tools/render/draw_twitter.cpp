@@ -5,8 +5,8 @@
 
 #include "platform/apps/twitter/twitter.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/text/label.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/text/label.h"
 #include "tools/render/draw_kit.h"
 #include "tools/render/renderer.h"
 #include "tools/render/wrapped_text.h"

@@ -13,10 +13,10 @@
 
 #include "platform/host/process.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/views/application.h"
 #include "platform/uikit/drawing/blur.h"
 #include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/images/uiimage.h"
+#include "platform/uikit/views/application.h"
 #include "platform/uikit/views/view.h"
 
 namespace render {

@@ -10,8 +10,8 @@
 #include "platform/uikit/drawing/uicolor.h"
 #include "tools/palette/contrast.h"
 #include "tools/scene/temp_folder.h"
-#include "tweak/settings/settings_store.h"
 #include "tweak/core/state.h"
+#include "tweak/settings/settings_store.h"
 
 namespace scene {
 

@@ -1,6 +1,8 @@
 #include "tweak/apps/app_store.h"
 
+#include "platform/apps/app_store/store_kit_ui.h"
 #include "platform/runtime/nsobject.h"
+#include "platform/uikit/views/messages.h"
 #include "tweak/core/state.h"
 
 namespace tintara {

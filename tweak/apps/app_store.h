@@ -2,11 +2,8 @@
 // product's description take the Palette.
 #pragma once
 
-#include "platform/apps/app_store/store_kit_ui.h"
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/text/label.h"
-#include "platform/uikit/drawing/string_drawing.h"
-#include "platform/uikit/views/view.h"
+#include "platform/uikit/drawing/geometry.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

@@ -1,8 +1,8 @@
 #include "tweak/apps/instagram.h"
 
-#include "platform/apps/instagram/instagram.h"
-#include "platform/uikit/text/label.h"
-#include "platform/uikit/views/view.h"
+#include "platform/apps/instagram/messages.h"
+#include "platform/uikit/text/messages.h"
+#include "platform/uikit/views/messages.h"
 #include "tweak/core/state.h"
 
 namespace tintara {

@@ -2,9 +2,8 @@
 
 #include "platform/apps/mail/mail.h"
 #include "platform/foundation/attributed_string_object.h"
-#include "platform/uikit/text/label.h"
 #include "platform/uikit/drawing/uicolor.h"
-#include "platform/uikit/views/view.h"
+#include "platform/uikit/text/messages.h"
 #include "tweak/core/state.h"
 #include "tweak/uikit/view_rules.h"
 

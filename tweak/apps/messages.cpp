@@ -2,12 +2,10 @@
 
 #include "colour/colour_math.h"
 #include "colour/image_ops.h"
-#include "platform/uikit/text/keyboard.h"
-#include "platform/uikit/text/label.h"
-#include "platform/uikit/text/text_view.h"
+#include "platform/apps/messages/messages.h"
 #include "platform/uikit/drawing/uicolor.h"
-#include "platform/uikit/images/uiimage.h"
-#include "platform/uikit/views/view.h"
+#include "platform/uikit/images/messages.h"
+#include "platform/uikit/text/messages.h"
 #include "tweak/core/state.h"
 #include "tweak/uikit/view_rules.h"
 

@@ -3,10 +3,8 @@
 // sent balloons tinted with the secondary colour while "colorSMS" is on.
 #pragma once
 
-#include "platform/apps/messages/chatkit.h"
 #include "platform/foundation/strings.h"
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/text/text_view.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

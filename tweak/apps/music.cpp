@@ -2,8 +2,9 @@
 
 #include "colour/colour_math.h"
 #include "colour/image_ops.h"
-#include "platform/uikit/text/label.h"
-#include "platform/uikit/views/view.h"
+#include "platform/uikit/controls/messages.h"
+#include "platform/uikit/text/messages.h"
+#include "platform/uikit/views/messages.h"
 #include "tweak/core/state.h"
 
 namespace tintara {

@@ -2,10 +2,7 @@
 // slider and MediaPlayer buttons take the Palette.
 #pragma once
 
-#include "platform/apps/music/music.h"
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/controls/controls.h"
-#include "platform/uikit/views/view_controller.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

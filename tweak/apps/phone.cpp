@@ -2,10 +2,11 @@
 
 #include "colour/colour_math.h"
 #include "colour/image_ops.h"
+#include "platform/apps/phone/messages.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/controls/controls.h"
-#include "platform/uikit/text/label.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/text/messages.h"
+#include "platform/uikit/views/messages.h"
 #include "tweak/core/state.h"
 
 namespace tintara {

@@ -2,10 +2,8 @@
 // telephony buttons take the Palette; the dialer's dimming view is hidden.
 #pragma once
 
-#include "platform/apps/phone/phone.h"
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/drawing/string_drawing.h"
-#include "platform/uikit/views/view.h"
+#include "platform/uikit/drawing/geometry.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

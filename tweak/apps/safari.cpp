@@ -1,9 +1,8 @@
 #include "tweak/apps/safari.h"
 
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/views/device.h"
 #include "platform/uikit/drawing/uicolor.h"
-#include "platform/uikit/views/view.h"
+#include "platform/uikit/views/messages.h"
 #include "tweak/core/state.h"
 
 namespace tintara {

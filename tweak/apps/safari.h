@@ -2,7 +2,6 @@
 // recoloured bar shows; on an iPad the bar is made clear.
 #pragma once
 
-#include "platform/apps/safari/safari.h"
 #include "platform/runtime/runtime.h"
 #include "tweak/core/hooks.h"
 

@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "platform/apps/telegram/messages.h"
 #include "platform/foundation/string_object.h"
-#include "platform/uikit/text/label.h"
+#include "platform/uikit/drawing/messages.h"
 #include "platform/uikit/drawing/string_drawing.h"
-#include "platform/uikit/drawing/uicolor.h"
-#include "platform/uikit/views/view.h"
+#include "platform/uikit/text/messages.h"
+#include "platform/uikit/views/messages.h"
 #include "tweak/core/derived_colours.h"
 #include "tweak/core/state.h"
 

@@ -4,10 +4,8 @@
 // the primary colour shifted 40/10.
 #pragma once
 
-#include "platform/apps/telegram/telegram.h"
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/drawing/geometry.h"
-#include "platform/uikit/drawing/string_drawing.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

@@ -1,8 +1,7 @@
 #include "tweak/apps/whatsapp.h"
 
-#include "platform/uikit/text/label.h"
 #include "platform/uikit/drawing/uicolor.h"
-#include "platform/uikit/views/view.h"
+#include "platform/uikit/text/messages.h"
 #include "tweak/core/derived_colours.h"
 #include "tweak/core/state.h"
 #include "tweak/uikit/view_rules.h"

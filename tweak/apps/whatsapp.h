@@ -3,7 +3,6 @@
 // the contact name label's background follow the Palette.
 #pragma once
 
-#include "platform/apps/whatsapp/whatsapp.h"
 #include "platform/runtime/runtime.h"
 #include "tweak/core/hooks.h"
 

@@ -1,8 +1,8 @@
 #include "tweak/core/derived_colours.h"
 
 #include "colour/colour_math.h"
-#include "platform/uikit/text/keyboard.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/views/messages.h"
 
 namespace tintara {
 

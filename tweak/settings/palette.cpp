@@ -3,14 +3,14 @@
 #include "colour/colour_math.h"
 #include "colour/colour_string.h"
 #include "colour/image_ops.h"
-#include "platform/foundation/bundle.h"
 #include "platform/applist/applist.h"
+#include "platform/foundation/bundle.h"
 #include "platform/foundation/files.h"
 #include "platform/host/process.h"
 #include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/images/uiimage.h"
-#include "tweak/settings/settings_store.h"
 #include "tweak/core/state.h"
+#include "tweak/settings/settings_store.h"
 
 namespace tintara {
 

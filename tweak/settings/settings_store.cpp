@@ -6,8 +6,8 @@
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/modal/alert.h"
-#include "platform/uikit/views/view.h"
+#include "platform/uikit/modal/messages.h"
+#include "platform/uikit/views/messages.h"
 #include "tweak/core/state.h"
 
 namespace tintara {

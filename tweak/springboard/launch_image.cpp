@@ -3,10 +3,10 @@
 #include "colour/colour_math.h"
 #include "platform/springboard/springboard.h"
 #include "platform/uikit/drawing/cgcontext.h"
-#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/drawing/messages.h"
+#include "tweak/core/state.h"
 #include "tweak/settings/palette.h"
 #include "tweak/settings/settings_store.h"
-#include "tweak/core/state.h"
 
 namespace tintara {
 

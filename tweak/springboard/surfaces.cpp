@@ -1,9 +1,8 @@
 #include "tweak/springboard/surfaces.h"
 
 #include "colour/image_ops.h"
-#include "platform/uikit/text/keyboard.h"
-#include "platform/uikit/drawing/uicolor.h"
-#include "platform/uikit/views/view.h"
+#include "platform/uikit/drawing/messages.h"
+#include "platform/uikit/views/messages.h"
 #include "tweak/core/derived_colours.h"
 #include "tweak/core/state.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/runtime/runtime.h"
-#include "platform/springboard/surfaces.h"
+#include "platform/uikit/drawing/geometry.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

@@ -1,12 +1,10 @@
 #include "tweak/uikit/alerts.h"
 
 #include "colour/colour_math.h"
-#include "platform/uikit/controls/controls.h"
-#include "platform/uikit/text/label.h"
-#include "platform/uikit/modal/modal.h"
-#include "platform/uikit/views/view.h"
-#include "tweak/core/state.h"
+#include "platform/uikit/text/messages.h"
+#include "platform/uikit/views/messages.h"
 #include "tweak/core/derived_colours.h"
+#include "tweak/core/state.h"
 
 namespace tintara {
 

@@ -9,7 +9,6 @@
 
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/drawing/geometry.h"
-#include "platform/uikit/modal/modal.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

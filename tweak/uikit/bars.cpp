@@ -1,9 +1,9 @@
 #include "tweak/uikit/bars.h"
 
-#include "platform/uikit/bars/bars.h"
-#include "platform/uikit/views/view.h"
-#include "tweak/core/state.h"
+#include "platform/uikit/bars/messages.h"
+#include "platform/uikit/views/messages.h"
 #include "tweak/core/derived_colours.h"
+#include "tweak/core/state.h"
 
 namespace tintara {
 

@@ -7,7 +7,6 @@
 #include "platform/foundation/strings.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/bars/bars.h"
 #include "platform/uikit/drawing/geometry.h"
 #include "tweak/core/hooks.h"
 

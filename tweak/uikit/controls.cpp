@@ -2,9 +2,10 @@
 
 #include "colour/colour_math.h"
 #include "colour/image_ops.h"
-#include "platform/uikit/controls/controls.h"
+#include "platform/uikit/controls/messages.h"
 #include "platform/uikit/drawing/uicolor.h"
-#include "platform/uikit/images/uiimage.h"
+#include "platform/uikit/images/messages.h"
+#include "platform/uikit/views/messages.h"
 #include "tweak/core/derived_colours.h"
 
 namespace tintara {

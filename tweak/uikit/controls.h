@@ -4,7 +4,6 @@
 #pragma once
 
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/controls/controls.h"
 #include "tweak/core/hooks.h"
 #include "tweak/core/state.h"
 

@@ -2,8 +2,8 @@
 
 #include "platform/foundation/value.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/text/keyboard.h"
-#include "platform/uikit/views/view.h"
+#include "platform/uikit/text/messages.h"
+#include "platform/uikit/views/messages.h"
 #include "tweak/core/derived_colours.h"
 
 namespace tintara {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/text/keyboard.h"
 #include "platform/uikit/drawing/geometry.h"
 #include "tweak/core/hooks.h"
 #include "tweak/core/state.h"

@@ -1,6 +1,6 @@
 #include "tweak/uikit/media.h"
 
-#include "platform/uikit/views/view.h"
+#include "platform/uikit/views/messages.h"
 #include "tweak/core/state.h"
 
 namespace tintara {

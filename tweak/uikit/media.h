@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/images/media.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

@@ -1,7 +1,6 @@
 #include "tweak/uikit/status_bar.h"
 
 #include "colour/colour_math.h"
-#include "platform/uikit/views/application.h"
 #include "platform/uikit/drawing/uicolor.h"
 #include "tweak/core/state.h"
 

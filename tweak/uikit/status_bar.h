@@ -4,7 +4,6 @@
 #pragma once
 
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/views/application.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

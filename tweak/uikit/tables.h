@@ -6,7 +6,6 @@
 
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/drawing/geometry.h"
-#include "platform/uikit/tables/tables.h"
 #include "tweak/core/hooks.h"
 
 namespace tintara {

@@ -2,10 +2,8 @@
 
 #include "colour/colour_math.h"
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/text/label.h"
-#include "platform/uikit/text/text.h"
 #include "platform/uikit/drawing/uicolor.h"
-#include "platform/uikit/views/view.h"
+#include "platform/uikit/text/messages.h"
 #include "tweak/uikit/view_rules.h"
 
 namespace tintara {

@@ -5,8 +5,6 @@
 #pragma once
 
 #include "platform/runtime/runtime.h"
-#include "platform/uikit/text/text.h"
-#include "platform/uikit/drawing/geometry.h"
 #include "tweak/core/hooks.h"
 #include "tweak/core/state.h"
 

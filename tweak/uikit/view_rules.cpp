@@ -8,10 +8,9 @@
 #include "colour/colour_math.h"
 #include "platform/host/process.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/text/label.h"
-#include "platform/uikit/tables/tables.h"
 #include "platform/uikit/drawing/uicolor.h"
-#include "platform/uikit/views/view.h"
+#include "platform/uikit/tables/messages.h"
+#include "platform/uikit/text/messages.h"
 
 namespace tintara {
 

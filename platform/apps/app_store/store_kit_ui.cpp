@@ -4,9 +4,9 @@
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/drawing/cgcontext.h"
-#include "platform/uikit/text/label.h"
 #include "platform/uikit/drawing/string_drawing.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/text/label.h"
 #include "platform/uikit/views/view.h"
 
 namespace store {

@@ -3,10 +3,9 @@
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/controls/controls.h"
-#include "platform/uikit/text/label.h"
-#include "platform/uikit/text/text.h"
+#include "platform/uikit/controls/messages.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/text/messages.h"
 
 namespace instagram {
 

@@ -3,9 +3,9 @@
 #include "platform/foundation/attributed_string_object.h"
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
-#include "platform/uikit/text/label.h"
-#include "platform/uikit/tables/tables.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/tables/tables.h"
+#include "platform/uikit/text/label.h"
 
 namespace mail {
 

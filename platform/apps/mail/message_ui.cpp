@@ -2,8 +2,8 @@
 
 #include "platform/apps/mail/mail.h"
 #include "platform/runtime/class_builder.h"
-#include "platform/uikit/text/label.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/text/label.h"
 
 namespace message_ui {
 

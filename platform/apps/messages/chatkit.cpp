@@ -9,11 +9,9 @@
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/text/keyboard.h"
-#include "platform/uikit/text/label.h"
-#include "platform/uikit/text/text_view.h"
 #include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/images/uiimage.h"
+#include "platform/uikit/text/label.h"
 #include "platform/uikit/views/view.h"
 
 namespace chatkit {

@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "platform/apps/messages/messages.h"
 #include "platform/foundation/strings.h"
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/views/view.h"
@@ -16,11 +17,6 @@ namespace chatkit {
 
 inline constexpr const char* kFramework = "com.apple.ChatKit";
 inline constexpr std::array<const char*, 2> kProcesses = {"com.apple.MobileSMS", "com.apple.mobilesms.compose"};
-
-// CKBalloonOrientation: 0 on the left (received); other values are the app's
-// (1: on the right, sent).
-inline constexpr long kOrientationLeft = 0;
-inline constexpr long kOrientationRight = 1;
 
 // The colour of a coloured balloon.
 inline constexpr long kBalloonGrey = 0;   // received
@@ -40,32 +36,3 @@ struct CKBalloonViewStorage : ui::UIImageViewStorage {
 rt::Id balloonImage(long color, long orientation);
 
 }  // namespace chatkit
-
-namespace msg::chatkit {
-using rt::Id;
-using rt::id;
-using rt::Message;
-
-// CKBalloonView and its subclasses
-inline const Message<long()> orientation{"orientation"};
-inline const Message<void(long)> setOrientation{"setOrientation:"};
-inline const Message<bool()> canUseOpaqueMask{"canUseOpaqueMask"};
-inline const Message<void(bool)> setCanUseOpaqueMask{"setCanUseOpaqueMask:"};
-// Readies the balloon for the screen: an opaque mask where it may, and for a
-// coloured balloon its image (setImage:).
-inline const Message<void()> prepareForDisplay{"prepareForDisplay"};
-// CKColoredBalloonView
-inline const Message<long()> color{"color"};
-inline const Message<void(long)> setColor{"setColor:"};
-inline const Message<bool()> wantsGradient{"wantsGradient"};
-// (CKTextBalloonView's text: msg::text, msg::setText, msg::attributedText.)
-
-// CKMessageEntryTextView
-inline const Message<Id()> backdropView{"backdropView"};
-inline const Message<Id()> placeholderLabel{"placeholderLabel"};
-// CKMessageEntryView
-inline const Message<Id()> textView{"textView"};
-// CKTranscriptBalloonCell
-inline const Message<Id()> balloonView{"balloonView"};
-inline const Message<void(id)> setBalloonView{"setBalloonView:"};
-}  // namespace msg::chatkit

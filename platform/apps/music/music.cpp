@@ -7,9 +7,9 @@
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/text/label.h"
 #include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/images/uiimage.h"
+#include "platform/uikit/text/label.h"
 #include "platform/uikit/views/view.h"
 #include "platform/uikit/views/view_controller.h"
 

@@ -14,6 +14,7 @@
 //    ("_playbackControlsView") holding the MPButtons and the volume slider.
 #pragma once
 
+#include "platform/apps/music/messages.h"
 #include "platform/foundation/strings.h"
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/controls/controls.h"
@@ -32,14 +33,3 @@ struct MPDetailSliderStorage : ui::UISliderStorage {
 std::string formatTime(double seconds);
 
 }  // namespace music
-
-namespace msg {
-// MPDetailSlider
-inline const rt::Message<double()> duration{"duration"};
-inline const rt::Message<void(double)> setDuration{"setDuration:"};
-// MusicNowPlayingViewController: the parts of its screen.
-inline const rt::Message<rt::Id()> artistLabel{"artistLabel"};
-inline const rt::Message<rt::Id()> detailSlider{"detailSlider"};
-inline const rt::Message<rt::Id()> volumeSlider{"volumeSlider"};
-inline const rt::Message<rt::Id()> artworkView{"artworkView"};
-}  // namespace msg

@@ -7,10 +7,10 @@
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/text/label.h"
 #include "platform/uikit/drawing/string_drawing.h"
-#include "platform/uikit/tables/tables.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/tables/messages.h"
+#include "platform/uikit/text/label.h"
 #include "platform/uikit/views/view.h"
 
 namespace telegram {

@@ -2,8 +2,8 @@
 
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
-#include "platform/uikit/tables/tables.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/tables/tables.h"
 
 namespace tweetbot {
 

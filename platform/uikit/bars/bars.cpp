@@ -2,9 +2,7 @@
 
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/text/keyboard.h"
-#include "platform/uikit/text/label.h"
-#include "platform/uikit/modal/modal.h"
+#include "platform/uikit/text/messages.h"
 
 namespace ui {
 

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "platform/host/process.h"
+#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/images/uiimage.h"
 
 namespace cg {
 

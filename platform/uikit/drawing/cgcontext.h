@@ -14,6 +14,8 @@
 // null), as Core Graphics does.
 #pragma once
 
+#include <cairo.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -21,8 +23,6 @@
 
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/drawing/geometry.h"
-#include "platform/uikit/drawing/uicolor.h"
-#include "platform/uikit/images/uiimage.h"
 
 namespace cg {
 

@@ -1,5 +1,8 @@
-// Core Graphics geometry values: points, sizes, rectangles, edge insets.
+// Core Graphics values: points, sizes, rectangles, edge insets, and the colour
+// and image references that messages pass.
 #pragma once
+
+#include <memory>
 
 #include "platform/runtime/runtime.h"
 
@@ -33,5 +36,19 @@ inline rt::Rect4 toRect4(const CGRect& r) { return rt::Rect4{{r.origin.x, r.orig
 inline CGRect rectFrom(const rt::Rect4& v) { return CGRectMake(v.v[0], v.v[1], v.v[2], v.v[3]); }
 inline rt::Rect4 toRect4(const CGPoint& p) { return rt::Rect4{{p.x, p.y, 0, 0}}; }
 inline CGPoint pointFrom(const rt::Rect4& v) { return CGPoint{v.v[0], v.v[1]}; }
+
+// A CGColorRef as the rules use it: absent for a nil colour; a pattern colour
+// carries its image and no components.
+struct CGColorRef {
+    bool present = false;
+    double components[4] = {0, 0, 0, 0};  // red, green, blue, alpha
+    rt::Id pattern;
+};
+// The pattern of a pattern colour's CGColor, null otherwise.
+inline rt::id CGColorGetPattern(const CGColorRef& c) { return c.pattern.get(); }
+
+// A bitmap (platform/uikit/images/uiimage.h), shared by the images derived from one another.
+class CGImage;
+using CGImageRef = std::shared_ptr<const CGImage>;
 
 }  // namespace cg

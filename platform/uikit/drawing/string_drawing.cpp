@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/uikit/drawing/cgcontext.h"
-#include "platform/uikit/text/label.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/text/label.h"
 
 namespace ui {
 

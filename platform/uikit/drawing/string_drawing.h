@@ -1,6 +1,7 @@
 // UIKit's drawing of strings into the current graphics context
-// (-[NSAttributedString drawInRect:] and drawAtPoint:), drawn with cairo, and
-// the message through which the platform asks a view to draw itself.
+// (-[NSAttributedString drawInRect:] and drawAtPoint:), drawn with cairo. The
+// message through which the platform asks a view to draw itself, drawRect:, is
+// UIView's (platform/uikit/views/messages.h).
 #pragma once
 
 #include <string>
@@ -61,9 +62,3 @@ private:
 };
 
 }  // namespace ui
-
-namespace msg {
-// -[UIView drawRect:]: a view that draws itself draws its content for the rectangle
-// into the current graphics context. Sent by the platform only to views that implement it.
-inline const rt::Message<void(cg::CGRect)> drawRect{"drawRect:"};
-}  // namespace msg

@@ -23,18 +23,7 @@
 
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/drawing/geometry.h"
-
-namespace cg {
-// A CGColorRef as the rules use it: absent for a nil colour; a pattern colour
-// carries its image and no components.
-struct CGColorRef {
-    bool present = false;
-    double components[4] = {0, 0, 0, 0};  // red, green, blue, alpha
-    rt::Id pattern;
-};
-// The pattern of a pattern colour's CGColor, null otherwise.
-inline rt::id CGColorGetPattern(const CGColorRef& c) { return c.pattern.get(); }
-}  // namespace cg
+#include "platform/uikit/drawing/messages.h"
 
 namespace ui {
 
@@ -47,31 +36,6 @@ struct UIColorStorage : rt::Object {
 };
 
 }  // namespace ui
-
-namespace msg {
-using rt::Id;
-using rt::id;
-using rt::Message;
-// Class methods.
-inline const Message<Id(double, double, double, double)> colorWithRed_green_blue_alpha{"colorWithRed:green:blue:alpha:"};
-inline const Message<Id(double, double, double, double)> colorWithHue_saturation_brightness_alpha{
-    "colorWithHue:saturation:brightness:alpha:"};
-inline const Message<Id(double, double)> colorWithWhite_alpha{"colorWithWhite:alpha:"};
-inline const Message<Id(id)> colorWithPatternImage{"colorWithPatternImage:"};
-inline const Message<Id()> clearColor{"clearColor"};
-inline const Message<Id()> whiteColor{"whiteColor"};
-inline const Message<Id()> blackColor{"blackColor"};
-inline const Message<Id()> grayColor{"grayColor"};
-inline const Message<Id()> lightGrayColor{"lightGrayColor"};
-inline const Message<Id()> darkGrayColor{"darkGrayColor"};
-// Instance methods.
-inline const Message<Id(double)> colorWithAlphaComponent{"colorWithAlphaComponent:"};
-inline const Message<bool(double*, double*, double*, double*)> getRed_green_blue_alpha{"getRed:green:blue:alpha:"};
-inline const Message<bool(double*, double*, double*, double*)> getHue_saturation_brightness_alpha{
-    "getHue:saturation:brightness:alpha:"};
-inline const Message<bool(double*, double*)> getWhite_alpha{"getWhite:alpha:"};
-inline const Message<cg::CGColorRef()> CGColor{"CGColor"};
-}  // namespace msg
 
 namespace ui {
 

@@ -16,6 +16,7 @@
 #include "platform/foundation/files.h"
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/drawing/geometry.h"
+#include "platform/uikit/images/messages.h"
 
 namespace cg {
 
@@ -38,7 +39,6 @@ public:
 private:
     cairo_surface_t* surface_;
 };
-using CGImageRef = std::shared_ptr<const CGImage>;
 
 }  // namespace cg
 
@@ -56,21 +56,6 @@ struct UIImageStorage : rt::Object {
 };
 
 }  // namespace ui
-
-namespace msg {
-using rt::Id;
-using rt::id;
-using rt::Message;
-inline const Message<cg::CGSize()> size{"size"};
-inline const Message<double()> scale{"scale"};
-inline const Message<cg::CGImageRef()> CGImage{"CGImage"};
-inline const Message<cg::UIEdgeInsets()> capInsets{"capInsets"};
-inline const Message<cg::UIEdgeInsets()> alignmentRectInsets{"alignmentRectInsets"};
-inline const Message<long()> renderingMode{"renderingMode"};
-inline const Message<Id(cg::UIEdgeInsets)> resizableImageWithCapInsets{"resizableImageWithCapInsets:"};
-inline const Message<Id(cg::UIEdgeInsets)> imageWithAlignmentRectInsets{"imageWithAlignmentRectInsets:"};
-inline const Message<Id(long)> imageWithRenderingMode{"imageWithRenderingMode:"};
-}  // namespace msg
 
 namespace ui {
 

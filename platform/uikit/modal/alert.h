@@ -8,22 +8,7 @@
 
 #include "platform/foundation/strings.h"
 #include "platform/runtime/runtime.h"
-
-namespace msg {
-inline const rt::Message<rt::Id(ns::Str, ns::Str, rt::id, ns::Str, std::vector<std::string>)>
-    initWithTitle_message_delegate_cancelButtonTitle_otherButtonTitles{
-        "initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles:"};
-inline const rt::Message<void()> show{"show"};
-// UIAlertViewStyle: 0 default, 1 secure text input, 2 plain text input, 3 login and password.
-inline const rt::Message<long()> alertViewStyle{"alertViewStyle"};
-inline const rt::Message<void(long)> setAlertViewStyle{"setAlertViewStyle:"};
-// The text field at that index (0 for the plain text input); nil when the style has none.
-inline const rt::Message<rt::Id(long)> textFieldAtIndex{"textFieldAtIndex:"};
-// Delegate messages.
-inline const rt::Message<void(rt::id, long)> alertView_clickedButtonAtIndex{"alertView:clickedButtonAtIndex:"};
-inline const rt::Message<void(rt::id, long)> alertView_didDismissWithButtonIndex{
-    "alertView:didDismissWithButtonIndex:"};
-}  // namespace msg
+#include "platform/uikit/modal/messages.h"
 
 namespace ui {
 

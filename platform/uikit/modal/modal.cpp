@@ -6,15 +6,11 @@
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/bars/bars.h"
 #include "platform/uikit/drawing/cgcontext.h"
-#include "platform/uikit/controls/controls.h"
-#include "platform/uikit/text/keyboard.h"
-#include "platform/uikit/text/label.h"
-#include "platform/uikit/tables/tables.h"
-#include "platform/uikit/text/text.h"
 #include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/images/uiimage.h"
+#include "platform/uikit/tables/tables.h"
+#include "platform/uikit/text/label.h"
 
 namespace ui {
 

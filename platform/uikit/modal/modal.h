@@ -31,6 +31,7 @@
 #include "platform/foundation/strings.h"
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/drawing/geometry.h"
+#include "platform/uikit/modal/messages.h"
 #include "platform/uikit/views/view.h"
 #include "platform/uikit/views/view_controller.h"
 
@@ -72,48 +73,6 @@ struct UIActivityGroupListStorage : UIViewControllerStorage {
 };
 
 }  // namespace ui
-
-namespace msg {
-using rt::Id;
-using rt::id;
-using rt::Message;
-
-// NSIndexPath (indexPathForRow:inSection: is a class method)
-inline const Message<Id(long, long)> indexPathForRow_inSection{"indexPathForRow:inSection:"};
-inline const Message<long()> row{"row"};
-inline const Message<long()> section{"section"};
-
-// UIActionSheet (title: platform/uikit/bars/bars.h) and the content views
-inline const Message<void(ns::Str)> setTitle{"setTitle:"};
-inline const Message<long(ns::Str)> addButtonWithTitle{"addButtonWithTitle:"};
-inline const Message<long()> numberOfButtons{"numberOfButtons"};
-inline const Message<ns::Str(long)> buttonTitleAtIndex{"buttonTitleAtIndex:"};
-inline const Message<void(id)> showInView{"showInView:"};
-
-// _UIModalItemContentView (titleLabel: platform/uikit/controls/controls.h)
-inline const Message<Id()> messageLabel{"messageLabel"};
-inline const Message<void(id)> setMessageLabel{"setMessageLabel:"};
-inline const Message<Id()> subtitleLabel{"subtitleLabel"};
-inline const Message<void(id)> setSubtitleLabel{"setSubtitleLabel:"};
-inline const Message<void(id)> setTitleLabel{"setTitleLabel:"};
-inline const Message<Id()> passwordTextField{"passwordTextField"};
-inline const Message<void(id)> setPasswordTextField{"setPasswordTextField:"};
-inline const Message<Id()> loginTextField{"loginTextField"};
-inline const Message<void(id)> setLoginTextField{"setLoginTextField:"};
-
-// Table delegate message, answered by _UIModalItemActionSheetContentView:
-// (table, cell, index path).
-inline const Message<void(id, id, id)> tableView_willDisplayCell_forRowAtIndexPath{
-    "tableView:willDisplayCell:forRowAtIndexPath:"};
-
-// _UIModalItemAlertBackgroundView: the background image for a size, a radial
-// gradient from the inner colour at the centre to the outer colour at the corners.
-inline const Message<Id(cg::CGSize, id, id)> _gradientImageForBoundsSize_withInnerColor_outerColor{
-    "_gradientImageForBoundsSize:withInnerColor:outerColor:"};
-
-// UIActivityGroupListViewController (and other owners of a blurred backdrop)
-inline const Message<Id()> backdropView{"backdropView"};
-}  // namespace msg
 
 namespace ui {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/text/label.h"
-#include "platform/uikit/modal/modal.h"
+#include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/tables/tables.h"
+#include "platform/uikit/text/label.h"
 
 namespace ui {
 

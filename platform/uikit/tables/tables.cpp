@@ -5,8 +5,8 @@
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/springboard/springboard.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/text/messages.h"
 
 namespace ui {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/foundation/strings.h"
+#include "platform/uikit/text/messages.h"
 #include "platform/uikit/views/view.h"
 
 namespace ui {
@@ -27,31 +28,6 @@ inline constexpr const char* kSystemFontName = ".HelveticaNeueInterface-Regular"
 inline constexpr const char* kBoldSystemFontName = ".HelveticaNeueInterface-MediumP4";
 
 }  // namespace ui
-
-namespace msg {
-using rt::Id;
-using rt::id;
-using rt::Message;
-
-// UIFont class methods, then instance methods.
-inline const Message<Id(double)> systemFontOfSize{"systemFontOfSize:"};
-inline const Message<Id(double)> boldSystemFontOfSize{"boldSystemFontOfSize:"};
-inline const Message<Id(ns::Str, double)> fontWithName_size{"fontWithName:size:"};
-inline const Message<ns::Str()> fontName{"fontName"};
-inline const Message<double()> pointSize{"pointSize"};
-
-// UILabel (and the text field)
-inline const Message<ns::Str()> text{"text"};
-inline const Message<void(ns::Str)> setText{"setText:"};
-inline const Message<ns::AttrStr()> attributedText{"attributedText"};
-inline const Message<void(ns::AttrStr)> setAttributedText{"setAttributedText:"};
-inline const Message<Id()> textColor{"textColor"};
-inline const Message<void(id)> setTextColor{"setTextColor:"};
-inline const Message<Id()> font{"font"};
-inline const Message<void(id)> setFont{"setFont:"};
-inline const Message<long()> textAlignment{"textAlignment"};
-inline const Message<void(long)> setTextAlignment{"setTextAlignment:"};
-}  // namespace msg
 
 namespace ui {
 

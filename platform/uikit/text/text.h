@@ -5,8 +5,7 @@
 
 #include "platform/foundation/strings.h"
 #include "platform/uikit/controls/controls.h"
-#include "platform/uikit/text/keyboard.h"
-#include "platform/uikit/text/label.h"
+#include "platform/uikit/text/messages.h"
 #include "platform/uikit/views/view.h"
 
 namespace ui {
@@ -32,33 +31,6 @@ struct UITextFieldRoundedRectBackgroundStorage : UIViewStorage {
 };
 
 }  // namespace ui
-
-namespace msg {
-using rt::Id;
-using rt::id;
-using rt::Message;
-
-// UITextField (text, textColor, font: platform/uikit/text/label.h; keyboardAppearance:
-// platform/uikit/text/keyboard.h)
-inline const Message<ns::Str()> placeholder{"placeholder"};
-inline const Message<void(ns::Str)> setPlaceholder{"setPlaceholder:"};
-inline const Message<ns::AttrStr()> attributedPlaceholder{"attributedPlaceholder"};
-inline const Message<void(ns::AttrStr)> setAttributedPlaceholder{"setAttributedPlaceholder:"};
-inline const Message<Id()> background{"background"};
-inline const Message<void(id)> setBackground{"setBackground:"};
-inline const Message<Id()> insertionPointColor{"insertionPointColor"};
-inline const Message<void(id)> setInsertionPointColor{"setInsertionPointColor:"};
-inline const Message<Id()> textInputTraits{"textInputTraits"};
-
-// UITextSelectionView
-inline const Message<Id()> caretView{"caretView"};
-
-// _UITextFieldRoundedRectBackgroundViewNeue
-inline const Message<Id()> fillColor{"fillColor"};
-inline const Message<void(id)> setFillColor{"setFillColor:"};
-inline const Message<Id()> strokeColor{"strokeColor"};
-inline const Message<void(id)> setStrokeColor{"setStrokeColor:"};
-}  // namespace msg
 
 namespace ui {
 

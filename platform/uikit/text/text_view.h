@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/foundation/strings.h"
-#include "platform/uikit/text/label.h"
+#include "platform/uikit/text/messages.h"
 #include "platform/uikit/views/view.h"
 
 namespace ui {
@@ -16,21 +16,6 @@ struct UITextViewStorage : UIViewStorage {
 };
 
 }  // namespace ui
-
-namespace msg {
-using rt::Id;
-using rt::id;
-using rt::Message;
-
-// UITextView (text, attributedText, textColor and font: platform/uikit/text/label.h)
-inline const Message<Id()> delegate{"delegate"};
-inline const Message<void(id)> setDelegate{"setDelegate:"};
-// Typing: the text is added at the end in the view's font and text colour,
-// then the delegate is sent textViewDidChange: when it answers it.
-inline const Message<void(ns::Str)> insertText{"insertText:"};
-// UITextViewDelegate
-inline const Message<void(id)> textViewDidChange{"textViewDidChange:"};
-}  // namespace msg
 
 namespace ui {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/foundation/strings.h"
-#include "platform/uikit/views/view.h"
+#include "platform/uikit/views/messages.h"
 
 namespace ui {
 
@@ -38,34 +38,6 @@ struct UIStatusBarNewUIStyleAttributesStorage : rt::Object {
 };
 
 }  // namespace ui
-
-namespace msg {
-using rt::Id;
-using rt::id;
-using rt::Message;
-
-// UIApplication
-inline const Message<Id()> sharedApplication{"sharedApplication"};  // class method
-inline const Message<long()> statusBarStyle{"statusBarStyle"};
-inline const Message<void(long)> setStatusBarStyle{"setStatusBarStyle:"};
-inline const Message<void(long, bool)> setStatusBarStyle_animated{"setStatusBarStyle:animated:"};
-inline const Message<void(long, double)> setStatusBarStyle_duration{"setStatusBarStyle:duration:"};
-inline const Message<void(long, long)> setStatusBarStyle_animation{"setStatusBarStyle:animation:"};
-inline const Message<void(long, long, double, double, long)> setStatusBarStyle_animation_startTime_duration_curve{
-    "setStatusBarStyle:animation:startTime:duration:curve:"};
-inline const Message<void(long, id)> _setStatusBarStyle_animationParameters{"_setStatusBarStyle:animationParameters:"};
-inline const Message<void(long, id)> setStatusBarStyle_animationParameters{"setStatusBarStyle:animationParameters:"};
-
-// UIApplication's URLs (an NSURL stands as its string) and windows
-inline const Message<bool(ns::Str)> openURL{"openURL:"};
-inline const Message<bool(ns::Str)> canOpenURL{"canOpenURL:"};
-inline const Message<std::vector<Id>()> windows{"windows"};
-
-// UIStatusBarNewUIStyleAttributes (backgroundColor: platform/uikit/views/view.h)
-inline const Message<Id(id, id, id)> initWithRequest_backgroundColor_foregroundColor{
-    "initWithRequest:backgroundColor:foregroundColor:"};
-inline const Message<Id()> foregroundColor{"foregroundColor"};
-}  // namespace msg
 
 namespace ui {
 

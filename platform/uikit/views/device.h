@@ -8,11 +8,7 @@
 #include "platform/foundation/strings.h"
 #include "platform/host/process.h"
 #include "platform/runtime/runtime.h"
-
-namespace msg {
-inline const rt::Message<rt::Id()> currentDevice{"currentDevice"};  // class method
-inline const rt::Message<ns::Str()> model{"model"};
-}  // namespace msg
+#include "platform/uikit/views/messages.h"
 
 namespace ui {
 

@@ -5,6 +5,7 @@
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
+#include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/images/uiimage.h"
 
 namespace ui {

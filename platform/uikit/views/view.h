@@ -13,7 +13,7 @@
 
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/drawing/geometry.h"
-#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/views/messages.h"
 
 namespace ui {
 
@@ -48,65 +48,6 @@ struct UIImageViewStorage : UIViewStorage {
 };
 
 }  // namespace ui
-
-namespace msg {
-using rt::Id;
-using rt::id;
-using rt::Message;
-
-// UIView
-inline const Message<Id(cg::CGRect)> initWithFrame{"initWithFrame:"};
-inline const Message<cg::CGRect()> frame{"frame"};
-inline const Message<void(cg::CGRect)> setFrame{"setFrame:"};
-inline const Message<cg::CGRect()> bounds{"bounds"};
-inline const Message<long()> tag{"tag"};
-inline const Message<void(long)> setTag{"setTag:"};
-inline const Message<Id()> superview{"superview"};
-inline const Message<std::vector<Id>()> subviews{"subviews"};
-inline const Message<void(id)> addSubview{"addSubview:"};
-inline const Message<void(id, long)> insertSubview_atIndex{"insertSubview:atIndex:"};
-inline const Message<void()> removeFromSuperview{"removeFromSuperview"};
-inline const Message<void()> didMoveToSuperview{"didMoveToSuperview"};
-inline const Message<void()> layoutSubviews{"layoutSubviews"};
-inline const Message<void()> setNeedsLayout{"setNeedsLayout"};
-inline const Message<void()> layoutIfNeeded{"layoutIfNeeded"};
-inline const Message<Id()> backgroundColor{"backgroundColor"};
-inline const Message<void(id)> setBackgroundColor{"setBackgroundColor:"};
-inline const Message<Id()> tintColor{"tintColor"};
-inline const Message<void(id)> setTintColor{"setTintColor:"};
-inline const Message<double()> alpha{"alpha"};
-inline const Message<void(double)> setAlpha{"setAlpha:"};
-inline const Message<bool()> isHidden{"isHidden"};
-inline const Message<void(bool)> setHidden{"setHidden:"};
-inline const Message<bool()> isOpaque{"isOpaque"};
-inline const Message<void(bool)> setOpaque{"setOpaque:"};
-inline const Message<bool()> isUserInteractionEnabled{"isUserInteractionEnabled"};
-inline const Message<void(bool)> setUserInteractionEnabled{"setUserInteractionEnabled:"};
-inline const Message<Id()> layer{"layer"};
-
-// UIImageView
-inline const Message<Id(id)> initWithImage{"initWithImage:"};
-inline const Message<Id()> image{"image"};
-inline const Message<void(id)> setImage{"setImage:"};
-inline const Message<Id()> highlightedImage{"highlightedImage"};
-inline const Message<void(id)> setHighlightedImage{"setHighlightedImage:"};
-
-// CALayer. Its background and border colours are CGColors, so these selectors
-// have other signatures than UIView's of the same name.
-namespace calayer {
-inline const Message<cg::CGColorRef()> backgroundColor{"backgroundColor"};
-inline const Message<void(cg::CGColorRef)> setBackgroundColor{"setBackgroundColor:"};
-inline const Message<cg::CGColorRef()> borderColor{"borderColor"};
-inline const Message<void(cg::CGColorRef)> setBorderColor{"setBorderColor:"};
-inline const Message<double()> cornerRadius{"cornerRadius"};
-inline const Message<void(double)> setCornerRadius{"setCornerRadius:"};
-inline const Message<double()> borderWidth{"borderWidth"};
-inline const Message<void(double)> setBorderWidth{"setBorderWidth:"};
-inline const Message<bool()> masksToBounds{"masksToBounds"};
-inline const Message<void(bool)> setMasksToBounds{"setMasksToBounds:"};
-}  // namespace calayer
-
-}  // namespace msg
 
 namespace ui {
 

@@ -4,7 +4,6 @@
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/bars/bars.h"
-#include "platform/uikit/modal/modal.h"
 
 namespace ui {
 

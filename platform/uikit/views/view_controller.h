@@ -7,6 +7,7 @@
 
 #include "platform/foundation/strings.h"
 #include "platform/runtime/runtime.h"
+#include "platform/uikit/views/messages.h"
 #include "platform/uikit/views/view.h"
 
 namespace ui {
@@ -18,28 +19,6 @@ struct UIViewControllerStorage : rt::Object {
 };
 
 }  // namespace ui
-
-namespace msg {
-using rt::Id;
-using rt::id;
-using rt::Message;
-
-inline const Message<Id()> view{"view"};
-inline const Message<void(id)> setView{"setView:"};
-inline const Message<bool()> isViewLoaded{"isViewLoaded"};
-inline const Message<void()> loadView{"loadView"};
-inline const Message<void()> viewDidLoad{"viewDidLoad"};
-inline const Message<void(bool)> viewWillAppear{"viewWillAppear:"};
-inline const Message<void()> viewWillLayoutSubviews{"viewWillLayoutSubviews"};
-inline const Message<void()> viewDidLayoutSubviews{"viewDidLayoutSubviews"};
-// The title is the navigation item's (title and setTitle: are shared with the
-// bar items, platform/uikit/bars/bars.h and modal.h).
-inline const Message<Id(ns::Str, id)> initWithNibName_bundle{"initWithNibName:bundle:"};
-inline const Message<Id()> navigationItem{"navigationItem"};
-inline const Message<void(id, bool, std::function<void()>)> presentViewController_animated_completion{
-    "presentViewController:animated:completion:"};
-inline const Message<Id()> presentedViewController{"presentedViewController"};
-}  // namespace msg
 
 namespace ui {
 

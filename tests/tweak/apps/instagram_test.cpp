@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/text/label.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/text/label.h"
 #include "platform/uikit/views/view.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tests/tweak/apps/colour_checks.h"

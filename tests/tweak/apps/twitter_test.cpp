@@ -9,8 +9,8 @@
 
 #include "platform/apps/tweetbot/tweetbot.h"
 #include "platform/runtime/nsobject.h"
-#include "platform/uikit/tables/tables.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/tables/tables.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tests/tweak/apps/colour_checks.h"
 
