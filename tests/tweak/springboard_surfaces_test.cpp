@@ -11,8 +11,8 @@
 #include "platform/uikit/images/uiimage.h"
 #include "platform/uikit/text/keyboard.h"
 #include "tests/support/tweak_fixtures.h"
-#include "tools/scene/preview.h"
-#include "tools/scene/rows.h"
+#include "tools/engine/preview.h"
+#include "tools/engine/rows.h"
 #include "tweak/springboard/surfaces.h"
 
 using namespace tintara;
