@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "layout/device_layout.h"
 #include "platform/foundation/files.h"
 #include "platform/host/device_setup.h"
 #include "platform/host/process.h"
@@ -152,7 +153,7 @@ Reply Api::handle(const std::string& method, const std::string& path, const std:
              const std::string name = requiredField(in, "name");
              // The pane saves the device's colours, so the page's go there first;
              // not for a name the pane will refuse.
-             if (coloursOf(in).any() && (name.empty() || palette::isSafeFileName(name))) api.settings(in);
+             if (coloursOf(in).any() && (name.empty() || layout::isSafeFileName(name))) api.settings(in);
              tools::PaneDriver driver(api.root_.string());
              return tools::presetsAction(driver, "save", name).json;
          }},
