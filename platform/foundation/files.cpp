@@ -761,10 +761,11 @@ FileLock::~FileLock() {
 namespace {
 
 // The read-modify-write of updatePlistHost, its lock already held.
-UpdateResult updateHeld(const fs::path& hostFile, const std::function<bool(Dict&)>& change,
-                        WriteSync sync = WriteSync::Durable) {
-    ReadError why = ReadError::None;
-    std::optional<std::string> bytes = readFileHost(hostFile, kMaxFileBytes, &why);
+// source: where the stored dictionary is read (nothing: no file yet).
+UpdateResult updateHeld(const std::optional<fs::path>& source, const fs::path& hostFile,
+                        const std::function<bool(Dict&)>& change, WriteSync sync = WriteSync::Durable) {
+    ReadError why = ReadError::Missing;
+    std::optional<std::string> bytes = source ? readFileHost(*source, kMaxFileBytes, &why) : std::nullopt;
     Dict dict;
     if (bytes) {
         std::optional<Dict> stored = parsePlist(*bytes);
@@ -782,7 +783,7 @@ UpdateResult updateHeld(const fs::path& hostFile, const std::function<bool(Dict&
 UpdateResult updatePlistHost(const fs::path& hostFile, const std::function<bool(Dict&)>& change) {
     std::optional<FileLock> lock = FileLock::acquire(hostFile);
     if (!lock) return UpdateResult::LockFailed;
-    return updateHeld(hostFile, change);
+    return updateHeld(hostFile, hostFile, change);
 }
 
 
@@ -926,7 +927,7 @@ private:
                 continue;
             }
             if (errno != EXDEV && errno != ELOOP) break;
-            refuse("/" + prefix + " is a link that leads out of the device; refused");
+            refuse("/" + prefix + " is a link that leads out of the device");
             return;
         }
         status_ = Status::Missing;
@@ -988,12 +989,23 @@ bool writePlistHost(const Dict& dict, const fs::path& hostFile, WriteSync sync) 
 
 // --- device paths, each reached beneath the device root ---------------------------
 
+namespace {
+// The update of a device file whose lock is held: read through the path as it
+// resolves inside the device (a link in the file's place that leads out is
+// not read), written in the file's own folder.
+UpdateResult updateConfined(std::string_view devicePath, const Confined& file, const std::function<bool(Dict&)>& change) {
+    const Confined stored(devicePath, true);
+    if (!stored && stored.status() == Confined::Status::Outside) return UpdateResult::Unreadable;
+    return updateHeld(stored ? std::optional<fs::path>(stored.host()) : std::nullopt, file.host(), change, file.sync());
+}
+}  // namespace
+
 UpdateResult updateFile(std::string_view devicePath, const std::function<bool(Dict&)>& change) {
     const Confined file(devicePath, false);
     if (!file) return file.status() == Confined::Status::Outside ? UpdateResult::WriteFailed : UpdateResult::LockFailed;
     std::optional<FileLock> lock = FileLock::acquire(file.host());
     if (!lock) return UpdateResult::LockFailed;
-    return updateHeld(file.host(), change, file.sync());
+    return updateConfined(devicePath, file, change);
 }
 
 std::optional<FileLock> lockFile(std::string_view devicePath) {
@@ -1005,7 +1017,7 @@ std::optional<FileLock> lockFile(std::string_view devicePath) {
 UpdateResult updateFile(std::string_view devicePath, const std::function<bool(Dict&)>& change, const FileLock&) {
     const Confined file(devicePath, false);
     if (!file) return UpdateResult::WriteFailed;
-    return updateHeld(file.host(), change, file.sync());
+    return updateConfined(devicePath, file, change);
 }
 
 std::optional<Dict> dictionaryWithContentsOfFile(std::string_view devicePath) {

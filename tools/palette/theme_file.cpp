@@ -158,6 +158,9 @@ std::vector<Target> targetsOf(const Theme& theme) {
         ns::ReadError why = ns::ReadError::None;
         std::optional<std::string> bytes = ns::contentsAtPath(path, ns::kMaxFileBytes, &why);
         if (bytes || why == ns::ReadError::Missing) return bytes;
+        // A link that leads out is named by the file services themselves.
+        if (why == ns::ReadError::Outside && !ns::lastFileRefusal().empty())
+            throw ThemeError(ns::lastFileRefusal() + "; nothing imported");
         throw ThemeError(path + " " + ns::describeReadError(why) + "; nothing imported");
     };
     auto replaced = [&](const std::string& path, const ns::Dict& after) {
