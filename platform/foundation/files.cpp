@@ -445,9 +445,6 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-
-
-
 bool retryEintr(int rc) { return rc < 0 && errno == EINTR; }
 
 constexpr std::string_view kTempMarker = ".tmp-";
@@ -681,6 +678,11 @@ const std::string& lastFileRefusal() { return t_refusal; }
 void clearFileRefusal() { t_refusal.clear(); }
 
 std::optional<FileLock> FileLock::acquire(const fs::path& hostFile, std::chrono::milliseconds wait) {
+    return acquire(hostFile, hostFile.string(), wait);
+}
+
+std::optional<FileLock> FileLock::acquire(const fs::path& hostFile, std::string_view shownAs,
+                                          std::chrono::milliseconds wait) {
     const std::string base = hostFile.filename().string();
     if (base.empty() || base == "." || base == "..") return std::nullopt;
     const std::string lockFile = lockName(base);
@@ -723,7 +725,7 @@ std::optional<FileLock> FileLock::acquire(const fs::path& hostFile, std::chrono:
                 char waited[32];
                 std::snprintf(waited, sizeof waited, "%g", seconds);
                 noteFileRefusal("gave up after " + std::string(waited) + " s waiting for the lock of " +
-                                hostFile.string() + ", held by " +
+                                std::string(shownAs) + ", held by " +
                                 (holder ? "process " + std::to_string(*holder) : std::string("another writer")));
                 return giveUp(fd);
             }
@@ -1003,7 +1005,7 @@ UpdateResult updateConfined(std::string_view devicePath, const Confined& file, c
 UpdateResult updateFile(std::string_view devicePath, const std::function<bool(Dict&)>& change) {
     const Confined file(devicePath, false);
     if (!file) return file.status() == Confined::Status::Outside ? UpdateResult::WriteFailed : UpdateResult::LockFailed;
-    std::optional<FileLock> lock = FileLock::acquire(file.host());
+    std::optional<FileLock> lock = FileLock::acquire(file.host(), devicePath);
     if (!lock) return UpdateResult::LockFailed;
     return updateConfined(devicePath, file, change);
 }
@@ -1011,7 +1013,7 @@ UpdateResult updateFile(std::string_view devicePath, const std::function<bool(Di
 std::optional<FileLock> lockFile(std::string_view devicePath) {
     const Confined file(devicePath, false);
     if (!file) return std::nullopt;
-    return FileLock::acquire(file.host());
+    return FileLock::acquire(file.host(), devicePath);
 }
 
 UpdateResult updateFile(std::string_view devicePath, const std::function<bool(Dict&)>& change, const FileLock&) {
@@ -1029,7 +1031,7 @@ std::optional<Dict> dictionaryWithContentsOfFile(std::string_view devicePath) {
 bool writeToFile(const Dict& dict, std::string_view devicePath) {
     const Confined file(devicePath, false);
     if (!file) return false;
-    std::optional<FileLock> lock = FileLock::acquire(file.host());
+    std::optional<FileLock> lock = FileLock::acquire(file.host(), devicePath);
     return lock && writePlistHost(dict, file.host(), file.sync());
 }
 
@@ -1045,7 +1047,7 @@ std::optional<std::string> contentsAtPath(std::string_view devicePath, std::size
 bool writeContentsAtPath(std::string_view devicePath, std::string_view bytes) {
     const Confined file(devicePath, false);
     if (!file) return false;
-    std::optional<FileLock> lock = FileLock::acquire(file.host());
+    std::optional<FileLock> lock = FileLock::acquire(file.host(), devicePath);
     return lock && writeFileHost(file.host(), bytes, file.sync());
 }
 

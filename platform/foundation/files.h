@@ -90,6 +90,9 @@ class FileLock {
 public:
     static std::optional<FileLock> acquire(const std::filesystem::path& hostFile,
                                            std::chrono::milliseconds wait = kLockWait);
+    // The same, naming the file as shownAs in the message of a wait that ran out.
+    static std::optional<FileLock> acquire(const std::filesystem::path& hostFile, std::string_view shownAs,
+                                           std::chrono::milliseconds wait = kLockWait);
     FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&&) = delete;
     FileLock(const FileLock&) = delete;

@@ -9,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -202,7 +204,7 @@ TEST_F(DeviceFilesTest, FileLinksLeadingOutAreNotRead) {
 // writers' lock instead of removing what a save is writing.
 TEST_F(DeviceFilesTest, HeldLocksAreWaitedForABoundedTimeAndNamed) {
     ASSERT_EQ(tool({"presets", "save", "Ocean"}).status, 0);
-    const auto before = contents(device());
+    const auto before = contents(file("/var/mobile"));
     {
         // This test process holds the index's lock, as a save in progress does.
         auto held = ns::FileLock::acquire(file(layout::kPresetIndexPath));
@@ -212,7 +214,7 @@ TEST_F(DeviceFilesTest, HeldLocksAreWaitedForABoundedTimeAndNamed) {
              std::vector<std::vector<std::string>>{{"presets", "save", "Sea"}, {"reset"}, {"presets", "delete", "Ocean"}}) {
             const auto run = tool(args);
             EXPECT_EQ(run.status, 1) << args[1 % args.size()] << run.out << run.err;
-            EXPECT_NE(run.err.find(file(layout::kPresetIndexPath).string()), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(layout::kPresetIndexPath), std::string::npos) << run.err;
             EXPECT_NE(run.err.find(holder), std::string::npos) << run.err;
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         }
@@ -220,9 +222,9 @@ TEST_F(DeviceFilesTest, HeldLocksAreWaitedForABoundedTimeAndNamed) {
         ASSERT_TRUE(settings);
         const auto run = tool({"settings", "set", "primary", "#654321"});
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.err.find(file(layout::kSettingsPath).string()), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(layout::kSettingsPath), std::string::npos) << run.err;
     }
-    EXPECT_EQ(contents(device()), before) << "nothing changed while the locks were held";
+    EXPECT_EQ(contents(file("/var/mobile")), before) << "nothing changed while the locks were held";
     EXPECT_EQ(tool({"reset"}).status, 0) << "and once they are let go, the writers go ahead";
     EXPECT_FALSE(fs::exists(file(layout::presetFilePath("Ocean"))));
 }
@@ -254,7 +256,7 @@ TEST_F(DeviceFilesTest, ImportsAreAllOrNothing) {
     const std::string themeFile = theme({{{"name", "Ocean"}, {"colours", colours()}}, {{"name", "Sea"}, {"colours", colours()}}},
                                         {{{"app", app}, {"colours", colours()}}}, "#222222");
     fs::create_directories(file(layout::kOverridesFolder));
-    const auto before = contents(device());
+    const auto before = contents(file("/var/mobile"));
 
     // A FIFO where the override file goes: refused before anything is written.
     ASSERT_EQ(::mkfifo(file(layout::overrideFilePath(app)).c_str(), 0644), 0);
@@ -262,7 +264,7 @@ TEST_F(DeviceFilesTest, ImportsAreAllOrNothing) {
         const auto run = dryRun ? tool({"import", themeFile, "--dry-run"}) : tool({"import", themeFile});
         EXPECT_EQ(run.status, 1) << dryRun << run.out;
         EXPECT_NE(run.err.find(layout::overrideFilePath(app) + " is not a regular file"), std::string::npos) << run.err;
-        EXPECT_EQ(contents(device()), before) << dryRun;
+        EXPECT_EQ(contents(file("/var/mobile")), before) << dryRun;
     }
     fs::remove(file(layout::overrideFilePath(app)));
 
@@ -275,7 +277,7 @@ TEST_F(DeviceFilesTest, ImportsAreAllOrNothing) {
         EXPECT_EQ(run.status, 1) << run.out;
         EXPECT_NE(run.err.find("nothing imported"), std::string::npos) << run.err;
     }
-    EXPECT_EQ(contents(device()), before);
+    EXPECT_EQ(contents(file("/var/mobile")), before);
     ASSERT_EQ(tool({"import", themeFile}).status, 0);
     EXPECT_TRUE(fs::exists(file(layout::overrideFilePath(app))));
     expectIndexMatchesFiles("after the import");
