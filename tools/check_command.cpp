@@ -42,7 +42,7 @@ struct Subject {
     bool fixed = false;
 };
 
-Json colourOf(const palette::Rgba& c) { return colourJson(c.rgb.r, c.rgb.g, c.rgb.b, c.alpha); }
+Json colourOf(const palette::RGBA& c) { return colourJson(c.r, c.g, c.b, c.a); }
 
 Json suggestionJson(const palette::Suggestion& s) { return {{"key", s.key}, {"value", s.value}}; }
 
@@ -51,7 +51,7 @@ Json auditJson(const Subject& s) {
     for (const palette::Pair& p : s.audit.pairs) {
         pairs.push_back({{"what", p.what},
                          {"foreground", colourOf(p.foreground)},
-                         {"background", colourOf({p.background, 1})},
+                         {"background", colourOf(p.background)},
                          {"ratio", p.ratio},
                          {"passes3", p.passes3},
                          {"passes4_5", p.passes45},

@@ -141,8 +141,7 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
     p.checked = checkContrast;
     if (checkContrast)
         for (const render::DrawnText& t : after.texts) {
-            const palette::Rgba fg{{t.colour.r, t.colour.g, t.colour.b}, t.colour.a};
-            if (palette::contrastOver(fg, {t.background.r, t.background.g, t.background.b}) < palette::kTextRatio)
+            if (palette::contrastOver(t.colour, t.background) < palette::kTextRatio)
                 p.lowContrast.push_back(t);
         }
 

@@ -92,7 +92,7 @@ std::optional<std::string> appOf(const json& in, const std::filesystem::path& ro
 
 json errorBody(int status, const std::string& message) { return {{"error", message}, {"status", status}}; }
 
-json colourOf(const palette::Rgba& c) { return tools::colourJson(c.rgb.r, c.rgb.g, c.rgb.b, c.alpha); }
+json colourOf(const palette::RGBA& c) { return tools::colourJson(c.r, c.g, c.b, c.a); }
 
 // The contrast audit's pairs, as `tintara check --json` gives them.
 json auditJson(const palette::Audit& a) {
@@ -100,7 +100,7 @@ json auditJson(const palette::Audit& a) {
     for (const palette::Pair& p : a.pairs)
         pairs.push_back({{"what", p.what},
                          {"foreground", colourOf(p.foreground)},
-                         {"background", colourOf({p.background, 1})},
+                         {"background", colourOf(p.background)},
                          {"ratio", p.ratio},
                          {"passes3", p.passes3},
                          {"passes4_5", p.passes45},
