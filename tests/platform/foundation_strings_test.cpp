@@ -177,7 +177,7 @@ TEST(FoundationStringsTest, Utf8RepairAndCheck) {
         {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
         {"a replacement character kept", R, R},
         {"NUL", std::string("a\0b", 3), "a" + R + "b"},
-        {"stray continuation byte", "a\x80b", "a" + R + "b"},
+        {"stray continuation byte", "a\x80" "b", "a" + R + "b"},
         {"byte never in UTF-8", "\xFF", R},
         {"cut short at the end", "ab\xE2\x82", "ab" + R + R},
         {"overlong slash", "\xC0\xAF", R + R},
