@@ -28,8 +28,6 @@ struct PremultipliedRGBA {
 constexpr PremultipliedRGBA premultiplied(const RGBA& c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
 // An opaque colour.
 constexpr RGBA opaque(double r, double g, double b) { return {r, g, b, 1}; }
-// c at alpha a.
-constexpr RGBA withAlpha(RGBA c, double a) { return c.a = a, c; }
 
 struct HSBA {
     double h = 0, s = 0, b = 0, a = 0;

@@ -28,6 +28,12 @@ RGBA rgbaOf(rt::id c) {
     return {unit(v.r), unit(v.g), unit(v.b), unit(v.a)};
 }
 
+// c's colour at alpha a.
+RGBA at(RGBA c, double a) {
+    c.a = a;
+    return c;
+}
+
 // The dark keyboard of the platform, which the tweak asks for when it colours
 // the keyboard: grey key caps, and a blur under a dark grey at alpha 0.8.
 constexpr RGBA kDarkKeyCap = colour::opaque(0.35, 0.35, 0.35);
@@ -64,7 +70,7 @@ std::vector<Pair> pairsOf(const Scheme& s) {
     const Colours c = resolve(s);
     tintara::State st;
     st.palette = {c.primary, c.secondary, c.text};
-    const RGBA primary = colour::withAlpha(rgbaOf(c.primary), 1);
+    const RGBA primary = at(rgbaOf(c.primary), 1);
     const RGBA text = rgbaOf(c.text), secondary = rgbaOf(c.secondary);
     // Backgrounds are opaque as they show: a shade over the primary it sits in.
     auto shade = [&](const rt::Id& colour) { return composite(rgbaOf(colour), primary); };
@@ -127,7 +133,7 @@ std::vector<Pair> pairsOf(const Scheme& s) {
         // under the dark keyboard's blur tinted with primary.
         const RGBA under = composite(rgbaOf(tintara::atAlpha(c.primary, tintara::kKeyboardBackgroundAlpha)), primary);
         const RGBA keyboard =
-            composite(colour::withAlpha(primary, tintara::kKeyboardBackdropTintAlpha), composite(kDarkKeyboardGrey, under));
+            composite(at(primary, tintara::kKeyboardBackdropTintAlpha), composite(kDarkKeyboardGrey, under));
         out.push_back(makePair("keyboard keys on the coloured keyboard", kDarkKeyCap, keyboard, false, 0,
                                "primary"));
     }
