@@ -380,8 +380,9 @@ std::vector<ThemeChange> importTheme(const Theme& theme) {
     if (!theme.settings.empty()) {
         if (!ns::createDirectoryAtPath(layout::kSystemPreferencesFolder, true))
             throw refused(std::string("cannot create ") + layout::kSystemPreferencesFolder);
-        settings = ns::lockFile(layout::kSettingsPath);
-        if (!settings) throw refused(std::string("cannot lock ") + layout::kSettingsPath);
+        std::optional<ns::FileLock> lock = ns::lockFile(layout::kSettingsPath);
+        if (!lock) throw refused(std::string("cannot lock ") + layout::kSettingsPath);
+        settings.emplace(std::move(*lock));
     }
     // Read again under the locks: what a writer changed meanwhile is kept.
     targets = targetsOf(theme);
