@@ -18,6 +18,17 @@ struct RGBA {
     bool operator==(const RGBA&) const = default;
 };
 
+// The same colour with its colour components multiplied by its alpha, as
+// compositing works on them. A type of its own, so that neither form is taken
+// for the other.
+struct PremultipliedRGBA {
+    double r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const PremultipliedRGBA&) const = default;
+};
+constexpr PremultipliedRGBA premultiplied(const RGBA& c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
+// An opaque colour.
+constexpr RGBA opaque(double r, double g, double b) { return {r, g, b, 1}; }
+
 struct HSBA {
     double h = 0, s = 0, b = 0, a = 0;
     std::array<double, 4> values() const { return {h, s, b, a}; }

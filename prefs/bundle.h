@@ -1,4 +1,5 @@
-// The settings bundle TintaraPreferences: its files, the preset store, and the
+// The settings bundle TintaraPreferences: reading and writing its files (where
+// they live is in layout/device_layout.h), the preset store, and the
 // registration of its classes into the Settings app's process.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "layout/device_layout.h"
 #include "platform/foundation/strings.h"
 #include "platform/foundation/value.h"
 #include "platform/runtime/runtime.h"
@@ -16,14 +18,6 @@ namespace tintara_prefs {
 inline constexpr long kExemptTag = 199;
 inline constexpr const char* kBundlePath = "/Library/PreferenceBundles/TintaraPreferences.bundle";
 inline constexpr const char* kSpecifierList = "TintaraPreferences";
-inline constexpr const char* kDefaultsDomain = "com.quillmere.Tintara2";
-inline constexpr const char* kSettingsPath = "/var/mobile/Library/Preferences/com.quillmere.Tintara2.plist";
-inline constexpr const char* kOldSettingsPath = "/var/mobile/Library/Preferences/com.quillmere.Tintara.plist";
-inline constexpr const char* kPreferencesFolder = "/var/mobile/Library/Preferences/Tintara";
-inline constexpr const char* kOverridesFolder = "/var/mobile/Library/Preferences/Tintara/Overrides";
-inline constexpr const char* kTintaraFolder = "/var/mobile/Library/Tintara/";
-inline constexpr const char* kPresetsFolder = "/var/mobile/Library/Tintara/Presets/";
-inline constexpr const char* kPresetIndexPath = "/var/mobile/Library/Tintara/Presets.plist";
 inline constexpr const char* kSettingsChanged = "com.quillmere.Tintara.settingsChanged";
 inline constexpr const char* kRespringCommand = "killall -9 SpringBoard";
 inline constexpr const char* kTwitterWebProfile = "https://twitter.com/";
@@ -34,12 +28,6 @@ inline constexpr long kOptionsAlertTag = 3;
 inline constexpr long kLoadedAlertTag = 1;
 
 // --- files ------------------------------------------------------------------------------
-
-// Whether a name may become one file name inside a folder of ours: not empty,
-// no "/" or NUL, not starting with "." (so neither "." nor ".." nor a hidden
-// file), and short enough for the file system with ".plist" after it. Preset
-// names and display identifiers that fail it are refused, never used in a path.
-bool isSafeFileName(std::string_view name);
 
 // A property-list dictionary read from a device path, or nothing when it is
 // missing, unreadable or not a dictionary.
@@ -57,8 +45,6 @@ rt::Id rowColour(const ns::Dict& dict, const std::string& key);
 
 // --- presets ----------------------------------------------------------------------------
 
-std::string presetPath(const std::string& name);
-std::string overridePath(const std::string& displayIdentifier);
 void createPresetFolders();
 
 enum class SaveOutcome { Saved, RefusedName, IndexUnreadable, WriteFailed };

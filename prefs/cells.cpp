@@ -84,7 +84,7 @@ struct ColorCellStorage : ui::UITableViewCellStorage {
 
 rt::Id storedColour(id specifier) {
     ns::Str key = prefs_fw::stringProperty(specifier, "colorKey");
-    std::optional<ns::Dict> settings = readDict(kSettingsPath);
+    std::optional<ns::Dict> settings = readDict(layout::kSettingsPath);
     if (!key || !settings) return colour::classColorFromHex(std::nullopt);
     return colour::classColorFromHex(stringValue(*settings, *key));
 }

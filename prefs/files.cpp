@@ -10,12 +10,6 @@
 
 namespace tintara_prefs {
 
-bool isSafeFileName(std::string_view name) {
-    constexpr std::size_t kMaxName = 255 - 6;  // room for ".plist"
-    if (name.empty() || name.size() > kMaxName || name.front() == '.') return false;
-    return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
-
 std::optional<ns::Dict> readDict(const std::string& path) { return ns::dictionaryWithContentsOfFile(path); }
 
 
@@ -34,15 +28,9 @@ rt::Id rowColour(const ns::Dict& dict, const std::string& key) {
     return colour::colorFromHex(stringValue(dict, key).value_or(""));
 }
 
-std::string presetPath(const std::string& name) { return std::string(kPresetsFolder) + name + ".plist"; }
-
-std::string overridePath(const std::string& displayIdentifier) {
-    return std::string(kOverridesFolder) + "/" + displayIdentifier + ".plist";
-}
-
 void createPresetFolders() {
-    createDirectoryIfNeeded(kTintaraFolder);
-    createDirectoryIfNeeded(kPresetsFolder);
+    createDirectoryIfNeeded(layout::kTintaraFolder);
+    createDirectoryIfNeeded(layout::kPresetsFolder);
 }
 
 namespace {
@@ -64,40 +52,53 @@ std::string lower(std::string s) {
 
 SaveResult savePreset(const ns::Str& name, const ns::Dict& captured) {
     const std::string chosen = !name || name->empty() ? untitledName() : *name;
-    if (!isSafeFileName(chosen)) return {SaveOutcome::RefusedName, chosen};
-    const std::string file = chosen + ".plist";
+    if (!layout::isSafeFileName(chosen)) return {SaveOutcome::RefusedName, chosen};
+    const std::string file = layout::presetFileName(chosen);
+    const std::string path = layout::presetFilePath(chosen);
     createPresetFolders();
+    // The index's lock is held from before the preset file is written until
+    // the index lists it, so that a reset, a delete or another save never sees
+    // one without the other.
+    std::optional<ns::FileLock> lock = ns::lockFile(layout::kPresetIndexPath);
+    if (!lock) return {SaveOutcome::WriteFailed, chosen};
     // An index that cannot be read (or whose list is not a list) would lose
     // every preset it names if it were rewritten: save nothing instead.
-    std::optional<ns::Dict> index = readDict(kPresetIndexPath);
+    std::optional<ns::Dict> index = readDict(layout::kPresetIndexPath);
     if (!index) {
-        if (ns::fileExistsAtPath(kPresetIndexPath)) return {SaveOutcome::IndexUnreadable, chosen};
+        if (ns::fileExistsAtPath(layout::kPresetIndexPath)) return {SaveOutcome::IndexUnreadable, chosen};
         index.emplace();
     }
     const ns::Value* all = ns::objectForKey(*index, "All");
     if (all && !all->array()) return {SaveOutcome::IndexUnreadable, chosen};
-    if (!writeDict(captured, presetPath(chosen))) return {SaveOutcome::WriteFailed, chosen};
-    // The index is read again under its lock, so that saves made meanwhile stay listed.
-    const ns::UpdateResult result = ns::updateFile(kPresetIndexPath, [&](ns::Dict& current) {
-        ns::Value* list = current.count("All") ? &current["All"] : nullptr;
-        if (list && !list->array()) return false;
-        ns::Array entries = list ? *list->array() : ns::Array{};
-        entries.push_back(file);
-        current["All"] = entries;
-        current["Preset"] = chosen;
-        return true;
-    });
-    switch (result) {
-        case ns::UpdateResult::Written: return {SaveOutcome::Saved, chosen};
-        case ns::UpdateResult::Declined:
-        case ns::UpdateResult::Unreadable: return {SaveOutcome::IndexUnreadable, chosen};
-        default: return {SaveOutcome::WriteFailed, chosen};
-    }
+    const std::optional<ns::Dict> before = readDict(path);
+    if (!writeDict(captured, path)) return {SaveOutcome::WriteFailed, chosen};
+    const ns::UpdateResult result = ns::updateFile(
+        layout::kPresetIndexPath,
+        [&](ns::Dict& current) {
+            ns::Value* list = current.count("All") ? &current["All"] : nullptr;
+            if (list && !list->array()) return false;
+            ns::Array entries = list ? *list->array() : ns::Array{};
+            entries.push_back(file);
+            current["All"] = entries;
+            current["Preset"] = chosen;
+            return true;
+        },
+        *lock);
+    if (result == ns::UpdateResult::Written) return {SaveOutcome::Saved, chosen};
+    // Not listed: the preset file goes back to what it was.
+    if (before)
+        writeDict(*before, path);
+    else
+        ns::removeItemAtPath(path);
+    return {result == ns::UpdateResult::Declined || result == ns::UpdateResult::Unreadable
+                ? SaveOutcome::IndexUnreadable
+                : SaveOutcome::WriteFailed,
+            chosen};
 }
 
 ns::Array presetsPaths() {
     createPresetFolders();
-    std::optional<ns::Dict> index = readDict(kPresetIndexPath);
+    std::optional<ns::Dict> index = readDict(layout::kPresetIndexPath);
     const ns::Value* all = index ? ns::objectForKey(*index, "All") : nullptr;
     return all && all->array() ? *all->array() : ns::Array{};
 }
@@ -106,9 +107,7 @@ std::vector<std::string> presetNames() {
     std::vector<std::string> names;
     for (const ns::Value& entry : presetsPaths()) {
         if (!entry.string()) continue;
-        std::string name = *entry.string();
-        if (name.size() >= 6 && name.compare(name.size() - 6, 6, ".plist") == 0) name.resize(name.size() - 6);
-        names.push_back(std::move(name));
+        names.push_back(layout::nameOfFile(*entry.string()));
     }
     std::stable_sort(names.begin(), names.end(),
                      [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
@@ -122,7 +121,7 @@ ns::Dict setNewValsFromDict(const ns::Dict& source, ns::Dict target) {
 }
 
 ns::Dict capturedSettings() {
-    ns::Dict settings = readDict(kSettingsPath).value_or(ns::Dict{});
+    ns::Dict settings = readDict(layout::kSettingsPath).value_or(ns::Dict{});
     const std::pair<const char*, ns::Value> defaults[] = {
         {"enabled", true},         {"primary", "#10b6ec"},      {"secondary", "#ce5417"},
         {"text", "#121910"},       {"colorKeyboard", true},     {"colorSMS", true},

@@ -91,14 +91,14 @@ void didSelectRow(id self, SEL, id table, id path) {
 void alertClicked(id self, SEL, id, long index) {
     OverrideStorage& s = overrides(self);
     const std::string app = s.currentId.value_or("");
-    if (isSafeFileName(app)) {
-        const std::string path = overridePath(app);
+    if (layout::isSafeFileName(app)) {
+        const std::string path = layout::overrideFilePath(app);
         if (index == 2 && ns::fileExistsAtPath(path)) ns::removeItemAtPath(path);
-        if (index == 1 && s.selectedPreset && isSafeFileName(*s.selectedPreset)) {
-            if (std::optional<ns::Dict> preset = readDict(presetPath(*s.selectedPreset))) {
+        if (index == 1 && s.selectedPreset && layout::isSafeFileName(*s.selectedPreset)) {
+            if (std::optional<ns::Dict> preset = readDict(layout::presetFilePath(*s.selectedPreset))) {
                 (*preset)["Preset"] = *s.selectedPreset;
-                createDirectoryIfNeeded(kPreferencesFolder);
-                createDirectoryIfNeeded(kOverridesFolder);
+                createDirectoryIfNeeded(layout::kPreferencesFolder);
+                createDirectoryIfNeeded(layout::kOverridesFolder);
                 writeDict(*preset, path);
             }
         }
@@ -117,11 +117,11 @@ Id decorateCell(id self, SEL cmd, id table, long row) {
     ns::Array identifiers = ns::arrayItems(rt::ivarObject(self, ivar->name));
     if (row < 0 || row >= static_cast<long>(identifiers.size()) || !identifiers[row].string()) return cell;
     const std::string& app = *identifiers[row].string();
-    if (!isSafeFileName(app) || !ns::fileExistsAtPath(overridePath(app))) return cell;
+    if (!layout::isSafeFileName(app) || !ns::fileExistsAtPath(layout::overrideFilePath(app))) return cell;
     const ns::Str title = msg::title(self);
     if (title != kSystemTitle && title != kUserTitle) return cell;
     msg::setReuseIdentifier(cell, std::string("TintaraCell"));
-    const ns::Dict file = readDict(overridePath(app)).value_or(ns::Dict{});
+    const ns::Dict file = readDict(layout::overrideFilePath(app)).value_or(ns::Dict{});
     Id label = msg::textLabel(cell);
     msg::setTag(cell, kExemptTag);
     msg::setTag(label, kExemptTag);
@@ -153,8 +153,8 @@ void registerOverrideController(rt::Runtime& rt) {
 }
 
 void installOverrideDecoration() {
-    createDirectoryIfNeeded(kPreferencesFolder);
-    createDirectoryIfNeeded(kOverridesFolder);
+    createDirectoryIfNeeded(layout::kPreferencesFolder);
+    createDirectoryIfNeeded(layout::kOverridesFolder);
     rt::MSHookMessageEx(rt::objc_getClass("ALApplicationTableDataSourceSection"), msg::tableView_cellForRow,
                         &decorateCell, savedCellForRow);
 }

@@ -34,14 +34,11 @@ constexpr const char* kClass = "PresetsViewController";
 
 // The preset file of a name; nothing for a name that is not a safe file name.
 std::optional<ns::Dict> readPreset(const std::string& name) {
-    if (!isSafeFileName(name)) return std::nullopt;
-    return readDict(presetPath(name));
+    if (!layout::isSafeFileName(name)) return std::nullopt;
+    return readDict(layout::presetFilePath(name));
 }
 
-std::string withoutExtension(std::string file) {
-    if (file.size() >= 6 && file.compare(file.size() - 6, 6, ".plist") == 0) file.resize(file.size() - 6);
-    return file;
-}
+std::string withoutExtension(const std::string& file) { return layout::nameOfFile(file); }
 
 Id alertWith(id delegate, const std::string& title, const std::string& message, const std::string& cancel,
              std::vector<std::string> others, long tag) {
@@ -102,7 +99,7 @@ void didSelectRow(id self, SEL, id table, id path) {
     if (msg::isEditing(table)) return;
     msg::deselectRowAtIndexPath_animated(table, path, true);
     const std::string name = msg::text(msg::textLabel(msg::cellForRowAtIndexPath(table, path))).value_or("");
-    presets(self).plist = name + ".plist";
+    presets(self).plist = layout::presetFileName(name);
     std::optional<ns::Dict> preset = readPreset(name);
     if (!preset || !ns::objectForKey(*preset, "primary"))
         alertWith(self, "Error Loading",
@@ -117,18 +114,24 @@ void deletePreset(id self) {
     const std::string file = presets(self).plist.value_or("");
     std::cerr << "deleting: " << file << "\n";
     const std::string name = withoutExtension(file);
-    if (isSafeFileName(name)) ns::removeItemAtPath(presetPath(name));
     createPresetFolders();
-    // An index that cannot be read is left as it is: rewriting it would lose
-    // the presets it names.
-    ns::updateFile(kPresetIndexPath, [&](ns::Dict& index) {
-        auto all = index.find("All");
-        if (all == index.end() || !all->second.array()) return false;
-        ns::Array entries = *all->second.array();
-        if (std::erase(entries, ns::Value(file)) == 0) return false;
-        all->second = entries;
-        return true;
-    });
+    // The file and its index entry go together under the index's lock.
+    if (std::optional<ns::FileLock> lock = ns::lockFile(layout::kPresetIndexPath)) {
+        if (layout::isSafeFileName(name)) ns::removeItemAtPath(layout::presetFilePath(name));
+        // An index that cannot be read is left as it is: rewriting it would
+        // lose the presets it names.
+        ns::updateFile(
+            layout::kPresetIndexPath,
+            [&](ns::Dict& index) {
+                auto all = index.find("All");
+                if (all == index.end() || !all->second.array()) return false;
+                ns::Array entries = *all->second.array();
+                if (std::erase(entries, ns::Value(file)) == 0) return false;
+                all->second = entries;
+                return true;
+            },
+            *lock);
+    }
     presets(self).presets = presetNames();
     msg::reloadData(presets(self).tableView);
 }
@@ -153,7 +156,7 @@ void loadPreset(id self) {
         return;
     }
     ns::createDirectoryAtPath("/var/mobile/Library/Preferences", true);
-    const ns::UpdateResult result = ns::updateFile(kSettingsPath, [&](ns::Dict& settings) {
+    const ns::UpdateResult result = ns::updateFile(layout::kSettingsPath, [&](ns::Dict& settings) {
         settings = setNewValsFromDict(*preset, std::move(settings));
         return true;
     });
@@ -202,7 +205,7 @@ void registerPresetsController(rt::Runtime& rt) {
         .method(presetsPlistPath,
                 [](id, SEL) {
                     createPresetFolders();
-                    return ns::Str(kPresetIndexPath);
+                    return ns::Str(layout::kPresetIndexPath);
                 })
         .method(presetsPathsMsg, [](id, SEL) { return presetsPaths(); })
         .method(pane::presets, [](id self, SEL) { return presets(self).presets; })

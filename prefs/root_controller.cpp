@@ -63,7 +63,7 @@ void viewWillAppear(id self, SEL, bool animated) {
 void openColorController(id self, SEL, id specifier) {
     Id picker = rt::make("PFColorViewController");
     msg::setKey(picker, prefs_fw::stringProperty(specifier, "colorKey"));
-    msg::setDefaults(picker, std::string(kDefaultsDomain));
+    msg::setDefaults(picker, std::string(layout::kSettingsDomain));
     msg::setUsesAlpha(picker, false);
     msg::setUsesRGB(picker, false);
     msg::setTitle(picker, prefs_fw::stringProperty(specifier, "customTitle"));
@@ -108,7 +108,8 @@ void alertClicked(id self, SEL, id alert, long index) {
             break;
         case SaveOutcome::RefusedName:
             showAlert(self, "Invalid Name",
-                      "Preset names cannot contain \"/\", begin with \".\" or be longer than 249 bytes. Nothing was saved.");
+                      "Preset names must be UTF-8 text, cannot contain \"/\", begin with \".\" or be longer than 249 "
+                      "bytes. Nothing was saved.");
             break;
         case SaveOutcome::IndexUnreadable:
             showAlert(self, "Cannot Save Preset",
@@ -123,11 +124,16 @@ void alertClicked(id self, SEL, id alert, long index) {
 void respring(id, SEL, id) { libc::system(kRespringCommand); }
 
 // Removes the old settings file, every override and every preset; the current
-// settings file stays.
+// settings file stays. The preset writers' lock (the index's) is held
+// throughout, so that a save or an import lands whole before or after the
+// reset; when it cannot be had, nothing is removed.
 void reset(id, SEL, id) {
-    ns::removeItemAtPath(kOldSettingsPath);
-    ns::removeItemAtPath(kPreferencesFolder);
-    ns::removeItemAtPath("/var/mobile/Library/Tintara");
+    createDirectoryIfNeeded(layout::kTintaraFolder);
+    std::optional<ns::FileLock> lock = ns::lockFile(layout::kPresetIndexPath);
+    if (!lock) return;
+    ns::removeItemAtPath(layout::kOldSettingsPath);
+    ns::removeItemAtPath(layout::kPreferencesFolder);
+    ns::removeItemAtPath(layout::kTintaraFolder);
     cf::CFNotificationCenterPostNotification(cf::CFNotificationCenterGetDarwinNotifyCenter(), kSettingsChanged,
                                              nullptr, nullptr, true);
 }

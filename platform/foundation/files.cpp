@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <plist/plist.h>
 #include <signal.h>
+#include <linux/openat2.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,9 +17,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -441,31 +445,45 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-
-// The host path without a trailing separator, so "a/b/" names the directory b.
-fs::path hostDirectory(std::string_view devicePath) {
-    fs::path p = hostPath(devicePath);
-    while (!p.has_filename() && p.has_parent_path() && p.parent_path() != p) p = p.parent_path();
-    return p;
-}
-
-
 bool retryEintr(int rc) { return rc < 0 && errno == EINTR; }
 
 constexpr std::string_view kTempMarker = ".tmp-";
+constexpr std::size_t kMaxEntryBytes = 255;  // the longest name of a folder entry
+// What a temporary name adds after its stem at most: "PID-COUNTER-STAMP".
+constexpr std::size_t kTempSuffixBytes = 10 + 1 + 20 + 1 + 10;
+
+// "." + base + what follows, or, where that would pass the longest name a
+// folder entry may have, base cut short and followed by "~" and a hash of the
+// whole of base: the same for every writer of base and distinct for another
+// name in all likelihood, so that a file with the longest allowed name still
+// has its lock and temporary files.
+std::string hiddenStem(const std::string& base, std::string_view tail, std::size_t room) {
+    if (1 + base.size() + tail.size() + room <= kMaxEntryBytes) return "." + base + std::string(tail);
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : base) hash = (hash ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    std::size_t keep = kMaxEntryBytes - 1 - 1 - 16 - tail.size() - room;
+    // Cut at a character's start, so the name stays well-formed UTF-8.
+    while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
+    return "." + base.substr(0, keep) + "~" + hex + std::string(tail);
+}
+
+// The stem every temporary file of a write of base starts with.
+std::string tempStem(const std::string& base) { return hiddenStem(base, kTempMarker, kTempSuffixBytes); }
 
 // The hidden temporary name of a write of base by this process.
 std::string tempName(const std::string& base) {
     static std::atomic<std::uint64_t> counter{0};
     const auto stamp = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    return "." + base + std::string(kTempMarker) + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+    return tempStem(base) + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
            std::to_string(stamp % 1000000007);
 }
 
 // Removes the temporary files that killed writers of base left in dir: those
 // whose writing process no longer exists.
 void removeStaleTemporaries(const fs::path& dir, const std::string& base) {
-    const std::string prefix = "." + base + std::string(kTempMarker);
+    const std::string prefix = tempStem(base);
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -628,56 +646,128 @@ std::string describeReadError(ReadError why, std::size_t maxBytes) {
         case ReadError::Missing: return "does not exist";
         case ReadError::NotRegular: return "is not a regular file";
         case ReadError::TooLarge: return "is larger than " + std::to_string(maxBytes) + " bytes";
+        case ReadError::Outside: return "leads out of the device through a link";
         case ReadError::Unreadable: break;
     }
     return "cannot be read";
 }
 
-std::optional<FileLock> FileLock::acquire(const fs::path& hostFile) {
+namespace {
+
+thread_local std::string t_refusal;
+
+// The lock file of base: ".BASE.lock", shortened for the longest names.
+std::string lockName(const std::string& base) { return hiddenStem(base, ".lock", 0); }
+
+// The process that holds the lock, as it wrote itself into the lock file.
+std::optional<long> lockHolder(int fd) {
+    char text[24] = {};
+    const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
+    if (got <= 0) return std::nullopt;
+    char* end = nullptr;
+    const long pid = std::strtol(text, &end, 10);
+    if (end == text || pid <= 0) return std::nullopt;
+    return pid;
+}
+
+void noteFileRefusal(std::string why) { t_refusal = std::move(why); }
+
+}  // namespace
+
+const std::string& lastFileRefusal() { return t_refusal; }
+void clearFileRefusal() { t_refusal.clear(); }
+
+std::optional<FileLock> FileLock::acquire(const fs::path& hostFile, std::chrono::milliseconds wait) {
+    return acquire(hostFile, hostFile.string(), wait);
+}
+
+std::optional<FileLock> FileLock::acquire(const fs::path& hostFile, std::string_view shownAs,
+                                          std::chrono::milliseconds wait) {
     const std::string base = hostFile.filename().string();
     if (base.empty() || base == "." || base == "..") return std::nullopt;
-    fs::path lockFile = (hostFile.has_parent_path() ? hostFile.parent_path() : fs::path(".")) / ("." + base + ".lock");
+    const std::string lockFile = lockName(base);
+    // The folder is held open, so that the lock file is the one in this folder
+    // up to its removal, whatever the path leads to meanwhile.
+    const fs::path folder = hostFile.has_parent_path() ? hostFile.parent_path() : fs::path(".");
+    int dirFd;
+    do dirFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    while (dirFd < 0 && errno == EINTR);
+    if (dirFd < 0) return std::nullopt;
+    const auto giveUp = [&](int fd) {
+        if (fd >= 0) ::close(fd);
+        ::close(dirFd);
+        return std::nullopt;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     // The holder removes the lock file when it lets go, so that none is left
     // beside the file. A waiter may therefore get the lock on a file already
     // removed (or replaced by a newer one): it then tries again on the file now
     // at the path.
     for (;;) {
         int fd;
-        do fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+        do fd = ::openat(dirFd, lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+                         0644);
         while (fd < 0 && errno == EINTR);
-        if (fd < 0) return std::nullopt;
+        if (fd < 0) return giveUp(-1);
         struct stat held {};
         int rc = ::fstat(fd, &held);
-        if (rc != 0 || !S_ISREG(held.st_mode)) {
-            ::close(fd);
-            return std::nullopt;
+        if (rc != 0 || !S_ISREG(held.st_mode)) return giveUp(fd);
+        // Polled rather than blocking, so that a holder that stopped (or
+        // hangs) costs a waiter a few seconds and a message, not its life.
+        auto pause = std::chrono::milliseconds(1);
+        for (;;) {
+            rc = ::flock(fd, LOCK_EX | LOCK_NB);
+            if (rc == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline) {
+                const std::optional<long> holder = lockHolder(fd);
+                const auto seconds = std::chrono::duration_cast<std::chrono::milliseconds>(wait).count() / 1000.0;
+                char waited[32];
+                std::snprintf(waited, sizeof waited, "%g", seconds);
+                noteFileRefusal("gave up after " + std::string(waited) + " s waiting for the lock of " +
+                                std::string(shownAs) + ", held by " +
+                                (holder ? "process " + std::to_string(*holder) : std::string("another writer")));
+                return giveUp(fd);
+            }
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+            pause = std::min(pause * 2, std::chrono::milliseconds(50));
         }
-        do rc = ::flock(fd, LOCK_EX);
-        while (retryEintr(rc));
         struct stat now {};
-        if (rc == 0 && ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(lockFile.c_str(), &now) == 0 &&
-            now.st_ino == held.st_ino && now.st_dev == held.st_dev)
-            return FileLock(fd, std::move(lockFile));
+        if (rc == 0 && ::fstat(fd, &held) == 0 && held.st_nlink > 0 &&
+            ::fstatat(dirFd, lockFile.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == held.st_ino &&
+            now.st_dev == held.st_dev) {
+            // Who holds it, for the message of a waiter that gives up.
+            const std::string pid = std::to_string(::getpid()) + "\n";
+            if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+            return FileLock(fd, dirFd, lockFile);
+        }
         ::close(fd);
-        if (rc != 0) return std::nullopt;
+        if (rc != 0) return giveUp(-1);
     }
 }
 
 FileLock::FileLock(FileLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), lockFile_(std::move(other.lockFile_)) {}
+    : fd_(std::exchange(other.fd_, -1)), dirFd_(std::exchange(other.dirFd_, -1)), lockFile_(std::move(other.lockFile_)) {}
 
 FileLock::~FileLock() {
     if (fd_ < 0) return;
     // Removed while still held: the next holder always locks a file at the path.
-    ::unlink(lockFile_.c_str());
+    struct stat held {}, now {};
+    if (::fstat(fd_, &held) == 0 && ::fstatat(dirFd_, lockFile_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        now.st_ino == held.st_ino && now.st_dev == held.st_dev)
+        ::unlinkat(dirFd_, lockFile_.c_str(), 0);
     ::close(fd_);  // closing the last descriptor releases the lock
+    ::close(dirFd_);
 }
 
-UpdateResult updatePlistHost(const fs::path& hostFile, const std::function<bool(Dict&)>& change) {
-    std::optional<FileLock> lock = FileLock::acquire(hostFile);
-    if (!lock) return UpdateResult::LockFailed;
-    ReadError why = ReadError::None;
-    std::optional<std::string> bytes = readFileHost(hostFile, kMaxFileBytes, &why);
+namespace {
+
+// The read-modify-write of updatePlistHost, its lock already held.
+// source: where the stored dictionary is read (nothing: no file yet).
+UpdateResult updateHeld(const std::optional<fs::path>& source, const fs::path& hostFile,
+                        const std::function<bool(Dict&)>& change, WriteSync sync = WriteSync::Durable) {
+    ReadError why = ReadError::Missing;
+    std::optional<std::string> bytes = source ? readFileHost(*source, kMaxFileBytes, &why) : std::nullopt;
     Dict dict;
     if (bytes) {
         std::optional<Dict> stored = parsePlist(*bytes);
@@ -687,14 +777,174 @@ UpdateResult updatePlistHost(const fs::path& hostFile, const std::function<bool(
         return UpdateResult::Unreadable;
     }
     if (!change(dict)) return UpdateResult::Declined;
-    return writePlistHost(dict, hostFile) ? UpdateResult::Written : UpdateResult::WriteFailed;
+    return writePlistHost(dict, hostFile, sync) ? UpdateResult::Written : UpdateResult::WriteFailed;
 }
 
-UpdateResult updateFile(std::string_view devicePath, const std::function<bool(Dict&)>& change) {
-    return updatePlistHost(hostPath(devicePath), change);
+}  // namespace
+
+UpdateResult updatePlistHost(const fs::path& hostFile, const std::function<bool(Dict&)>& change) {
+    std::optional<FileLock> lock = FileLock::acquire(hostFile);
+    if (!lock) return UpdateResult::LockFailed;
+    return updateHeld(hostFile, hostFile, change);
 }
+
 
 fs::path hostPath(std::string_view devicePath) { return platform::Process::current().device().hostPath(devicePath); }
+
+// ---------------------------------------------------------------------------
+// The device root as a sandbox: every device path is reached from the root
+// without leaving it. Folders are opened from the root with openat2 and
+// RESOLVE_BENEATH, so a link inside the device that stays inside is followed
+// and one that leads out (or an absolute one) is refused; where the kernel has
+// no openat2, each component is opened with O_NOFOLLOW and every link is
+// refused. The file services then work through the open folder
+// ("/proc/self/fd/N/NAME"), so a link swapped in meanwhile changes nothing.
+
+namespace {
+
+int openBeneath(int rootFd, const std::string& rel, int flags, bool& noOpenat2) {
+    if (rel.empty()) return ::fcntl(rootFd, F_DUPFD_CLOEXEC, 0);
+    if (!noOpenat2) {
+        open_how how{};
+        how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+        long fd;
+        do fd = ::syscall(SYS_openat2, rootFd, rel.c_str(), &how, sizeof how);
+        while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || (errno != ENOSYS && errno != EPERM && errno != E2BIG)) return static_cast<int>(fd);
+        noOpenat2 = true;
+    }
+    // One component at a time, no link followed.
+    int fd = ::fcntl(rootFd, F_DUPFD_CLOEXEC, 0);
+    std::size_t at = 0;
+    while (fd >= 0 && at < rel.size()) {
+        const std::size_t slash = std::min(rel.find('/', at), rel.size());
+        const std::string part = rel.substr(at, slash - at);
+        at = slash + 1;
+        const bool last = at > rel.size();
+        int next;
+        do next = ::openat(fd, part.c_str(), (last ? flags : O_PATH | O_DIRECTORY) | O_NOFOLLOW | O_CLOEXEC);
+        while (next < 0 && errno == EINTR);
+        struct stat st {};
+        if (next >= 0 && ::fstat(next, &st) == 0 && S_ISLNK(st.st_mode)) {
+            ::close(next);
+            next = -1;
+            errno = EXDEV;
+        } else if (next < 0 && (errno == ELOOP || errno == ENOTDIR) &&
+                   ::fstatat(fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+            errno = EXDEV;
+        }
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        fd = next;
+    }
+    return fd;
+}
+
+class Confined {
+public:
+    enum class Status { Ok, Missing, Outside };
+
+    // follow: whether a link as the last component is followed (inside the
+    // device) or is itself what the caller acts on (replace, remove).
+    Confined(std::string_view devicePath, bool follow) {
+        const platform::Device& device = platform::Process::current().device();
+        const fs::path& root = device.root();
+        plain_ = device.hostPath(devicePath);
+        std::vector<std::string> parts;
+        for (const auto& part : fs::path(devicePath).relative_path()) {
+            const std::string p = part.string();
+            if (p.empty() || p == ".") continue;
+            if (p == "..") {
+                refuse(std::string(devicePath) + " climbs out of its folder");
+                return;
+            }
+            parts.push_back(p);
+        }
+        do rootFd_ = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        while (rootFd_ < 0 && errno == EINTR);
+        if (rootFd_ < 0) {
+            status_ = Status::Missing;
+            return;
+        }
+        if (parts.empty()) {
+            host_ = root;
+            return;
+        }
+        std::string parent;
+        for (std::size_t i = 0; i + 1 < parts.size(); ++i) parent += (i ? "/" : "") + parts[i];
+        if (follow) {
+            fileFd_ = openBeneath(rootFd_, parent.empty() ? parts.back() : parent + "/" + parts.back(), O_PATH,
+                                  noOpenat2_);
+            if (fileFd_ < 0) {
+                failed(parts);
+                return;
+            }
+            host_ = "/proc/self/fd/" + std::to_string(fileFd_);
+            return;
+        }
+        dirFd_ = openBeneath(rootFd_, parent, O_PATH | O_DIRECTORY, noOpenat2_);
+        if (dirFd_ < 0) {
+            failed(parts);
+            return;
+        }
+        host_ = fs::path("/proc/self/fd/" + std::to_string(dirFd_)) / parts.back();
+    }
+    ~Confined() {
+        for (int fd : {fileFd_, dirFd_, rootFd_})
+            if (fd >= 0) ::close(fd);
+    }
+    Confined(const Confined&) = delete;
+    Confined& operator=(const Confined&) = delete;
+
+    explicit operator bool() const { return status_ == Status::Ok; }
+    Status status() const { return status_; }
+    // The host path to act on while this object lives.
+    const fs::path& host() const { return host_; }
+    // How its writes are synced: not below a scratch folder.
+    WriteSync sync() const {
+        return inScratchFolder(plain_.has_parent_path() ? plain_.parent_path() : plain_) ? WriteSync::Skip
+                                                                                           : WriteSync::Durable;
+    }
+
+private:
+    void refuse(std::string why) {
+        status_ = Status::Outside;
+        noteFileRefusal(std::move(why));
+    }
+    // Tells a missing folder from a link that leads out, and names the link:
+    // the first component whose path from the root cannot be resolved beneath it.
+    void failed(const std::vector<std::string>& parts) {
+        if (errno != EXDEV && errno != ELOOP) {
+            status_ = Status::Missing;
+            return;
+        }
+        std::string prefix;
+        for (const std::string& part : parts) {
+            prefix += (prefix.empty() ? "" : "/") + part;
+            const int fd = openBeneath(rootFd_, prefix, O_PATH, noOpenat2_);
+            if (fd >= 0) {
+                ::close(fd);
+                continue;
+            }
+            if (errno != EXDEV && errno != ELOOP) break;
+            refuse("/" + prefix + " is a link that leads out of the device");
+            return;
+        }
+        status_ = Status::Missing;
+    }
+
+    Status status_ = Status::Ok;
+    bool noOpenat2_ = false;
+    int rootFd_ = -1;
+    int dirFd_ = -1;
+    int fileFd_ = -1;
+    fs::path host_;
+    fs::path plain_;
+};
+
+}  // namespace
 
 std::optional<Dict> parsePlist(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > kMaxFileBytes) return std::nullopt;
@@ -723,59 +973,136 @@ std::optional<Dict> readPlistHost(const fs::path& hostFile) {
     return parsePlist(*bytes);
 }
 
-bool writePlistHost(const Dict& dict, const fs::path& hostFile) {
+bool writePlistHost(const Dict& dict, const fs::path& hostFile, WriteSync sync) {
     PlistPtr root(toPlist(Value(dict)));
     char* raw = nullptr;
     std::uint32_t length = 0;
     plist_to_xml(root.get(), &raw, &length);
     if (!raw) return false;
     std::unique_ptr<char, void (*)(char*)> xml(raw, plist_to_xml_free);
-    return writeFileHost(hostFile, std::string_view(xml.get(), length));
+    return writeFileHost(hostFile, std::string_view(xml.get(), length), sync);
+}
+
+
+
+
+
+
+
+// --- device paths, each reached beneath the device root ---------------------------
+
+namespace {
+// The update of a device file whose lock is held: read through the path as it
+// resolves inside the device (a link in the file's place that leads out is
+// not read), written in the file's own folder.
+UpdateResult updateConfined(std::string_view devicePath, const Confined& file, const std::function<bool(Dict&)>& change) {
+    const Confined stored(devicePath, true);
+    if (!stored && stored.status() == Confined::Status::Outside) return UpdateResult::Unreadable;
+    return updateHeld(stored ? std::optional<fs::path>(stored.host()) : std::nullopt, file.host(), change, file.sync());
+}
+}  // namespace
+
+UpdateResult updateFile(std::string_view devicePath, const std::function<bool(Dict&)>& change) {
+    const Confined file(devicePath, false);
+    if (!file) return file.status() == Confined::Status::Outside ? UpdateResult::WriteFailed : UpdateResult::LockFailed;
+    std::optional<FileLock> lock = FileLock::acquire(file.host(), devicePath);
+    if (!lock) return UpdateResult::LockFailed;
+    return updateConfined(devicePath, file, change);
+}
+
+std::optional<FileLock> lockFile(std::string_view devicePath) {
+    const Confined file(devicePath, false);
+    if (!file) return std::nullopt;
+    return FileLock::acquire(file.host(), devicePath);
+}
+
+UpdateResult updateFile(std::string_view devicePath, const std::function<bool(Dict&)>& change, const FileLock&) {
+    const Confined file(devicePath, false);
+    if (!file) return UpdateResult::WriteFailed;
+    return updateConfined(devicePath, file, change);
 }
 
 std::optional<Dict> dictionaryWithContentsOfFile(std::string_view devicePath) {
-    return readPlistHost(hostPath(devicePath));
+    const Confined file(devicePath, true);
+    if (!file) return std::nullopt;
+    return readPlistHost(file.host());
 }
 
 bool writeToFile(const Dict& dict, std::string_view devicePath) {
-    const fs::path file = hostPath(devicePath);
-    std::optional<FileLock> lock = FileLock::acquire(file);
-    return lock && writePlistHost(dict, file);
+    const Confined file(devicePath, false);
+    if (!file) return false;
+    std::optional<FileLock> lock = FileLock::acquire(file.host(), devicePath);
+    return lock && writePlistHost(dict, file.host(), file.sync());
+}
+
+std::optional<std::string> contentsAtPath(std::string_view devicePath, std::size_t maxBytes, ReadError* why) {
+    const Confined file(devicePath, true);
+    if (!file) {
+        if (why) *why = file.status() == Confined::Status::Outside ? ReadError::Outside : ReadError::Missing;
+        return std::nullopt;
+    }
+    return readFileHost(file.host(), maxBytes, why);
+}
+
+bool writeContentsAtPath(std::string_view devicePath, std::string_view bytes) {
+    const Confined file(devicePath, false);
+    if (!file) return false;
+    std::optional<FileLock> lock = FileLock::acquire(file.host(), devicePath);
+    return lock && writeFileHost(file.host(), bytes, file.sync());
 }
 
 bool fileExistsAtPath(std::string_view devicePath) {
-    std::error_code ec;
-    return fs::exists(hostPath(devicePath), ec);
+    // Opened beneath the root: a link leading out is not there.
+    return static_cast<bool>(Confined(devicePath, true));
 }
 
 bool isDirectoryAtPath(std::string_view devicePath) {
+    const Confined file(devicePath, true);
     std::error_code ec;
-    return fs::is_directory(hostPath(devicePath), ec);
+    return file && fs::is_directory(file.host(), ec);
 }
 
-bool createDirectoryAtPath(std::string_view devicePath, bool withIntermediateDirectories) {
-    const fs::path p = hostDirectory(devicePath);
+namespace {
+// mkdir of the last component, in its folder reached beneath the root.
+bool makeDirectory(std::string_view devicePath, bool existingIsFine) {
+    const Confined place(devicePath, false);
+    if (!place) return false;
     std::error_code ec;
-    if (withIntermediateDirectories) {
-        // An existing directory counts as success, as on the platform.
-        fs::create_directories(p, ec);
-        return !ec && fs::is_directory(p, ec);
+    if (fs::create_directory(place.host(), ec)) return true;
+    if (ec || !existingIsFine) return false;
+    const Confined made(devicePath, true);
+    return made && fs::is_directory(made.host(), ec);
+}
+}  // namespace
+
+bool createDirectoryAtPath(std::string_view devicePath, bool withIntermediateDirectories) {
+    if (!withIntermediateDirectories) return makeDirectory(devicePath, false);  // an existing item is an error
+    // Each level beneath the root in turn; an existing directory counts as
+    // success, as on the platform.
+    std::string prefix;
+    for (const auto& part : fs::path(devicePath).relative_path()) {
+        if (part.empty()) continue;
+        prefix += "/" + part.string();
+        if (!makeDirectory(prefix, true)) return false;
     }
-    // Without intermediates an existing item is an error, as on the platform.
-    const bool created = fs::create_directory(p, ec);
-    return created && !ec;
+    return !prefix.empty() || isDirectoryAtPath(devicePath);
 }
 
 bool removeItemAtPath(std::string_view devicePath) {
+    // A link in the path's place is removed itself, never what it leads to.
+    const Confined item(devicePath, false);
+    if (!item) return false;
     std::error_code ec;
-    const std::uintmax_t removed = fs::remove_all(hostDirectory(devicePath), ec);
+    const std::uintmax_t removed = fs::remove_all(item.host(), ec);
     return !ec && removed != static_cast<std::uintmax_t>(-1) && removed > 0;
 }
 
 std::vector<std::string> contentsOfDirectoryAtPath(std::string_view devicePath) {
     std::vector<std::string> names;
+    const Confined folder(devicePath, true);
+    if (!folder) return names;
     std::error_code ec;
-    fs::directory_iterator it(hostPath(devicePath), ec);
+    fs::directory_iterator it(folder.host(), ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) names.push_back(it->path().filename().string());
     if (ec) return {};
     std::sort(names.begin(), names.end());

@@ -3,6 +3,7 @@
 // Paths are device paths ("/var/mobile/..."); only these functions know the root.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -17,6 +18,10 @@
 namespace ns {
 
 // Where a device path lives on the host, for the current process's device.
+// The functions below on device paths never leave the device: each reaches its
+// path from the device root without passing a link that leads out of it (such
+// a path reads as missing and is never written or removed; the link is named
+// in lastFileRefusal()).
 std::filesystem::path hostPath(std::string_view devicePath);
 
 // A dictionary read from a property-list file, XML or binary; nothing when the
@@ -31,7 +36,7 @@ bool writeToFile(const Dict& dict, std::string_view devicePath);
 
 // The same on host paths, for tools and the platform itself.
 std::optional<Dict> readPlistHost(const std::filesystem::path& hostFile);
-bool writePlistHost(const Dict& dict, const std::filesystem::path& hostFile);
+
 // Writes bytes to a host file atomically: into an unnamed file beside the
 // target, synced, then given a name and renamed over the target, so readers see
 // the old file or the whole new one. The new file keeps the replaced file's
@@ -46,9 +51,18 @@ bool writePlistHost(const Dict& dict, const std::filesystem::path& hostFile);
 enum class WriteSync { Durable, Skip };
 bool writeFileHost(const std::filesystem::path& hostFile, std::string_view bytes,
                    WriteSync sync = WriteSync::Durable);
+// writeFileHost of a dictionary as an XML property list.
+bool writePlistHost(const Dict& dict, const std::filesystem::path& hostFile, WriteSync sync = WriteSync::Durable);
+
+// Why the last file service on this thread refused, where the reason is worth
+// a line to the user and the service's own answer cannot carry it: a lock held
+// by another writer past the wait, or a path that leads out of the device
+// through a link. Empty when nothing was noted since clearFileRefusal().
+const std::string& lastFileRefusal();
+void clearFileRefusal();
 
 // Bounded reads: every file the system or the tool reads goes through here.
-enum class ReadError { None, Missing, NotRegular, TooLarge, Unreadable };
+enum class ReadError { None, Missing, NotRegular, TooLarge, Unreadable, Outside };
 // The default bound of a file read (64 MiB).
 inline constexpr std::size_t kMaxFileBytes = 64u << 20;
 // The whole of a regular file of at most maxBytes. A FIFO, device, socket or
@@ -60,24 +74,35 @@ std::optional<std::string> readFileHost(const std::filesystem::path& hostFile, s
 // A short phrase for messages: "is not a regular file", "is larger than N bytes"...
 std::string describeReadError(ReadError why, std::size_t maxBytes = kMaxFileBytes);
 
+// How long a writer waits for another writer's lock before it gives up.
+inline constexpr std::chrono::milliseconds kLockWait{5000};
+
 // An advisory lock serialising the writers of one file: flock on the hidden
 // file ".NAME.lock" beside it (the file itself is replaced on every write, so it
-// cannot carry the lock). Held from acquire until the object is destroyed,
-// which removes the lock file again; acquire blocks while another holder
-// (thread or process) has it. Readers need no lock: writes are atomic. Nothing
-// when the lock file cannot be made (no such folder, no permission).
+// cannot carry the lock; for the longest names the lock file's name is cut
+// short and ends in a hash of the whole name). Held from acquire until the
+// object is destroyed, which removes the lock file again; the holder writes its
+// process id into it. acquire waits while another holder (thread or process)
+// has it, at most `wait`; then it gives up, noting the file and the holder in
+// lastFileRefusal(). Readers need no lock: writes are atomic. Nothing when the
+// lock file cannot be made (no such folder, no permission) or the wait ran out.
 class FileLock {
 public:
-    static std::optional<FileLock> acquire(const std::filesystem::path& hostFile);
+    static std::optional<FileLock> acquire(const std::filesystem::path& hostFile,
+                                           std::chrono::milliseconds wait = kLockWait);
+    // The same, naming the file as shownAs in the message of a wait that ran out.
+    static std::optional<FileLock> acquire(const std::filesystem::path& hostFile, std::string_view shownAs,
+                                           std::chrono::milliseconds wait = kLockWait);
     FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&&) = delete;
     FileLock(const FileLock&) = delete;
     ~FileLock();
 
 private:
-    FileLock(int fd, std::filesystem::path lockFile) : fd_(fd), lockFile_(std::move(lockFile)) {}
+    FileLock(int fd, int dirFd, std::string lockFile) : fd_(fd), dirFd_(dirFd), lockFile_(std::move(lockFile)) {}
     int fd_ = -1;
-    std::filesystem::path lockFile_;
+    int dirFd_ = -1;  // the folder of the lock file
+    std::string lockFile_;
 };
 
 // Read-modify-write of a property-list dictionary, with the file's lock held
@@ -94,8 +119,20 @@ enum class UpdateResult {
 UpdateResult updatePlistHost(const std::filesystem::path& hostFile, const std::function<bool(Dict&)>& change);
 // The same on a device path.
 UpdateResult updateFile(std::string_view devicePath, const std::function<bool(Dict&)>& change);
+// The lock of a device path's file, for a writer that changes it together with
+// other files as one step (and so holds it across them).
+std::optional<FileLock> lockFile(std::string_view devicePath);
+// updateFile by a writer that holds the file's lock already (from lockFile).
+UpdateResult updateFile(std::string_view devicePath, const std::function<bool(Dict&)>& change, const FileLock& held);
 // Parses property-list bytes (XML or binary); nothing when malformed or not a dictionary.
 std::optional<Dict> parsePlist(std::string_view bytes);
+
+// The bytes of a regular file at a device path, bounded and checked as
+// readFileHost; Outside when the path leads out of the device.
+std::optional<std::string> contentsAtPath(std::string_view devicePath, std::size_t maxBytes = kMaxFileBytes,
+                                          ReadError* why = nullptr);
+// Writes bytes to a device path atomically under the file's lock, as writeToFile.
+bool writeContentsAtPath(std::string_view devicePath, std::string_view bytes);
 
 // NSFileManager defaultManager.
 bool fileExistsAtPath(std::string_view devicePath);

@@ -17,6 +17,34 @@ int hexDigit(char c) {
 
 }  // namespace
 
+bool isWellFormedUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const detail::CodePoint cp = detail::decodeUtf8(text, i);
+        if (cp.value == 0xFFFD && cp.bytes == 1) return false;
+        i += cp.bytes;
+    }
+    return true;
+}
+
+std::string wellFormedUtf8(std::string_view text) {
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const detail::CodePoint cp = detail::decodeUtf8(text, i);
+        if (cp.value == 0 || (cp.value == 0xFFFD && cp.bytes == 1))
+            out += kReplacement;
+        else
+            out.append(text.substr(i, cp.bytes));
+        i += cp.bytes;
+    }
+    return out;
+}
+
 HexScan scanHexInt(std::string_view text, std::size_t location) {
     // Find the byte where UTF-16 unit `location` starts. A location inside a
     // surrogate pair stands on a low surrogate, which is neither whitespace nor

@@ -44,6 +44,15 @@ inline constexpr std::size_t NSNotFound = static_cast<std::size_t>(-1);
 // ({NSNotFound, 0} when absent or when needle is empty).
 NSRange rangeOfString(std::string_view haystack, std::string_view needle);
 
+// Whether text is well-formed UTF-8: no stray or truncated sequences, overlong
+// forms, surrogates or values past U+10FFFF.
+bool isWellFormedUtf8(std::string_view text);
+// The text with every byte that does not belong to a well-formed UTF-8
+// character replaced by U+FFFD, and every NUL too: text handed to drawing
+// libraries, C strings or a terminal would end at a NUL without a word, so it
+// is shown as the replacement character instead.
+std::string wellFormedUtf8(std::string_view text);
+
 // Attribute names used by the system.
 inline constexpr const char* NSForegroundColorAttributeName = "NSColor";
 inline constexpr const char* NSBackgroundColorAttributeName = "NSBackgroundColor";

@@ -163,6 +163,37 @@ TEST(FoundationStringsTest, SplittingAndSearching) {
     EXPECT_EQ(rangeOfString("h\xC3\xA9llo", "h\xC3\xA9llo"), (NSRange{0, 6})) << "the whole string, in bytes";
 }
 
+// The one UTF-8 repair: each byte that does not belong to a well-formed
+// character becomes U+FFFD, and so does NUL, which would end the text early in
+// every C-string and drawing interface the repaired text goes to.
+TEST(FoundationStringsTest, Utf8RepairAndCheck) {
+    const std::string R = "\xEF\xBF\xBD";
+    const struct {
+        const char* what;
+        std::string in;
+        std::string repaired;
+    } cases[] = {
+        {"ASCII", "plain", "plain"},
+        {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"a replacement character kept", R, R},
+        {"NUL", std::string("a\0b", 3), "a" + R + "b"},
+        {"stray continuation byte", "a\x80" "b", "a" + R + "b"},
+        {"byte never in UTF-8", "\xFF", R},
+        {"cut short at the end", "ab\xE2\x82", "ab" + R + R},
+        {"overlong slash", "\xC0\xAF", R + R},
+        {"overlong three bytes", "\xE0\x80\xAF", R + R + R},
+        {"surrogate", "\xED\xA0\x80", R + R + R},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", R + R + R + R},
+        {"lead without its bytes", "\xC3" "A", R + "A"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wellFormedUtf8(c.in), c.repaired) << c.what;
+        EXPECT_TRUE(isWellFormedUtf8(wellFormedUtf8(c.in))) << c.what;
+        // NUL is a character of UTF-8; only the repair replaces it.
+        EXPECT_EQ(isWellFormedUtf8(c.in), c.in == c.repaired || c.in.find('\0') != std::string::npos) << c.what;
+    }
+}
+
 // Reads attribute name at every index, "" where absent.
 std::vector<std::string> attributeMap(const AttributedString& s, const std::string& name) {
     std::vector<std::string> out;

@@ -97,6 +97,12 @@ TEST_F(TextDrawingTest, NothingIsDrawnForEmptyTextBadRectanglesOrNoContext) {
     });
     EXPECT_TRUE(bad.any);
     EXPECT_GE(bad.maxY, 30);
+
+    // A NUL is drawn as a character; the text after it is not lost.
+    const ns::AttributedString cut = ui::attributedString(std::string("W\0WWW", 5), ui::systemFont(16), nullptr);
+    const ns::AttributedString alone = ui::attributedString("W", ui::systemFont(16), nullptr);
+    EXPECT_GT(inkOf([&] { ui::drawAtPoint(cut, cg::CGPoint{0, 0}); }).maxX,
+              inkOf([&] { ui::drawAtPoint(alone, cg::CGPoint{0, 0}); }).maxX + 20);
 }
 
 TEST_F(TextDrawingTest, TextViewKeepsOneStyledTextAndTellsItsDelegateOfTyping) {

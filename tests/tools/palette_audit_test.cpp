@@ -42,24 +42,24 @@ TEST(Contrast, PublishedWcagFigures) {
         EXPECT_NEAR(got, r.ratio, 0.005) << r.name;
     }
     // Alpha: half-transparent black over white composites to mid grey.
-    EXPECT_NEAR(palette::contrastOver({{0, 0, 0}, 0.5}, {1, 1, 1}),
-                palette::contrastRatio({0.5, 0.5, 0.5}, {1, 1, 1}), 1e-12);
+    EXPECT_NEAR(palette::contrastOver({0, 0, 0, 0.5}, colour::opaque(1, 1, 1)),
+                palette::contrastRatio(colour::opaque(0.5, 0.5, 0.5), colour::opaque(1, 1, 1)), 1e-12);
 }
 
 TEST(Contrast, OklchRoundTripsAndNearestPassingKeepsHue) {
     for (const char* hex : {"#10b6ec", "#ce5417", "#121910", "#ffffff", "#000000", "#7f7f7f", "#ff00ff"}) {
-        const palette::Rgb c = *palette::rgbOfHex(hex);
+        const palette::RGBA c = *palette::rgbOfHex(hex);
         EXPECT_EQ(palette::hexOf(palette::fromOklch(palette::toOklch(c))), hex);
     }
     // A light blue moved until it reaches 4.5 on white: darker, same hue.
-    const palette::Rgb start = *palette::rgbOfHex("#9ad0f5");
-    auto passes = [](palette::Rgb c) { return palette::contrastRatio(c, {1, 1, 1}) >= 4.5; };
+    const palette::RGBA start = *palette::rgbOfHex("#9ad0f5");
+    auto passes = [](palette::RGBA c) { return palette::contrastRatio(c, colour::opaque(1, 1, 1)) >= 4.5; };
     const auto found = palette::nearestPassing(start, passes);
     ASSERT_TRUE(found);
-    EXPECT_GE(palette::contrastRatio(*found, {1, 1, 1}), 4.5);
-    EXPECT_LT(palette::contrastRatio(*found, {1, 1, 1}), 4.8) << "the nearest, not any";
+    EXPECT_GE(palette::contrastRatio(*found, colour::opaque(1, 1, 1)), 4.5);
+    EXPECT_LT(palette::contrastRatio(*found, colour::opaque(1, 1, 1)), 4.8) << "the nearest, not any";
     EXPECT_NEAR(palette::toOklch(*found).h, palette::toOklch(start).h, 3.0);
-    EXPECT_FALSE(palette::nearestPassing(start, [](palette::Rgb) { return false; }));
+    EXPECT_FALSE(palette::nearestPassing(start, [](palette::RGBA) { return false; }));
 }
 
 TEST(Audit, WhiteTextOnNearWhitePrimaryFailsAndTheFixPasses) {

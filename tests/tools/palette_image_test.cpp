@@ -100,7 +100,7 @@ TEST(PaletteFromImage, PrimaryComesFromThePictureWhenItCan) {
     });
     const palette::ImagePalette got = palette::paletteFromImage(file);
     // The quantiser may move a channel by a step or two.
-    auto near = [](palette::Rgb a, palette::Rgb b) {
+    auto near = [](palette::RGBA a, palette::RGBA b) {
         return std::fabs(a.r - b.r) <= 2.5 / 255 && std::fabs(a.g - b.g) <= 2.5 / 255 && std::fabs(a.b - b.b) <= 2.5 / 255;
     };
     EXPECT_TRUE(near(got.primary, {0.05, 0.1, 0.4})) << palette::hexOf(got.primary);

@@ -33,7 +33,7 @@ TEST_F(SettingsStoreTest, NoFileGivesExactlyTheElevenDefaults) {
     ASSERT_TRUE(st().settings.has_value());
     EXPECT_EQ(*st().settings, expected);
     // The three shared directories exist, parents first.
-    for (const char* dir : {kPresetsDirectory, kPreferencesDirectory, kOverridesDirectory})
+    for (const char* dir : {layout::kTintaraFolder, layout::kPreferencesFolder, layout::kOverridesFolder})
         EXPECT_TRUE(ns::isDirectoryAtPath(dir)) << dir;
 }
 

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "layout/device_layout.h"
 #include "platform/foundation/files.h"
 #include "platform/host/process.h"
 #include "tools/cli/commands.h"
@@ -41,7 +42,7 @@ struct Subject {
     bool fixed = false;
 };
 
-Json colourOf(const palette::Rgba& c) { return colourJson(c.rgb.r, c.rgb.g, c.rgb.b, c.alpha); }
+Json colourOf(const palette::RGBA& c) { return colourJson(c.r, c.g, c.b, c.a); }
 
 Json suggestionJson(const palette::Suggestion& s) { return {{"key", s.key}, {"value", s.value}}; }
 
@@ -50,7 +51,7 @@ Json auditJson(const Subject& s) {
     for (const palette::Pair& p : s.audit.pairs) {
         pairs.push_back({{"what", p.what},
                          {"foreground", colourOf(p.foreground)},
-                         {"background", colourOf({p.background, 1})},
+                         {"background", colourOf(p.background)},
                          {"ratio", p.ratio},
                          {"passes3", p.passes3},
                          {"passes4_5", p.passes45},
@@ -165,11 +166,11 @@ int runCheck(const CheckArgs& a) {
             Subject s;
             s.scheme.statusBarStyle = ns::longLongValue(ns::objectForKey(settings, "statusBarStyle"));
             s.scheme.colorKeyboard = ns::boolValue(ns::objectForKey(settings, "colorKeyboard"));
-            const bool overridden = !a.app.empty() && a.app != "none" && palette::isSafeFileName(a.app) &&
-                                    ns::fileExistsAtPath(palette::overrideFilePath(a.app));
+            const bool overridden = !a.app.empty() && a.app != "none" && layout::isSafeFileName(a.app) &&
+                                    ns::fileExistsAtPath(layout::overrideFilePath(a.app));
             s.source = overridden ? "override" : "settings";
             s.name = overridden ? a.app : "";
-            s.path = overridden ? palette::overrideFilePath(a.app) : tintara::kSettingsPath;
+            s.path = overridden ? layout::overrideFilePath(a.app) : layout::kSettingsPath;
             if (!st->palette.empty()) {
                 s.scheme.primary = scene::colourValueString(st->palette.primary);
                 s.scheme.secondary = scene::colourValueString(st->palette.secondary);
@@ -205,13 +206,13 @@ int runCheck(const CheckArgs& a) {
                 const std::optional<std::vector<std::string>> presets = palette::presetIndexNames();
                 if (!presets) std::cerr << "tintara: notice: the preset index cannot be read; presets not checked\n";
                 for (const std::string& name : presets.value_or(std::vector<std::string>{})) {
-                    if (!palette::isSafeFileName(name)) continue;
-                    std::optional<ns::Dict> file = ns::dictionaryWithContentsOfFile(palette::presetFilePath(name));
+                    if (!layout::isSafeFileName(name)) continue;
+                    std::optional<ns::Dict> file = ns::dictionaryWithContentsOfFile(layout::presetFilePath(name));
                     if (!file) {
                         std::cerr << "tintara: notice: preset " << name << " cannot be read; not checked\n";
                         continue;
                     }
-                    Subject ps{"preset", name, palette::presetFilePath(name), s.scheme, {}, false};
+                    Subject ps{"preset", name, layout::presetFilePath(name), s.scheme, {}, false};
                     ps.scheme.primary = stringSetting(*file, "primary", tintara::kDefaultColourValue);
                     ps.scheme.secondary = stringSetting(*file, "secondary", tintara::kDefaultColourValue);
                     ps.scheme.text = stringSetting(*file, "text", tintara::kDefaultColourValue);
@@ -219,12 +220,12 @@ int runCheck(const CheckArgs& a) {
                 }
                 for (const std::string& app : palette::overrideApps()) {
                     if (overridden && app == a.app) continue;
-                    std::optional<ns::Dict> file = ns::dictionaryWithContentsOfFile(palette::overrideFilePath(app));
+                    std::optional<ns::Dict> file = ns::dictionaryWithContentsOfFile(layout::overrideFilePath(app));
                     if (!file) {
                         std::cerr << "tintara: notice: the override of " << app << " cannot be read; not checked\n";
                         continue;
                     }
-                    Subject os{"override", app, palette::overrideFilePath(app), s.scheme, {}, false};
+                    Subject os{"override", app, layout::overrideFilePath(app), s.scheme, {}, false};
                     os.scheme.primary = stringSetting(*file, "primary", tintara::kDefaultColourValue);
                     os.scheme.secondary = stringSetting(*file, "secondary", tintara::kDefaultColourValue);
                     os.scheme.text = stringSetting(*file, "text", tintara::kDefaultColourValue);

@@ -20,7 +20,7 @@
 namespace tools {
 namespace {
 
-nlohmann::json colourOf(const palette::Rgb& c) { return colourJson(c.r, c.g, c.b, 1.0); }
+nlohmann::json colourOf(const palette::RGBA& c) { return colourJson(c.r, c.g, c.b, 1.0); }
 
 int runPalette(const std::string& image, const std::string& root, bool apply, bool json) {
     try {

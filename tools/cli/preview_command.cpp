@@ -39,10 +39,9 @@ void noticeAboutApp(const scene::Scene& sc, const std::string& app, const std::f
 nlohmann::json checkJson(const scene::Preview& p) {
     nlohmann::json low = nlohmann::json::array();
     for (const render::DrawnText& t : p.lowContrast) {
-        const palette::Rgba fg{{t.colour.r, t.colour.g, t.colour.b}, t.colour.a};
-        const palette::Rgb bg{t.background.r, t.background.g, t.background.b};
+        const palette::RGBA& bg = t.background;  // opaque
         low.push_back({{"text", t.text},
-                       {"ratio", palette::contrastOver(fg, bg)},
+                       {"ratio", palette::contrastOver(t.colour, bg)},
                        {"rect", {t.x, t.y, t.width, t.height}},
                        {"foreground", colourJson(t.colour.r, t.colour.g, t.colour.b, t.colour.a)},
                        {"background", colourJson(bg.r, bg.g, bg.b, 1)}});

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "layout/device_layout.h"
 #include "platform/applist/applist_tables.h"
 #include "platform/foundation/files.h"
 #include "platform/host/device_setup.h"
@@ -12,14 +13,9 @@
 #include "platform/uikit/tables/tables.h"
 #include "platform/uikit/text/label.h"
 #include "tools/device/device.h"
-#include "tweak/settings/settings_store.h"
 
 namespace tools {
 namespace {
-
-constexpr const char* kPresetsFolder = "/var/mobile/Library/Tintara/Presets/";
-constexpr const char* kIndex = "/var/mobile/Library/Tintara/Presets.plist";
-constexpr const char* kSettings = "/var/mobile/Library/Preferences/com.quillmere.Tintara2.plist";
 
 nlohmann::json stored(const std::optional<ns::Dict>& d, const char* key) {
     const ns::Value* v = d ? ns::objectForKey(*d, key) : nullptr;
@@ -28,8 +24,8 @@ nlohmann::json stored(const std::optional<ns::Dict>& d, const char* key) {
 
 // A preset's file, when its name is one the pane would read.
 std::optional<ns::Dict> presetFile(PaneDriver& pane, const std::string& name) {
-    if (name.empty() || name.front() == '.' || name.find('/') != std::string::npos) return std::nullopt;
-    return pane.read(kPresetsFolder + name + ".plist");
+    if (!layout::isSafeFileName(name)) return std::nullopt;
+    return pane.read(layout::presetFilePath(name));
 }
 
 nlohmann::json colours(const std::optional<ns::Dict>& d) {
@@ -41,12 +37,8 @@ std::string describe(const nlohmann::json& c) {
     return "primary " + one("primary") + ", secondary " + one("secondary") + ", text " + one("text");
 }
 
-std::string overridePath(const std::string& app) {
-    return "/var/mobile/Library/Preferences/Tintara/Overrides/" + app + ".plist";
-}
-
 nlohmann::json describeOverride(PaneDriver& pane, const std::string& app) {
-    auto file = pane.read(overridePath(app));
+    auto file = pane.read(layout::overrideFilePath(app));
     return {{"app", app},
             {"preset", stored(file, "Preset")},
             {"primary", stored(file, "primary")},
@@ -58,10 +50,6 @@ std::string overrideLine(const nlohmann::json& o) {
     auto one = [&](const char* k) { return o[k].is_null() ? std::string("-") : o[k].get<std::string>(); };
     return "preset " + one("preset") + " (primary " + one("primary") + ", secondary " + one("secondary") + ", text " +
            one("text") + ")";
-}
-
-bool safeIdentifier(const std::string& app) {
-    return !app.empty() && app.front() != '.' && app.find('/') == std::string::npos;
 }
 
 void tapApp(PaneDriver& pane, rt::id overrides, const std::string& app, long button) {
@@ -96,7 +84,7 @@ PaneOutcome presetsAction(PaneDriver& pane, const std::string& verb, const std::
         pane.tapRow("Save Preset");
         pane.answer("Save Preset", 1, name);
         pane.failOnAlert({"Invalid Name", "Cannot Save Preset"});
-        auto index = pane.read(kIndex);
+        auto index = pane.read(layout::kPresetIndexPath);
         const ns::Value* last = index ? ns::objectForKey(*index, "Preset") : nullptr;
         const std::string saved = last && last->string() ? *last->string() : name;
         out = colours(presetFile(pane, saved));
@@ -106,7 +94,7 @@ PaneOutcome presetsAction(PaneDriver& pane, const std::string& verb, const std::
         pane.choosePreset(pane.openManager(), name, 1);
         pane.failOnAlert({"Error Loading"});
         pane.answer("Loaded Successfully", 0);  // Cancel: the respring is a command of its own
-        out = colours(pane.read(kSettings));
+        out = colours(pane.read(layout::kSettingsPath));
         out["loaded"] = name;
         line = "loaded preset " + name + " into the settings: " + describe(out) +
                "\nrespring (tintara respring) for running apps to take it\n";
@@ -117,6 +105,7 @@ PaneOutcome presetsAction(PaneDriver& pane, const std::string& verb, const std::
     } else {
         throw PaneError("unknown preset action " + verb);
     }
+    pane.failOnRefusal();
     return o;
 }
 
@@ -144,19 +133,21 @@ PaneOutcome overrideAction(PaneDriver& pane, const std::string& verb, const std:
             }
         if (out["overrides"].empty()) text = "no app has an override\n";
     } else if (verb == "use") {
-        if (!safeIdentifier(app)) throw PaneError("\"" + app + "\" is not a bundle identifier");
+        if (!layout::isSafeFileName(app)) throw PaneError("\"" + app + "\" is not a bundle identifier");
         rt::Id overrides = pane.openOverrides(preset);
         tapApp(pane, overrides, app, 1);
+        pane.failOnRefusal();
         out = describeOverride(pane, app);
         if (out["preset"] != preset)
             throw PaneError("the preset \"" + preset + "\" could not be read; nothing changed");
         text = app + " now uses " + overrideLine(out) + "\nit takes the colours the next time it starts\n";
     } else if (verb == "clear") {
-        if (!safeIdentifier(app)) throw PaneError("\"" + app + "\" is not a bundle identifier");
-        const bool had = ns::fileExistsAtPath(overridePath(app));
+        if (!layout::isSafeFileName(app)) throw PaneError("\"" + app + "\" is not a bundle identifier");
+        const bool had = ns::fileExistsAtPath(layout::overrideFilePath(app));
         rt::Id overrides = pane.openOverrides("");
         tapApp(pane, overrides, app, 2);
-        if (ns::fileExistsAtPath(overridePath(app)))
+        pane.failOnRefusal();
+        if (ns::fileExistsAtPath(layout::overrideFilePath(app)))
             throw PaneError("the override of " + app + " could not be removed");
         out = {{"app", app}, {"cleared", had}};
         text = had ? "cleared the override of " + app + "\n" : app + " had no override\n";
@@ -166,7 +157,10 @@ PaneOutcome overrideAction(PaneDriver& pane, const std::string& verb, const std:
     return o;
 }
 
-void resetAction(PaneDriver& pane) { pane.tapRow("Reset"); }
+void resetAction(PaneDriver& pane) {
+    pane.tapRow("Reset");
+    pane.failOnRefusal();
+}
 
 nlohmann::ordered_json listApps(const std::filesystem::path& root,
                                 const std::map<std::string, std::string>& sceneOf) {
@@ -177,7 +171,7 @@ nlohmann::ordered_json listApps(const std::filesystem::path& root,
     platform::Process::Scope scope(p);
     Json out = Json::array();
     auto add = [&](const std::string& id, const std::string& name) {
-        std::string path = std::string(tintara::kOverridesDirectory) + "/" + id + ".plist";
+        std::string path = layout::overrideFilePath(id);
         auto override = ns::dictionaryWithContentsOfFile(path);
         Json preset = nullptr;
         if (override)

@@ -34,6 +34,7 @@ void ensureBundle(const std::filesystem::path& root) {
 }  // namespace
 
 PaneDriver::PaneDriver(const std::string& root) {
+    ns::clearFileRefusal();
     device_ = openDevice(deviceRoot(root));
     ensureBundle(device_->root());
     app_ = std::make_unique<prefs_fw::SettingsApp>(*device_);
@@ -73,7 +74,14 @@ void PaneDriver::failOnAlert(const std::vector<std::string>& titles) const {
     auto alert = newestAlert();
     if (!alert || !alert->title) return;
     for (const std::string& t : titles)
-        if (*alert->title == t) throw PaneError(t + ": " + alert->message.value_or(""));
+        if (*alert->title == t) {
+            failOnRefusal();
+            throw PaneError(t + ": " + alert->message.value_or(""));
+        }
+}
+
+void PaneDriver::failOnRefusal() const {
+    if (!ns::lastFileRefusal().empty()) throw PaneError(ns::lastFileRefusal());
 }
 
 rt::Id PaneDriver::openManager() {

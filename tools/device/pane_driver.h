@@ -47,6 +47,10 @@ public:
     void answer(const std::string& title, long button, const std::optional<std::string>& text = std::nullopt);
     // Throws PaneError with the alert's title and message when the newest alert is one of titles.
     void failOnAlert(const std::vector<std::string>& titles) const;
+    // Throws PaneError with the file services' own line when they refused
+    // something since the pane was opened (a lock held too long, a link that
+    // leads out of the device): the pane itself reports no such detail.
+    void failOnRefusal() const;
 
     // Opens the preset manager; answers it.
     rt::Id openManager();

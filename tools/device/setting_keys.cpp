@@ -1,7 +1,10 @@
 #include "tools/device/setting_keys.h"
 
 #include <charconv>
+#include <cstring>
 
+#include "layout/device_layout.h"
+#include "platform/foundation/strings.h"
 #include "tools/device/colour_input.h"
 #include "tweak/settings/settings_store.h"
 
@@ -41,15 +44,21 @@ const char* typeName(KeyType type) {
 std::optional<KeyType> keyType(const std::string& key) {
     for (const SettingKey& k : kKeys)
         if (k.defaultValue && key == k.name) return k.type;
-    const std::string prefix = tintara::kDisabledAppPrefix;
-    if (key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0) return KeyType::Boolean;
+    // The part after the prefix is an app identifier, held to the rule of the
+    // names of our files (UTF-8 text among others: keys end up in JSON).
+    const std::string_view prefix = tintara::kDisabledAppPrefix;
+    if (key.starts_with(prefix) && layout::isSafeFileName(std::string_view(key).substr(prefix.size())))
+        return KeyType::Boolean;
     return std::nullopt;
 }
 
 std::string unknownKeyMessage(const std::string& key) {
     std::string known;
     for (const SettingKey& k : kKeys) known += (known.empty() ? "" : ", ") + std::string(k.name);
-    return "unknown setting " + key + "; known: " + known;
+    if (key.starts_with(tintara::kDisabledAppPrefix) && key.size() > std::strlen(tintara::kDisabledAppPrefix))
+        return "cannot use " + ns::wellFormedUtf8(key) + ": the app identifier " +
+               layout::unsafeNameReason(key.substr(std::strlen(tintara::kDisabledAppPrefix))).value_or("is not valid");
+    return "unknown setting " + ns::wellFormedUtf8(key) + "; known: " + known;
 }
 
 TypedValue parseSettingValue(const std::string& key, const std::string& text) {

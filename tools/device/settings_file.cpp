@@ -4,6 +4,7 @@
 #include <map>
 #include <regex>
 
+#include "layout/device_layout.h"
 #include "platform/foundation/files.h"
 #include "platform/host/process.h"
 #include "tweak/settings/settings_store.h"
@@ -65,23 +66,26 @@ std::optional<ns::Value> typedSetting(const std::string& key, const std::string&
 }
 
 std::optional<ns::Dict> readStoredSettings() {
-    if (!ns::fileExistsAtPath(tintara::kSettingsPath)) return ns::Dict{};
-    return ns::dictionaryWithContentsOfFile(tintara::kSettingsPath);
+    if (!ns::fileExistsAtPath(layout::kSettingsPath)) return ns::Dict{};
+    return ns::dictionaryWithContentsOfFile(layout::kSettingsPath);
 }
 
 std::optional<std::string> changeSettings(const SettingsChange& change) {
-    ns::createDirectoryAtPath("/var/mobile/Library/Preferences", true);
+    ns::createDirectoryAtPath(layout::kSystemPreferencesFolder, true);
+    ns::clearFileRefusal();
     // Read, change and write under the file's lock, so that a concurrent
     // change of another key is not lost.
-    const ns::UpdateResult result = ns::updateFile(tintara::kSettingsPath, [&](ns::Dict& current) {
+    const ns::UpdateResult result = ns::updateFile(layout::kSettingsPath, [&](ns::Dict& current) {
         for (const auto& [key, value] : change.set) current[key] = value;
         for (const std::string& key : change.unset) current.erase(key);
         return true;
     });
     if (result == ns::UpdateResult::Unreadable)
-        return std::string("the settings file at ") + tintara::kSettingsPath +
+        return std::string("the settings file at ") + layout::kSettingsPath +
                " cannot be read; not changing it (remove it to start afresh)";
-    if (result != ns::UpdateResult::Written) return std::string("cannot write ") + tintara::kSettingsPath;
+    if (result != ns::UpdateResult::Written)
+        return ns::lastFileRefusal().empty() ? std::string("cannot write ") + layout::kSettingsPath
+                                             : ns::lastFileRefusal();
     platform::Process::current().device().post(tintara::kSettingsChangedNotification);
     return std::nullopt;
 }

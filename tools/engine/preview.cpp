@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "colour/components.h"
+#include "layout/device_layout.h"
 #include "platform/foundation/files.h"
 #include "platform/host/process.h"
 #include "platform/uikit/drawing/uicolor.h"
@@ -33,7 +34,7 @@ private:
 };
 
 void writeColours(const std::filesystem::path& root, const PaletteChoice& colours) {
-    std::filesystem::path file = root / std::filesystem::path(tintara::kSettingsPath).relative_path();
+    std::filesystem::path file = root / std::filesystem::path(layout::kSettingsPath).relative_path();
     ns::Dict settings = ns::readPlistHost(file).value_or(ns::Dict{});
     if (colours.primary) settings["primary"] = ns::Value(*colours.primary);
     if (colours.secondary) settings["secondary"] = ns::Value(*colours.secondary);
@@ -140,8 +141,7 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
     p.checked = checkContrast;
     if (checkContrast)
         for (const render::DrawnText& t : after.texts) {
-            const palette::Rgba fg{{t.colour.r, t.colour.g, t.colour.b}, t.colour.a};
-            if (palette::contrastOver(fg, {t.background.r, t.background.g, t.background.b}) < palette::kTextRatio)
+            if (palette::contrastOver(t.colour, t.background) < palette::kTextRatio)
                 p.lowContrast.push_back(t);
         }
 
@@ -224,7 +224,8 @@ std::vector<std::string> paletteNotes(const PaletteChoice& asked, const Preview&
     std::vector<std::string> notes;
     if (!p.primary) return notes;
     const bool overridden =
-        app && std::filesystem::exists(root / ("var/mobile/Library/Preferences/Tintara/Overrides/" + *app + ".plist"));
+        app && layout::isSafeFileName(*app) &&
+        std::filesystem::exists(root / std::filesystem::path(layout::overrideFilePath(*app)).relative_path());
     for (auto [name, want, got] : {std::tuple{"--primary", &asked.primary, &*p.primary},
                                    std::tuple{"--secondary", &asked.secondary, &*p.secondary},
                                    std::tuple{"--text", &asked.text, &*p.text}}) {

@@ -22,16 +22,22 @@
 namespace palette {
 namespace {
 
-Rgba rgbaOf(rt::id c) {
-    const colour::RGBA v = colour::rgbaOf(c).value_or(colour::RGBA{0, 0, 0, 1});
+RGBA rgbaOf(rt::id c) {
+    const RGBA v = colour::rgbaOf(c).value_or(colour::opaque(0, 0, 0));
     auto unit = [](double x) { return std::isfinite(x) ? std::clamp(x, 0.0, 1.0) : 0.0; };
-    return {{unit(v.r), unit(v.g), unit(v.b)}, unit(v.a)};
+    return {unit(v.r), unit(v.g), unit(v.b), unit(v.a)};
+}
+
+// c's colour at alpha a.
+RGBA at(RGBA c, double a) {
+    c.a = a;
+    return c;
 }
 
 // The dark keyboard of the platform, which the tweak asks for when it colours
 // the keyboard: grey key caps, and a blur under a dark grey at alpha 0.8.
-constexpr Rgb kDarkKeyCap{0.35, 0.35, 0.35};
-constexpr Rgba kDarkKeyboardGrey{{0.11, 0.11, 0.11}, 0.8};
+constexpr RGBA kDarkKeyCap = colour::opaque(0.35, 0.35, 0.35);
+constexpr RGBA kDarkKeyboardGrey{0.11, 0.11, 0.11, 0.8};
 
 struct Colours {
     rt::Id primary, secondary, text;
@@ -44,7 +50,7 @@ Colours resolve(const Scheme& s) {
             colour::validateColor(colour::colorFromValueString(s.secondary)), colour::colorFromValueString(s.text)};
 }
 
-Pair makePair(std::string what, Rgba fg, Rgb bg, bool isText, double required, std::string key) {
+Pair makePair(std::string what, RGBA fg, RGBA bg, bool isText, double required, std::string key) {
     Pair p;
     p.what = std::move(what);
     p.foreground = fg;
@@ -64,15 +70,15 @@ std::vector<Pair> pairsOf(const Scheme& s) {
     const Colours c = resolve(s);
     tintara::State st;
     st.palette = {c.primary, c.secondary, c.text};
-    const Rgb primary = rgbaOf(c.primary).rgb;
-    const Rgba text = rgbaOf(c.text), secondary = rgbaOf(c.secondary);
+    const RGBA primary = at(rgbaOf(c.primary), 1);
+    const RGBA text = rgbaOf(c.text), secondary = rgbaOf(c.secondary);
     // Backgrounds are opaque as they show: a shade over the primary it sits in.
     auto shade = [&](const rt::Id& colour) { return composite(rgbaOf(colour), primary); };
-    const Rgb tableBackground =
+    const RGBA tableBackground =
         shade(tintara::primaryShifted(st, tintara::kTableBackgroundLighten, tintara::kTableBackgroundDarken));
-    const Rgb headerBackground = shade(colour::darken(c.primary, tintara::kHeaderBackgroundDarken));
-    const Rgb selection = shade(colour::lighten(c.primary, tintara::kSelectionLighten));
-    const Rgba separator =
+    const RGBA headerBackground = shade(colour::darken(c.primary, tintara::kHeaderBackgroundDarken));
+    const RGBA selection = shade(colour::lighten(c.primary, tintara::kSelectionLighten));
+    const RGBA separator =
         rgbaOf(tintara::primaryShifted(st, tintara::kSeparatorLighten, tintara::kSeparatorDarken));
 
     std::vector<Pair> out;
@@ -89,7 +95,7 @@ std::vector<Pair> pairsOf(const Scheme& s) {
     // "statusBarStyle": 3 secondary, 4 text, 2 white or black as primary asks;
     // 0 and 5 and above keep the dark content the apps ask for, 1 the light.
     const long long style = s.statusBarStyle;
-    Rgba statusFg{{0, 0, 0}, 1};
+    RGBA statusFg = colour::opaque(0, 0, 0);
     std::string statusKey = "primary";
     if (style == 3) {
         statusFg = secondary;
@@ -98,9 +104,9 @@ std::vector<Pair> pairsOf(const Scheme& s) {
         statusFg = text;
         statusKey = "text";
     } else if (style == 2) {
-        statusFg = colour::shouldUseLightText(c.primary) ? Rgba{{1, 1, 1}, 1} : Rgba{{0, 0, 0}, 1};
+        statusFg = colour::shouldUseLightText(c.primary) ? colour::opaque(1, 1, 1) : colour::opaque(0, 0, 0);
     } else if (style == 1) {
-        statusFg = Rgba{{1, 1, 1}, 1};
+        statusFg = colour::opaque(1, 1, 1);
     }
     out.push_back(makePair("status bar on primary (statusBarStyle " + std::to_string(style) + ")", statusFg, primary,
                            true, kTextRatio, statusKey));
@@ -125,9 +131,10 @@ std::vector<Pair> pairsOf(const Scheme& s) {
     if (s.colorKeyboard) {
         // The keyboard view's translucent primary over the screen's primary,
         // under the dark keyboard's blur tinted with primary.
-        const Rgb under = composite(rgbaOf(tintara::atAlpha(c.primary, tintara::kKeyboardBackgroundAlpha)), primary);
-        const Rgb keyboard = composite(Rgba{primary, tintara::kKeyboardBackdropTintAlpha}, composite(kDarkKeyboardGrey, under));
-        out.push_back(makePair("keyboard keys on the coloured keyboard", Rgba{kDarkKeyCap, 1}, keyboard, false, 0,
+        const RGBA under = composite(rgbaOf(tintara::atAlpha(c.primary, tintara::kKeyboardBackgroundAlpha)), primary);
+        const RGBA keyboard =
+            composite(at(primary, tintara::kKeyboardBackdropTintAlpha), composite(kDarkKeyboardGrey, under));
+        out.push_back(makePair("keyboard keys on the coloured keyboard", kDarkKeyCap, keyboard, false, 0,
                                "primary"));
     }
     return out;
@@ -143,16 +150,16 @@ std::string& valueOf(Scheme& s, const std::string& key) {
 std::optional<Suggestion> fixFor(const Scheme& s, const std::string& key) {
     const std::string old = key == "primary" ? s.primary : key == "secondary" ? s.secondary : s.text;
     const std::string suffix = key == "text" && old.size() > 7 ? old.substr(7) : std::string();
-    const std::optional<Rgb> start = rgbOfHex(old.substr(0, 7));
+    const std::optional<RGBA> start = rgbOfHex(old.substr(0, 7));
     if (!start) return std::nullopt;
-    auto passes = [&](Rgb candidate) {
+    auto passes = [&](RGBA candidate) {
         Scheme trial = s;
         valueOf(trial, key) = hexOf(candidate) + suffix;
         for (const Pair& p : pairsOf(trial))
             if ((key == "primary" || p.key == key) && !p.passes()) return false;
         return true;
     };
-    const std::optional<Rgb> found = nearestPassing(*start, passes);
+    const std::optional<RGBA> found = nearestPassing(*start, passes);
     if (!found) return std::nullopt;
     return Suggestion{key, hexOf(*found) + suffix};
 }

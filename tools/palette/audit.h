@@ -31,8 +31,8 @@ struct Suggestion {
 
 struct Pair {
     std::string what;        // e.g. "text on primary (labels, bars, cells)"
-    Rgba foreground;         // as the tweak hands it over, alpha included
-    Rgb background;          // opaque, as it shows
+    RGBA foreground;         // as the tweak hands it over, alpha included
+    RGBA background;         // opaque, as it shows
     double ratio = 1;        // WCAG contrast of foreground drawn over background
     bool passes3 = false, passes45 = false, passes7 = false;
     bool isText = false;     // body text: needs 4.5:1

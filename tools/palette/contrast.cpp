@@ -47,30 +47,31 @@ bool inGamut(double r, double g, double b) {
 
 }  // namespace
 
-double relativeLuminance(Rgb c) { return 0.2126 * toLinear(c.r) + 0.7152 * toLinear(c.g) + 0.0722 * toLinear(c.b); }
+double relativeLuminance(RGBA c) { return 0.2126 * toLinear(c.r) + 0.7152 * toLinear(c.g) + 0.0722 * toLinear(c.b); }
 
-double contrastRatio(Rgb a, Rgb b) {
+double contrastRatio(RGBA a, RGBA b) {
     double la = relativeLuminance(a), lb = relativeLuminance(b);
     if (la < lb) std::swap(la, lb);
     return (la + 0.05) / (lb + 0.05);
 }
 
-Rgb composite(Rgba fg, Rgb bg) {
-    const double a = clamp01(fg.alpha);
-    return {clamp01(fg.rgb.r) * a + clamp01(bg.r) * (1 - a), clamp01(fg.rgb.g) * a + clamp01(bg.g) * (1 - a),
-            clamp01(fg.rgb.b) * a + clamp01(bg.b) * (1 - a)};
+RGBA composite(RGBA fg, RGBA bg) {
+    // Source-over on premultiplied components: fg + bg * (1 - alpha of fg).
+    const double a = clamp01(fg.a);
+    const colour::PremultipliedRGBA p = colour::premultiplied({clamp01(fg.r), clamp01(fg.g), clamp01(fg.b), a});
+    return colour::opaque(p.r + clamp01(bg.r) * (1 - a), p.g + clamp01(bg.g) * (1 - a), p.b + clamp01(bg.b) * (1 - a));
 }
 
-double contrastOver(Rgba fg, Rgb bg) { return contrastRatio(composite(fg, bg), bg); }
+double contrastOver(RGBA fg, RGBA bg) { return contrastRatio(composite(fg, bg), bg); }
 
-Oklch toOklch(Rgb c) {
+Oklch toOklch(RGBA c) {
     const Lab lab = oklabOfLinear(toLinear(c.r), toLinear(c.g), toLinear(c.b));
     double h = std::atan2(lab.b, lab.a) * 180 / kPi;
     if (h < 0) h += 360;
     return {lab.L, std::hypot(lab.a, lab.b), h};
 }
 
-Rgb fromOklch(Oklch c) {
+RGBA fromOklch(Oklch c) {
     const double L = std::clamp(c.L, 0.0, 1.0);
     const double rad = c.h * kPi / 180;
     double r = 0, g = 0, b = 0;
@@ -85,17 +86,17 @@ Rgb fromOklch(Oklch c) {
         }
         linearOfOklab({L, lo * std::cos(rad), lo * std::sin(rad)}, r, g, b);
     }
-    return {clamp01(fromLinear(clamp01(r))), clamp01(fromLinear(clamp01(g))), clamp01(fromLinear(clamp01(b)))};
+    return colour::opaque(clamp01(fromLinear(clamp01(r))), clamp01(fromLinear(clamp01(g))), clamp01(fromLinear(clamp01(b))));
 }
 
-std::string hexOf(Rgb c) {
+std::string hexOf(RGBA c) {
     auto byte = [](double v) { return static_cast<int>(std::lround(clamp01(v) * 255.0)); };
     char buf[8];
     std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
     return buf;
 }
 
-std::optional<Rgb> rgbOfHex(const std::string& hex) {
+std::optional<RGBA> rgbOfHex(const std::string& hex) {
     if (hex.size() != 7 || hex[0] != '#') return std::nullopt;
     unsigned v[3];
     for (int i = 0; i < 3; ++i) {
@@ -107,12 +108,12 @@ std::optional<Rgb> rgbOfHex(const std::string& hex) {
             v[i] = v[i] * 16 + static_cast<unsigned>(d);
         }
     }
-    return Rgb{v[0] / 255.0, v[1] / 255.0, v[2] / 255.0};
+    return colour::opaque(v[0] / 255.0, v[1] / 255.0, v[2] / 255.0);
 }
 
-Rgb roundedToBytes(Rgb c) { return *rgbOfHex(hexOf(c)); }
+RGBA roundedToBytes(RGBA c) { return *rgbOfHex(hexOf(c)); }
 
-std::optional<Rgb> nearestPassing(Rgb start, const std::function<bool(Rgb)>& passes) {
+std::optional<RGBA> nearestPassing(RGBA start, const std::function<bool(RGBA)>& passes) {
     start = roundedToBytes(start);
     if (passes(start)) return start;
     const Oklch o = toOklch(start);
@@ -120,12 +121,12 @@ std::optional<Rgb> nearestPassing(Rgb start, const std::function<bool(Rgb)>& pas
     for (int i = 1; i * kStep <= 1.0 + kStep; ++i) {
         for (double L : {o.L - i * kStep, o.L + i * kStep}) {
             if (L < 0 || L > 1) continue;
-            const Rgb candidate = roundedToBytes(fromOklch({L, o.C, o.h}));
+            const RGBA candidate = roundedToBytes(fromOklch({L, o.C, o.h}));
             if (passes(candidate)) return candidate;
         }
     }
     // The ends themselves: black and white carry no hue but may be the only answer.
-    for (Rgb end : {Rgb{0, 0, 0}, Rgb{1, 1, 1}})
+    for (RGBA end : {colour::opaque(0, 0, 0), colour::opaque(1, 1, 1)})
         if (passes(end)) return end;
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
-// The files the settings pane writes on a device, as the palette tools read
-// and write them: presets with their index, and per-app override files. Device
-// paths; every function works on the device of the current process.
+// The files the settings pane writes on a device, as the palette tools list
+// them: the preset index and the per-app override files (their paths and the
+// name rule: layout/device_layout.h). Every function works on the device of
+// the current process.
 #pragma once
 
 #include <optional>
@@ -8,21 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "layout/device_layout.h"
 #include "platform/foundation/value.h"
 
 namespace palette {
-
-inline constexpr const char* kPresetsFolder = "/var/mobile/Library/Tintara/Presets";
-inline constexpr const char* kPresetIndexPath = "/var/mobile/Library/Tintara/Presets.plist";
-inline constexpr const char* kOverridesFolder = "/var/mobile/Library/Preferences/Tintara/Overrides";
-
-// A name that may become one file name in a folder of ours, as the pane
-// checks preset names and app identifiers: not empty, no "/" or NUL, not
-// starting with ".", at most 249 bytes (room for ".plist").
-bool isSafeFileName(std::string_view name);
-
-std::string presetFilePath(const std::string& name);
-std::string overrideFilePath(const std::string& app);
 
 // The preset names of the index's "All" list in its order (".plist" removed,
 // entries that are not strings skipped); nothing when the index exists but

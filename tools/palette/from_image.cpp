@@ -28,14 +28,14 @@ double vividness(const Candidate& c) { return std::min(c.chroma / kVividChroma, 
 
 // The tweak reads an HSB hue of exactly 0 with some saturation (a red whose
 // green equals its blue) as 0.5, cyan; one step of green keeps the red.
-Rgb hueSafe(Rgb c) {
+RGBA hueSafe(RGBA c) {
     c = roundedToBytes(c);
     const double mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
     if (mx > mn && c.r == mx && c.g == c.b) c.g = c.g + 1 / 255.0 <= c.r ? c.g + 1 / 255.0 : c.g - 1 / 255.0;
     return c;
 }
 
-double bestTextContrast(Rgb bg) { return std::max(contrastRatio(bg, {0, 0, 0}), contrastRatio(bg, {1, 1, 1})); }
+double bestTextContrast(RGBA bg) { return std::max(contrastRatio(bg, colour::opaque(0, 0, 0)), contrastRatio(bg, colour::opaque(1, 1, 1))); }
 
 struct LiqDeleter {
     void operator()(liq_attr* p) const { liq_attr_destroy(p); }
@@ -72,7 +72,7 @@ std::vector<Candidate> quantise(const std::vector<std::uint8_t>& rgba, int width
     for (unsigned i = 0; i < pal->count; ++i) {
         if (counts[i] == 0 || pal->entries[i].a < 128) continue;
         Candidate c;
-        c.colour = {pal->entries[i].r / 255.0, pal->entries[i].g / 255.0, pal->entries[i].b / 255.0};
+        c.colour = colour::opaque(pal->entries[i].r / 255.0, pal->entries[i].g / 255.0, pal->entries[i].b / 255.0);
         c.share = counts[i] / opaque;
         c.chroma = toOklch(c.colour).C;
         // Backgrounds want a colour that stands for the picture: much of it,
@@ -84,7 +84,7 @@ std::vector<Candidate> quantise(const std::vector<std::uint8_t>& rgba, int width
     return out;
 }
 
-double hueDistance(Rgb a, Rgb b) {
+double hueDistance(RGBA a, RGBA b) {
     const double d = std::fabs(toOklch(a).h - toOklch(b).h);
     return std::min(d, 360 - d);
 }
@@ -101,7 +101,7 @@ ImagePalette paletteFromPixels(const std::vector<std::uint8_t>& rgba, int width,
     // Every choice is tried as the tweak would show it: text must pass on
     // the shades of primary too (headers, table background, selection).
     const Auditor auditor;
-    auto textPairsPass = [&](Rgb primary, Rgb text) {
+    auto textPairsPass = [&](RGBA primary, RGBA text) {
         Scheme s;
         s.primary = hexOf(primary);
         s.secondary = s.primary;
@@ -110,25 +110,26 @@ ImagePalette paletteFromPixels(const std::vector<std::uint8_t>& rgba, int width,
             if (p.isText && !p.passes()) return false;
         return true;
     };
-    auto blackOrWhite = [](Rgb c) {
-        return contrastRatio(c, {1, 1, 1}) >= contrastRatio(c, {0, 0, 0}) ? Rgb{1, 1, 1} : Rgb{0, 0, 0};
+    auto blackOrWhite = [](RGBA c) {
+        return contrastRatio(c, colour::opaque(1, 1, 1)) >= contrastRatio(c, colour::opaque(0, 0, 0)) ? colour::opaque(1, 1, 1)
+                                                                                    : colour::opaque(0, 0, 0);
     };
 
     // Primary: the best candidate, its lightness moved where not even black
     // or white text would reach 7:1 on it and 4.5:1 on its shades.
-    const Rgb first = hueSafe(out.candidates.front().colour);
-    auto primaryUsable = [&](Rgb c) {
+    const RGBA first = hueSafe(out.candidates.front().colour);
+    auto primaryUsable = [&](RGBA c) {
         c = hueSafe(c);
         return bestTextContrast(c) >= kTextGoal && textPairsPass(c, blackOrWhite(c));
     };
-    out.primary = hueSafe(nearestPassing(first, primaryUsable).value_or(Rgb{0, 0, 0}));
-    const Rgb primary = out.primary;
+    out.primary = hueSafe(nearestPassing(first, primaryUsable).value_or(colour::opaque(0, 0, 0)));
+    const RGBA primary = out.primary;
 
     // Secondary: a vivid candidate of another hue, weighted by how much of
     // the picture it covers and by how little it must move to stand out 3:1
     // on primary (and on its shades where it can); then moved that far.
-    auto onPrimary = [&](Rgb c) { return contrastRatio(hueSafe(c), primary) >= kSecondaryGoal; };
-    auto everywhere = [&](Rgb c) {
+    auto onPrimary = [&](RGBA c) { return contrastRatio(hueSafe(c), primary) >= kSecondaryGoal; };
+    auto everywhere = [&](RGBA c) {
         if (!onPrimary(c)) return false;
         Scheme s;
         s.primary = hexOf(primary);
@@ -137,13 +138,13 @@ ImagePalette paletteFromPixels(const std::vector<std::uint8_t>& rgba, int width,
             if (p.key == "secondary" && !p.passes()) return false;
         return true;
     };
-    std::optional<Rgb> secondary;
-    for (const std::function<bool(Rgb)>& standsOut :
-         {std::function<bool(Rgb)>(everywhere), std::function<bool(Rgb)>(onPrimary)}) {
+    std::optional<RGBA> secondary;
+    for (const std::function<bool(RGBA)>& standsOut :
+         {std::function<bool(RGBA)>(everywhere), std::function<bool(RGBA)>(onPrimary)}) {
         double best = -1;
         for (const Candidate& c : out.candidates) {
             if (roundedToBytes(c.colour) == roundedToBytes(out.candidates.front().colour)) continue;
-            const std::optional<Rgb> moved = nearestPassing(hueSafe(c.colour), standsOut);
+            const std::optional<RGBA> moved = nearestPassing(hueSafe(c.colour), standsOut);
             if (!moved) continue;
             const double shift = std::fabs(toOklch(*moved).L - toOklch(c.colour).L);
             const double distinct = vividness(c) > 0.15 && hueDistance(c.colour, primary) > 25 ? 1.0 : 0.5;
@@ -158,11 +159,11 @@ ImagePalette paletteFromPixels(const std::vector<std::uint8_t>& rgba, int width,
     // Text: the picture's colour that contrasts most with primary, moved
     // until it reaches 7:1 on primary and 4.5:1 on its shades (black or white
     // does, by the choice of primary).
-    Rgb textStart = blackOrWhite(primary);
+    RGBA textStart = blackOrWhite(primary);
     double bestText = 0;
     for (const Candidate& c : out.candidates)
         if (double r = contrastRatio(c.colour, primary); r > bestText) bestText = r, textStart = c.colour;
-    out.text = roundedToBytes(nearestPassing(textStart, [&](Rgb c) {
+    out.text = roundedToBytes(nearestPassing(textStart, [&](RGBA c) {
                                   return contrastRatio(c, primary) >= kTextGoal && textPairsPass(primary, c);
                               }).value_or(blackOrWhite(primary)));
     out.textRatio = contrastRatio(out.text, out.primary);

@@ -24,14 +24,14 @@ struct ImageError : std::runtime_error {
 };
 
 struct Candidate {
-    Rgb colour;
+    RGBA colour;
     double share = 0;  // of the picture's pixels, 0..1
     double chroma = 0; // OKLCH chroma: how vivid
     double score = 0;
 };
 
 struct ImagePalette {
-    Rgb primary, secondary, text;   // each as "#rrggbb" stores it
+    RGBA primary, secondary, text;  // each as "#rrggbb" stores it, opaque
     double textRatio = 0;           // text on primary, at least 7
     double secondaryRatio = 0;      // secondary on primary, at least 3
     std::vector<Candidate> candidates;  // best first

@@ -5,6 +5,7 @@
 #include <regex>
 #include <set>
 
+#include "layout/device_layout.h"
 #include "platform/foundation/files.h"
 #include "tools/device/setting_keys.h"
 #include "tools/device/settings_file.h"
@@ -28,7 +29,7 @@ bool isColourKey(const std::string& key) {
 // and ".", not starting with "."; also a safe file name.
 bool isAppIdentifier(const std::string& app) {
     static const std::regex pattern("[A-Za-z0-9_-][A-Za-z0-9._-]*");
-    return isSafeFileName(app) && std::regex_match(app, pattern);
+    return layout::isSafeFileName(app) && std::regex_match(app, pattern);
 }
 
 // Why value cannot be stored under key, or nothing when it can.
@@ -119,15 +120,12 @@ void checkKeys(const nlohmann::json& object, const std::string& where, std::init
     }
 }
 
-std::string describe(ns::UpdateResult r, const std::string& path) {
-    return r == ns::UpdateResult::Unreadable ? path + " cannot be read; not changing it" : "cannot write " + path;
-}
-
 // Each file an import writes with the dictionary it ends with.
 struct Target {
     std::string path;
     ns::Dict after;
-    std::optional<ns::Dict> before;  // nothing: no file yet
+    std::optional<ns::Dict> before;  // nothing: no file yet, or one that is replaced whole
+    std::optional<std::string> bytes;  // the file as it was, to put back; nothing: no file yet
 };
 
 ns::Dict mergedSettings(const ns::Dict& current, const ns::Dict& theme) {
@@ -149,61 +147,86 @@ ns::Dict mergedIndex(const ns::Dict& current, const Theme& theme) {
     return d;
 }
 
-// Reads what an import would change; throws when a file to be merged into
-// cannot be read, so that nothing is written.
+// Reads what an import would change and checks that every file can be
+// written: each target is missing or a regular file inside the device, the
+// files merged into can be read. Throws before anything is written; the dry
+// run and the import make the same checks.
 std::vector<Target> targetsOf(const Theme& theme) {
-    auto current = [](const std::string& path) -> std::optional<ns::Dict> {
-        if (!ns::fileExistsAtPath(path)) return std::nullopt;
-        return ns::dictionaryWithContentsOfFile(path);
+    // The file at path as it is: nothing when missing; throws for anything
+    // that cannot be replaced by a file.
+    auto existing = [](const std::string& path) -> std::optional<std::string> {
+        ns::ReadError why = ns::ReadError::None;
+        std::optional<std::string> bytes = ns::contentsAtPath(path, ns::kMaxFileBytes, &why);
+        if (bytes || why == ns::ReadError::Missing) return bytes;
+        // A link that leads out is named by the file services themselves.
+        if (why == ns::ReadError::Outside && !ns::lastFileRefusal().empty())
+            throw ThemeError(ns::lastFileRefusal() + "; nothing imported");
+        throw ThemeError(path + " " + ns::describeReadError(why) + "; nothing imported");
     };
-    auto mustRead = [&](const std::string& path) -> std::optional<ns::Dict> {
-        if (!ns::fileExistsAtPath(path)) return std::nullopt;
-        std::optional<ns::Dict> d = ns::dictionaryWithContentsOfFile(path);
+    auto replaced = [&](const std::string& path, const ns::Dict& after) {
+        std::optional<std::string> bytes = existing(path);
+        std::optional<ns::Dict> before = bytes ? ns::parsePlist(*bytes) : std::nullopt;
+        return Target{path, after, before, bytes};
+    };
+    auto merged = [&](const std::string& path) -> std::pair<std::optional<ns::Dict>, std::optional<std::string>> {
+        std::optional<std::string> bytes = existing(path);
+        if (!bytes) return {};
+        std::optional<ns::Dict> d = ns::parsePlist(*bytes);
         if (!d) throw ThemeError(path + " cannot be read; nothing imported (remove it to start afresh)");
-        return d;
+        return {d, bytes};
     };
     std::vector<Target> out;
     if (!theme.settings.empty()) {
-        std::optional<ns::Dict> before = mustRead(tintara::kSettingsPath);
-        out.push_back({tintara::kSettingsPath, mergedSettings(before.value_or(ns::Dict{}), theme.settings), before});
+        auto [before, bytes] = merged(layout::kSettingsPath);
+        out.push_back({layout::kSettingsPath, mergedSettings(before.value_or(ns::Dict{}), theme.settings), before, bytes});
     }
-    for (const ThemePreset& p : theme.presets)
-        out.push_back({presetFilePath(p.name), p.file, current(presetFilePath(p.name))});
+    for (const ThemePreset& p : theme.presets) out.push_back(replaced(layout::presetFilePath(p.name), p.file));
     if (!theme.presets.empty() || theme.currentPreset) {
-        std::optional<ns::Dict> before = mustRead(kPresetIndexPath);
+        auto [before, bytes] = merged(layout::kPresetIndexPath);
         if (before) {
             const ns::Value* all = ns::objectForKey(*before, "All");
             if (all && !all->array())
-                throw ThemeError(std::string(kPresetIndexPath) + " has no list of presets; nothing imported");
+                throw ThemeError(std::string(layout::kPresetIndexPath) + " has no list of presets; nothing imported");
         }
-        out.push_back({kPresetIndexPath, mergedIndex(before.value_or(ns::Dict{}), theme), before});
+        out.push_back({layout::kPresetIndexPath, mergedIndex(before.value_or(ns::Dict{}), theme), before, bytes});
     }
-    for (const ThemeOverride& o : theme.overrides)
-        out.push_back({overrideFilePath(o.app), o.file, current(overrideFilePath(o.app))});
+    for (const ThemeOverride& o : theme.overrides) out.push_back(replaced(layout::overrideFilePath(o.app), o.file));
+    // The folders the files go into must be folders inside the device.
+    for (const char* folder : {layout::kSystemPreferencesFolder, layout::kPreferencesFolder, layout::kOverridesFolder,
+                               layout::kTintaraFolder, layout::kPresetsFolder}) {
+        ns::clearFileRefusal();
+        if (ns::fileExistsAtPath(folder) ? !ns::isDirectoryAtPath(folder) : !ns::lastFileRefusal().empty())
+            throw ThemeError(ns::lastFileRefusal().empty() ? std::string(folder) + " is not a folder; nothing imported"
+                                                           : ns::lastFileRefusal() + "; nothing imported");
+    }
     return out;
+}
+
+std::string actionOf(const Target& t) {
+    return !t.bytes ? "create" : t.before && *t.before == t.after ? "unchanged" : "change";
 }
 
 }  // namespace
 
 Theme readTheme(std::vector<std::string>& notices) {
     Theme t;
-    if (ns::fileExistsAtPath(tintara::kSettingsPath)) {
-        std::optional<ns::Dict> d = ns::dictionaryWithContentsOfFile(tintara::kSettingsPath);
-        if (!d) throw ThemeError(std::string(tintara::kSettingsPath) + " cannot be read");
+    if (ns::fileExistsAtPath(layout::kSettingsPath)) {
+        std::optional<ns::Dict> d = ns::dictionaryWithContentsOfFile(layout::kSettingsPath);
+        if (!d) throw ThemeError(std::string(layout::kSettingsPath) + " cannot be read");
         Json colours, settings;
         splitDict(*d, "settings", {}, colours, settings, notices);
         t.settings = dictOf(Json{{"colours", colours}, {"settings", settings}}, "settings");
     }
     const std::optional<std::vector<std::string>> names = presetIndexNames();
-    if (!names) notices.push_back(std::string(kPresetIndexPath) + " cannot be read; presets left out");
+    if (!names) notices.push_back(std::string(layout::kPresetIndexPath) + " cannot be read; presets left out");
     std::set<std::string> seen;
     for (const std::string& name : names.value_or(std::vector<std::string>{})) {
         const std::string where = "preset " + name;
-        if (!isSafeFileName(name) || !seen.insert(name).second) {
+        if (!layout::isSafeFileName(name) || !seen.insert(name).second) {
             notices.push_back(where + " left out (unsafe or repeated name)");
             continue;
         }
-        std::optional<ns::Dict> d = ns::dictionaryWithContentsOfFile(presetFilePath(name));
+        std::optional<ns::Dict> d = ns::dictionaryWithContentsOfFile(layout::presetFilePath(name));
         if (!d) {
             notices.push_back(where + " left out (its file cannot be read)");
             continue;
@@ -213,7 +236,7 @@ Theme readTheme(std::vector<std::string>& notices) {
         t.presets.push_back({name, dictOf(Json{{"colours", colours}, {"settings", settings}}, where)});
     }
     if (names) {
-        const std::optional<ns::Dict> index = ns::dictionaryWithContentsOfFile(kPresetIndexPath);
+        const std::optional<ns::Dict> index = ns::dictionaryWithContentsOfFile(layout::kPresetIndexPath);
         if (const ns::Value* v = index ? ns::objectForKey(*index, "Preset") : nullptr; v && v->string())
             t.currentPreset = *v->string();
     }
@@ -223,7 +246,7 @@ Theme readTheme(std::vector<std::string>& notices) {
             notices.push_back(where + " left out (not an app identifier)");
             continue;
         }
-        std::optional<ns::Dict> d = ns::dictionaryWithContentsOfFile(overrideFilePath(app));
+        std::optional<ns::Dict> d = ns::dictionaryWithContentsOfFile(layout::overrideFilePath(app));
         if (!d) {
             notices.push_back(where + " left out (its file cannot be read)");
             continue;
@@ -287,7 +310,7 @@ Theme parseTheme(const nlohmann::json& doc) {
             checkKeys(e, where, {"name", "colours", "settings"});
             if (!e.contains("name") || !e["name"].is_string()) fail(where + ".name", "expected a string");
             const std::string name = e["name"].get<std::string>();
-            if (!isSafeFileName(name)) fail(where + ".name", "\"" + name + "\" cannot be a preset's file name");
+            if (!layout::isSafeFileName(name)) fail(where + ".name", "\"" + name + "\" cannot be a preset's file name");
             if (!names.insert(name).second) fail(where + ".name", "\"" + name + "\" appears twice");
             t.presets.push_back({name, dictOf(e, where)});
         }
@@ -334,37 +357,82 @@ Theme readThemeFile(const std::filesystem::path& file) {
 
 std::vector<ThemeChange> plannedChanges(const Theme& theme) {
     std::vector<ThemeChange> out;
-    for (const Target& t : targetsOf(theme))
-        out.push_back({t.path, !t.before ? "create" : *t.before == t.after ? "unchanged" : "change"});
+    for (const Target& t : targetsOf(theme)) out.push_back({t.path, actionOf(t)});
     return out;
 }
 
+// All or nothing: everything is checked before the first write; the preset
+// index's lock (the lock every writer of several of these files takes, a
+// reset too) and the settings file's lock are held throughout; when a write
+// fails, every file written before it is put back as it was.
 std::vector<ThemeChange> importTheme(const Theme& theme) {
-    const std::vector<Target> targets = targetsOf(theme);  // throws before any write
-    ns::createDirectoryAtPath("/var/mobile/Library/Preferences", true);
-    if (!theme.presets.empty() || theme.currentPreset) ns::createDirectoryAtPath(kPresetsFolder, true);
-    if (!theme.overrides.empty()) ns::createDirectoryAtPath(kOverridesFolder, true);
+    std::vector<Target> targets = targetsOf(theme);  // throws before any write
+    auto refused = [](const std::string& fallback) {
+        const std::string why = ns::lastFileRefusal();
+        return ThemeError((why.empty() ? fallback : why) + "; nothing imported");
+    };
+    ns::clearFileRefusal();
+    if (!ns::createDirectoryAtPath(layout::kTintaraFolder, true))
+        throw refused(std::string("cannot create ") + layout::kTintaraFolder);
+    std::optional<ns::FileLock> writers = ns::lockFile(layout::kPresetIndexPath);
+    if (!writers) throw refused(std::string("cannot lock ") + layout::kPresetIndexPath);
+    std::optional<ns::FileLock> settings;
+    if (!theme.settings.empty()) {
+        if (!ns::createDirectoryAtPath(layout::kSystemPreferencesFolder, true))
+            throw refused(std::string("cannot create ") + layout::kSystemPreferencesFolder);
+        std::optional<ns::FileLock> lock = ns::lockFile(layout::kSettingsPath);
+        if (!lock) throw refused(std::string("cannot lock ") + layout::kSettingsPath);
+        settings.emplace(std::move(*lock));
+    }
+    // Read again under the locks: what a writer changed meanwhile is kept.
+    targets = targetsOf(theme);
+    if (!theme.presets.empty() || theme.currentPreset)
+        if (!ns::createDirectoryAtPath(layout::kPresetsFolder, true))
+            throw refused(std::string("cannot create ") + layout::kPresetsFolder);
+    if (!theme.overrides.empty() && !ns::createDirectoryAtPath(layout::kOverridesFolder, true))
+        throw refused(std::string("cannot create ") + layout::kOverridesFolder);
 
     std::vector<ThemeChange> done;
+    std::vector<const Target*> written;
     for (const Target& t : targets) {
-        const std::string action = !t.before ? "create" : *t.before == t.after ? "unchanged" : "change";
-        if (t.path == tintara::kSettingsPath) {
-            // Merged again under the lock, so that a change made meanwhile stays.
-            const ns::UpdateResult r =
-                ns::updateFile(t.path, [&](ns::Dict& d) { return d = mergedSettings(d, theme.settings), true; });
-            if (r != ns::UpdateResult::Written) throw ThemeError(describe(r, t.path));
-        } else if (t.path == kPresetIndexPath) {
-            const ns::UpdateResult r = ns::updateFile(t.path, [&](ns::Dict& d) {
-                const ns::Value* all = ns::objectForKey(d, "All");
-                if (all && !all->array()) return false;
-                d = mergedIndex(d, theme);
-                return true;
-            });
-            if (r != ns::UpdateResult::Written) throw ThemeError(describe(r, t.path));
-        } else if (!ns::writeToFile(t.after, t.path)) {
-            throw ThemeError("cannot write " + t.path);
+        bool ok;
+        if (t.path == layout::kSettingsPath)
+            ok = ns::updateFile(t.path, [&](ns::Dict& d) { return d = t.after, true; }, *settings) ==
+                 ns::UpdateResult::Written;
+        else if (t.path == layout::kPresetIndexPath)
+            ok = ns::updateFile(t.path, [&](ns::Dict& d) { return d = t.after, true; }, *writers) ==
+                 ns::UpdateResult::Written;
+        else
+            ok = ns::writeToFile(t.after, t.path);
+        if (!ok) {
+            const std::string why = ns::lastFileRefusal();
+            // Put back, latest first, what was written.
+            std::vector<std::string> notRestored;
+            for (auto it = written.rbegin(); it != written.rend(); ++it) {
+                const Target& w = **it;
+                // The two files whose locks are held are put back under them.
+                const ns::FileLock* held = w.path == layout::kSettingsPath      ? &*settings
+                                           : w.path == layout::kPresetIndexPath ? &*writers
+                                                                                : nullptr;
+                bool back;
+                if (!w.bytes)
+                    back = ns::removeItemAtPath(w.path);
+                else if (held && w.before)
+                    back = ns::updateFile(w.path, [&](ns::Dict& d) { return d = *w.before, true; }, *held) ==
+                           ns::UpdateResult::Written;
+                else
+                    back = ns::writeContentsAtPath(w.path, *w.bytes);
+                if (!back) notRestored.push_back(w.path);
+            }
+            std::string message = (why.empty() ? "cannot write " + t.path : why) + "; nothing imported";
+            if (!notRestored.empty()) {
+                message = (why.empty() ? "cannot write " + t.path : why) + "; could not put back";
+                for (const std::string& p : notRestored) message += " " + p;
+            }
+            throw ThemeError(message);
         }
-        done.push_back({t.path, action});
+        written.push_back(&t);
+        done.push_back({t.path, actionOf(t)});
     }
     platform::Process::current().device().post(tintara::kSettingsChangedNotification);
     return done;

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "layout/device_layout.h"
 #include "platform/foundation/files.h"
 #include "platform/host/device_setup.h"
 #include "platform/host/process.h"
@@ -91,7 +92,7 @@ std::optional<std::string> appOf(const json& in, const std::filesystem::path& ro
 
 json errorBody(int status, const std::string& message) { return {{"error", message}, {"status", status}}; }
 
-json colourOf(const palette::Rgba& c) { return tools::colourJson(c.rgb.r, c.rgb.g, c.rgb.b, c.alpha); }
+json colourOf(const palette::RGBA& c) { return tools::colourJson(c.r, c.g, c.b, c.a); }
 
 // The contrast audit's pairs, as `tintara check --json` gives them.
 json auditJson(const palette::Audit& a) {
@@ -99,7 +100,7 @@ json auditJson(const palette::Audit& a) {
     for (const palette::Pair& p : a.pairs)
         pairs.push_back({{"what", p.what},
                          {"foreground", colourOf(p.foreground)},
-                         {"background", colourOf({p.background, 1})},
+                         {"background", colourOf(p.background)},
                          {"ratio", p.ratio},
                          {"passes3", p.passes3},
                          {"passes4_5", p.passes45},
@@ -152,7 +153,7 @@ Reply Api::handle(const std::string& method, const std::string& path, const std:
              const std::string name = requiredField(in, "name");
              // The pane saves the device's colours, so the page's go there first;
              // not for a name the pane will refuse.
-             if (coloursOf(in).any() && (name.empty() || palette::isSafeFileName(name))) api.settings(in);
+             if (coloursOf(in).any() && (name.empty() || layout::isSafeFileName(name))) api.settings(in);
              tools::PaneDriver driver(api.root_.string());
              return tools::presetsAction(driver, "save", name).json;
          }},

@@ -3,6 +3,7 @@
 #include "colour/colour_math.h"
 #include "colour/colour_string.h"
 #include "colour/image_ops.h"
+#include "layout/device_layout.h"
 #include "platform/applist/applist.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/files.h"
@@ -15,9 +16,8 @@
 namespace tintara {
 
 std::optional<std::string> overrideFilePath(const std::string& bundleIdentifier) {
-    if (bundleIdentifier.find('/') != std::string::npos || bundleIdentifier == "." || bundleIdentifier == "..")
-        return std::nullopt;
-    return std::string(kOverridesDirectory) + "/" + bundleIdentifier + ".plist";
+    if (!layout::isSafeFileName(bundleIdentifier)) return std::nullopt;
+    return layout::overrideFilePath(bundleIdentifier);
 }
 
 namespace {

@@ -13,7 +13,7 @@
 namespace tintara {
 
 ns::Dict loadSettings() {
-    ns::Dict d = ns::dictionaryWithContentsOfFile(kSettingsPath).value_or(ns::Dict{});
+    ns::Dict d = ns::dictionaryWithContentsOfFile(layout::kSettingsPath).value_or(ns::Dict{});
     colour::setObjectIfNeeded(d, "enabled", true);
     colour::setObjectIfNeeded(d, "primary", "#10b6ec");
     colour::setObjectIfNeeded(d, "secondary", "#ce5417");
@@ -29,9 +29,9 @@ ns::Dict loadSettings() {
 }
 
 void createSharedDirectories() {
-    colour::createDirectoryIfNeededAtPath(kPresetsDirectory);
-    colour::createDirectoryIfNeededAtPath(kPreferencesDirectory);
-    colour::createDirectoryIfNeededAtPath(kOverridesDirectory);
+    colour::createDirectoryIfNeededAtPath(layout::kTintaraFolder);
+    colour::createDirectoryIfNeededAtPath(layout::kPreferencesFolder);
+    colour::createDirectoryIfNeededAtPath(layout::kOverridesFolder);
 }
 
 void registerSettingsObserver() {

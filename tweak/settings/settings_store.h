@@ -1,19 +1,16 @@
 // The SettingsStore: the main settings file with its defaults, the shared
-// directories, the change notification and the respring alert.
+// directories (their paths: layout/device_layout.h), the change notification and the respring alert.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "layout/device_layout.h"
 #include "platform/foundation/notify.h"
 #include "platform/foundation/value.h"
 
 namespace tintara {
 
-inline constexpr const char* kSettingsPath = "/var/mobile/Library/Preferences/com.quillmere.Tintara2.plist";
-inline constexpr const char* kPresetsDirectory = "/var/mobile/Library/Tintara";
-inline constexpr const char* kPreferencesDirectory = "/var/mobile/Library/Preferences/Tintara";
-inline constexpr const char* kOverridesDirectory = "/var/mobile/Library/Preferences/Tintara/Overrides";
 inline constexpr const char* kSettingsChangedNotification = "com.quillmere.Tintara.settingsChanged";
 inline constexpr const char* kResynchToggleNotification = "com.quillmere.Tintara.resynchToggle";
 inline constexpr const char* kDisabledAppPrefix = "DisabledApp-";

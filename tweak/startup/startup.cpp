@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "colour/categories.h"
+#include "layout/device_layout.h"
 #include "platform/foundation/bundle.h"
 #include "platform/springboard/springboard.h"
 #include "tweak/settings/palette.h"
@@ -32,7 +33,7 @@ const ClassRef& guardClass(std::size_t group, std::size_t which) {
 
 ns::Str overridePath(rt::id self, rt::SEL) {
     ns::Str id = msg::displayIdentifier(self);
-    return "/var/mobile/Library/Preferences/Tintara/Overrides/" + id.value_or("(null)") + ".plist";
+    return layout::overrideFilePath(id.value_or("(null)"));
 }
 
 void installGroup(Group g, State& st) {

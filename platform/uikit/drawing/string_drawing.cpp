@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/foundation/strings.h"
 #include "platform/uikit/drawing/cgcontext.h"
 #include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/text/label.h"
@@ -35,38 +36,6 @@ bool finite(const cg::CGRect& r) {
            std::isfinite(r.size.height);
 }
 
-// cairo refuses text that is not well-formed UTF-8 (and then draws nothing
-// more in that context); bad bytes become U+FFFD.
-std::string wellFormed(std::string_view text) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t len = c < 0x80                   ? 1
-                          : (c >= 0xC2 && c <= 0xDF) ? 2
-                          : (c >= 0xE0 && c <= 0xEF) ? 3
-                          : (c >= 0xF0 && c <= 0xF4) ? 4
-                                                     : 0;
-        bool ok = len > 0 && i + len <= text.size();
-        for (std::size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        if (ok && len == 3) {
-            const auto d = static_cast<unsigned char>(text[i + 1]);
-            ok = !(c == 0xE0 && d < 0xA0) && !(c == 0xED && d > 0x9F);
-        }
-        if (ok && len == 4) {
-            const auto d = static_cast<unsigned char>(text[i + 1]);
-            ok = !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d > 0x8F);
-        }
-        if (ok) {
-            out.append(text.substr(i, len));
-            i += len;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
-}
 
 Style styleAt(const ns::AttributedString& s, std::size_t index) {
     Style st;
@@ -111,7 +80,7 @@ std::vector<Token> tokenize(const ns::AttributedString& s) {
         if (text.compare(a, b - a, "\n") == 0)
             tokens.push_back(Token{{}, styleAt(s, a), true});
         else
-            tokens.push_back(Token{wellFormed(std::string_view(text).substr(a, b - a)), styleAt(s, a), false});
+            tokens.push_back(Token{ns::wellFormedUtf8(std::string_view(text).substr(a, b - a)), styleAt(s, a), false});
     }
     return tokens;
 }

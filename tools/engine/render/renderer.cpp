@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/foundation/strings.h"
 #include "platform/host/process.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/drawing/blur.h"
@@ -123,46 +124,6 @@ void drawPart(cairo_t* cr, cairo_surface_t* surface, double sx, double sy, doubl
     cairo_restore(cr);
 }
 
-// The text with every byte that is not part of a well-formed UTF-8 character
-// replaced by U+FFFD: cairo refuses malformed text and then stops drawing
-// anything more in the context.
-std::string wellFormedUTF8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    const auto* b = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char c = b[i];
-        std::size_t len = 0;
-        unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-        if (c >= 0x01 && c <= 0x7F) {
-            len = 1;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;  // no surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        }
-        bool ok = len > 0 && i + len <= n;
-        for (std::size_t k = 1; ok && k < len; ++k) {
-            const unsigned char d = b[i + k];
-            ok = k == 1 ? (d >= lo && d <= hi) : (d >= 0x80 && d <= 0xBF);
-        }
-        if (ok) {
-            out.append(text.substr(i, len));
-            i += len;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
-}
 
 // ---------------------------------------------------------------------------
 // Drawer registry.
@@ -568,7 +529,7 @@ TextRecorder::~TextRecorder() { currentRecorder = previous_; }
 
 void Painter::text(std::string_view text, const cg::CGRect& rect, const RGBA& colour, const TextStyle& style) {
     if (text.empty() || !usableRect(rect) || !(colour.a > 0)) return;
-    const std::string s = wellFormedUTF8(text);
+    const std::string s = ns::wellFormedUtf8(text);
     if (currentRecorder && cairo_get_group_target(cr_) == cairo_get_target(cr_)) {
         double x0 = rect.origin.x, y0 = rect.origin.y;
         double x1 = rect.origin.x + rect.size.width, y1 = rect.origin.y + rect.size.height;
@@ -599,7 +560,7 @@ void Painter::text(std::string_view text, const cg::CGRect& rect, const RGBA& co
 
 double Painter::textWidth(std::string_view text, const TextStyle& style) const {
     if (text.empty()) return 0;
-    return Layout(cr_, wellFormedUTF8(text), style, 0).width();
+    return Layout(cr_, ns::wellFormedUtf8(text), style, 0).width();
 }
 
 DrawerRegistration::DrawerRegistration(std::string_view className, Drawer drawer) {
