@@ -326,8 +326,26 @@ Theme readThemeFile(const std::filesystem::path& file) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(*bytes);
-    } catch (const nlohmann::json::exception& e) {
-        throw ThemeError(file.string() + " is not JSON (" + e.what() + ")");
+    } catch (const nlohmann::json::parse_error& e) {
+        // Where it broke, as an editor counts: line and column of the byte.
+        const std::size_t at = std::min<std::size_t>(e.byte, bytes->size());
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i + 1 < at; ++i) {
+            if ((*bytes)[i] == '\n') {
+                ++line;
+                column = 1;
+            } else if ((static_cast<unsigned char>((*bytes)[i]) & 0xc0) != 0x80) {
+                ++column;  // UTF-8 continuation bytes belong to the character before
+            }
+        }
+        // The parser's own words after its "[json.exception...] parse error at ...: " prefix.
+        std::string why = e.what();
+        if (const std::size_t p = why.find("parse error"); p != std::string::npos) {
+            const std::size_t colon = why.find(": ", p);
+            why = colon == std::string::npos ? std::string("malformed") : why.substr(colon + 2);
+        }
+        throw ThemeError(file.string() + " is not JSON: line " + std::to_string(line) + ", column " +
+                         std::to_string(column) + ": " + why);
     }
     return parseTheme(doc);
 }
