@@ -328,9 +328,10 @@ Theme readThemeFile(const std::filesystem::path& file) {
         doc = nlohmann::json::parse(*bytes);
     } catch (const nlohmann::json::parse_error& e) {
         // Where it broke, as an editor counts: line and column of the byte.
-        const std::size_t at = std::min<std::size_t>(e.byte, bytes->size());
+        // e.byte counts from 1 and may lie one past the end (input that stops short).
+        const std::size_t before = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, bytes->size());
         std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i + 1 < at; ++i) {
+        for (std::size_t i = 0; i < before; ++i) {
             if ((*bytes)[i] == '\n') {
                 ++line;
                 column = 1;

@@ -274,7 +274,11 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
 std::vector<std::string> previewNotes(const PaletteChoice& asked, const Preview& p,
                                       const std::optional<std::string>& app, const std::filesystem::path& root) {
     std::vector<std::string> notes = paletteNotes(asked, p, app, root);
-    for (const Reason& r : p.reasons) notes.push_back(r.text);
+    // An override and colours kept for their hue always explain what shows;
+    // a switch that is off explains halves that do not differ (SpringBoard's
+    // surfaces are recoloured even while SpringBoard itself is excluded).
+    for (const Reason& r : p.reasons)
+        if (p.sameHalves || r.code == "override" || r.code == "keptHue") notes.push_back(r.text);
     if (p.sameHalves) notes.push_back(sameHalvesNote(p.reasons));
     return notes;
 }

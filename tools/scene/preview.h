@@ -60,7 +60,8 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
                     const PreviewOptions& options);
 
 // Every note of a preview for people, in order: the palette notes, the
-// reasons, and the note on halves that do not differ.
+// reasons (a switch that is off only when the halves do not differ), and the
+// note on halves that do not differ.
 std::vector<std::string> previewNotes(const PaletteChoice& asked, const Preview& preview,
                                       const std::optional<std::string>& app, const std::filesystem::path& root);
 
