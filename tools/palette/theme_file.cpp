@@ -340,13 +340,13 @@ Theme readThemeFile(const std::filesystem::path& file) {
             }
         }
         // The parser's own words after its "[json.exception...] parse error at ...: " prefix.
-        std::string why = e.what();
-        if (const std::size_t p = why.find("parse error"); p != std::string::npos) {
-            const std::size_t colon = why.find(": ", p);
-            why = colon == std::string::npos ? std::string("malformed") : why.substr(colon + 2);
+        std::string reason = e.what();
+        if (const std::size_t p = reason.find("parse error"); p != std::string::npos) {
+            const std::size_t colon = reason.find(": ", p);
+            reason = colon == std::string::npos ? std::string("malformed") : reason.substr(colon + 2);
         }
         throw ThemeError(file.string() + " is not JSON: line " + std::to_string(line) + ", column " +
-                         std::to_string(column) + ": " + why);
+                         std::to_string(column) + ": " + reason);
     }
     return parseTheme(doc);
 }

@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kSpringBoard = "com.apple.springboard";
 
-bool setting(const tintara::State& st, const std::string& key) {
+bool isOn(const tintara::State& st, const std::string& key) {
     return st.settings && ns::boolValue(ns::objectForKey(*st.settings, key));
 }
 
@@ -71,13 +71,13 @@ std::vector<Reason> processReasons(const std::string& settingsCommand, bool laun
     auto change = [&](const std::string& key, const char* value) {
         return "`" + settingsCommand + " set " + key + " " + value + "`";
     };
-    if (!setting(*st, "enabled")) {
+    if (!isOn(*st, "enabled")) {
         out.push_back({"tweakOff", "the tweak is switched off (setting \"enabled\" is false); " +
                                        change("enabled", "true") + " switches it on"});
         return out;
     }
     const std::optional<std::string>& app = st->bundleIdentifier;
-    if (app && setting(*st, tintara::kDisabledAppPrefix + *app)) {
+    if (app && isOn(*st, tintara::kDisabledAppPrefix + *app)) {
         const std::string key = tintara::kDisabledAppPrefix + *app;
         if (*app == kSpringBoard)
             out.push_back({"springboardExcluded",
@@ -87,7 +87,7 @@ std::vector<Reason> processReasons(const std::string& settingsCommand, bool laun
             out.push_back({"appSwitchedOff", *app + " is switched off (setting " + quoted(key) + " is true); " +
                                                  change(key, "false") + " switches it back on"});
     }
-    if (launchImages && !setting(*st, "colorSplashScreens"))
+    if (launchImages && !isOn(*st, "colorSplashScreens"))
         out.push_back({"launchImagesOff", "launch images are not coloured (setting \"colorSplashScreens\" is false); " +
                                               change("colorSplashScreens", "true") + " colours them"});
     if (st->enabled && app && tintara::colorForKey("primary").fromOverride) {
