@@ -13,12 +13,13 @@ namespace tools {
 namespace {
 
 // The values the Tintara pane offers for key in its lists, with their titles
-// ("0 Dark, 1 Light, ..."), read from the pane's specifier list installed on
-// the device; nothing when the pane offers no list for it. A value outside
-// them is still stored (the tweak reads any integer), with a notice.
+// ("0 Dark, 1 Light, ..."), read from the pane's specifier list (the one the
+// tool installs on devices); nothing when the pane offers no list for it, or
+// the value is one of them. A value outside them is still stored (the tweak
+// reads any integer), with a notice.
 std::optional<std::string> offeredValues(const std::string& key, const ns::Value& value) {
-    const std::optional<ns::Dict> list = ns::dictionaryWithContentsOfFile(
-        "/Library/PreferenceBundles/TintaraPreferences.bundle/TintaraPreferences.plist");
+    const std::optional<ns::Dict> list =
+        ns::readPlistHost(std::filesystem::path(TINTARA_PREFS_RESOURCES) / "TintaraPreferences.plist");
     const ns::Value* items = list ? ns::objectForKey(*list, "items") : nullptr;
     if (!items || !items->array()) return std::nullopt;
     for (const ns::Value& item : *items->array()) {

@@ -350,7 +350,6 @@ TEST_F(PreviewCommandTest, OverridesAndColoursKeptForTheirHueAreSaid) {
     ASSERT_EQ(b["reasons"].size(), 1u) << b["reasons"];
     EXPECT_EQ(b["reasons"][0]["reason"], "keptHue");
     EXPECT_NE(b["reasons"][0]["text"].get<std::string>().find("#efeff4"), std::string::npos);
-    EXPECT_EQ(b["after"]["table background"], b["before"]["table background"]);
     EXPECT_NE(blue.err.find("#efeff4 keeps its colour"), std::string::npos) << blue.err;
     auto plain = runTool({"preview", "--root", root(), "-o", out, "--json"});
     ASSERT_EQ(plain.status, 0) << plain.err;

@@ -148,15 +148,16 @@ TEST_F(ThemeFileTest, ADamagedFileChangesNothing) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << d.name << ": " << run.err;
         EXPECT_EQ(snapshot(target()), before) << d.name;
     }
-    // Text that is not JSON: where it broke as an editor counts (line, column),
-    // not the parser's internal names.
+    // Text that is not JSON: where it broke as an editor counts (line, column of
+    // the character, one past the end for text that stops short), not the
+    // parser's internal names.
     const std::pair<const char*, const char*> broken[] = {
         {"", "line 1, column 1"},
         {"{", "line 1, column 2"},
-        {"{\"format\": \"tintara-theme\", \"version\": 1", "line 1, column 40"},
+        {"{\"format\": \"tintara-theme\", \"version\": 1", "line 1, column 41"},
         {"\xff\xfe", "line 1, column 1"},
-        {"{\n  \"format\": \"tintara-theme\",\n  \"version\": 1,,\n}", "line 3, column 15"},
-        {"{\"name\": \"Caf\xc3\xa9\" x}", "line 1, column 16"},
+        {"{\n  \"format\": \"tintara-theme\",\n  \"version\": 1,,\n}", "line 3, column 16"},
+        {"{\"name\": \"Caf\xc3\xa9\" x}", "line 1, column 17"},
     };
     for (const auto& [text, where] : broken) {
         const auto file = dir_.path() / "broken.json";
