@@ -6,7 +6,7 @@
 
 #include "tests/studio/studio_fixture.h"
 #include "tests/support/tool.h"
-#include "tools/scene/preview.h"
+#include "tools/engine/preview.h"
 #include "tools/studio/api.h"
 #include "tools/studio/guard.h"
 

@@ -13,7 +13,7 @@
 #include "platform/foundation/files.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tool.h"
-#include "tools/scene/scene.h"
+#include "tools/engine/scene.h"
 
 using testing_support::runTool;
 using testing_support::TempDir;

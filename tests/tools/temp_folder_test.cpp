@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/support/fixtures.h"
-#include "tools/scene/temp_folder.h"
+#include "tools/device/temp_folder.h"
 
 namespace {
 
