@@ -14,7 +14,7 @@ targets=("$@")
 build="${FUZZ_BUILD_DIR:-$here/build-fuzz}"
 # FUZZ_NO_BUILD=1 runs programs built before (for running targets side by side).
 if [[ -z "${FUZZ_NO_BUILD:-}" ]]; then
-  "$here/scripts/setup.sh"
+  "$here/scripts/setup.sh" --fuzz
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTARA_FUZZ=ON \
     -DTINTARA_BENCH=OFF >/dev/null
   for t in "${targets[@]}"; do cmake --build "$build" --target "fuzz_$t" -j"${JOBS:-2}" >/dev/null; done

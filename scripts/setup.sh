@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds with, when any is missing.
+# Installs the Debian packages a job needs, when any is missing. Without
+# arguments: what the tintara tool needs to build and run, nothing more.
+#   --test   also GoogleTest, Google Benchmark (the whole tree builds the
+#            benchmarks), ccache, and Chromium with chromedriver for the
+#            studio's browser test
+#   --bench  also GNU libobjc (the runtime compared with ours) and python3
+#            (the figures' table)
+#   --fuzz   also clang and its runtime libraries (libFuzzer)
 # Without root and without sudo it names the packages to install instead.
-# With --bench also those that only scripts/bench.sh uses: GNU libobjc (the
-# runtime compared with ours) and python3 (the figures' table).
 set -euo pipefail
-packages=(build-essential cmake pkg-config ccache clang libclang-rt-dev libplist-dev libcairo2-dev libpango1.0-dev libpng-dev
-          libturbojpeg0-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev fonts-dejavu-core
-          libcpp-httplib-dev chromium chromium-driver
-          libimagequant-dev)
-if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(libobjc-12-dev python3)
-fi
+packages=(build-essential cmake pkg-config libplist-dev libcairo2-dev libpango1.0-dev libpng-dev libturbojpeg0-dev
+          libcli11-dev nlohmann-json3-dev fonts-dejavu-core libcpp-httplib-dev libimagequant-dev)
+for arg in "$@"; do
+  case "$arg" in
+    --test) packages+=(ccache libgtest-dev libgmock-dev libbenchmark-dev chromium chromium-driver) ;;
+    --bench) packages+=(ccache libbenchmark-dev libobjc-12-dev python3) ;;
+    --fuzz) packages+=(clang libclang-rt-dev) ;;
+    *) echo "setup: unknown option $arg (known: --test, --bench, --fuzz)" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite. With --sanitize, builds into
+# Sets up (the tool's packages and the test and browser packages), builds and
+# runs the whole test suite. With --sanitize, builds into
 # build-asan/ with AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer
 # and runs the suite under them.
 set -euo pipefail
@@ -12,6 +13,6 @@ if [[ "${1:-}" == "--sanitize" ]]; then
   export LSAN_OPTIONS="suppressions=$here/tests/sanitizers/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 fi
-"$here/scripts/build.sh" "${args[@]}"
+SETUP="--test" "$here/scripts/build.sh" "${args[@]}"
 cd "${BUILD_DIR:-$here/build}"
 ctest --output-on-failure -j"$(nproc)"

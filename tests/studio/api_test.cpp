@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tests/studio/studio_fixture.h"
+#include "tests/support/tool.h"
 #include "tools/engine/preview.h"
 #include "tools/studio/api.h"
 #include "tools/studio/guard.h"
@@ -179,6 +180,24 @@ TEST_F(StudioTest, PreviewIsTheSceneRunWithAndWithoutTheTweak) {
     EXPECT_EQ(generic["palette"]["primary"]["hex"], "#10b6ec");  // the device's own colours
 }
 
+// An app switched off draws the same halves, and the notes say which setting
+// holds it back and how to change it.
+TEST_F(StudioTest, NotesSayWhyTheHalvesDoNotDiffer) {
+    ASSERT_EQ(testing_support::runTool({"settings", "--root", root().string(), "set", "DisabledApp-com.apple.MobileSMS",
+                                        "true"})
+                  .status,
+              0);
+    const json off = ok(post("/api/preview", {{"app", "com.apple.MobileSMS"}}));
+    EXPECT_TRUE(off["palette"].is_null());
+    ASSERT_EQ(off["notes"].size(), 2u) << off["notes"];
+    EXPECT_NE(off["notes"][0].get<std::string>().find(
+                  "com.apple.MobileSMS is switched off (setting \"DisabledApp-com.apple.MobileSMS\" is true); "
+                  "`tintara settings --root " + root().string() + " set DisabledApp-com.apple.MobileSMS false`"),
+              std::string::npos)
+        << off["notes"][0];
+    EXPECT_EQ(off["notes"][1], "the two halves are the same (appSwitchedOff, above)");
+}
+
 // Presets, overrides, colours and reset go through the pane, as the command
 // line does: the files land where the pane writes them and the pane's
 // refusals come back as 422 with nothing written.
@@ -215,8 +234,10 @@ TEST_F(StudioTest, ManagesPresetsOverridesAndSettingsThroughThePane) {
     // The override hides colours tried on the page for that app, and the page is told.
     const json hidden = ok(post("/api/preview", {{"app", "net.whatsapp.WhatsApp"}, {"primary", "#aa00aa"}}));
     EXPECT_EQ(hidden["palette"]["primary"]["hex"], "#003366");
-    ASSERT_EQ(hidden["notes"].size(), 1u);
+    ASSERT_EQ(hidden["notes"].size(), 2u) << hidden["notes"];
     EXPECT_NE(hidden["notes"][0].get<std::string>().find("override file"), std::string::npos);
+    EXPECT_NE(hidden["notes"][1].get<std::string>().find("takes its colours from its override file (preset \"Ocean\")"),
+              std::string::npos);
     state = ok(get("/api/state"));
     ASSERT_EQ(state["overrides"].size(), 1u);
     EXPECT_EQ(state["overrides"][0]["app"], "net.whatsapp.WhatsApp");

@@ -20,7 +20,10 @@ std::string shellQuote(const std::string& s) {
 ToolRun runTool(const std::vector<std::string>& args, const std::string& envPrefix) {
     TempDir scratch;
     std::filesystem::path errFile = scratch.path() / "stderr";
-    std::string cmd = envPrefix + shellQuote(TINTARA_TOOL);
+    // The user's own device lives in a folder of this run unless the caller
+    // names one: tests never see or make the device of whoever runs them.
+    std::string cmd = "XDG_DATA_HOME=" + shellQuote((scratch.path() / "data").string()) + " " + envPrefix +
+                      shellQuote(TINTARA_TOOL);
     for (const auto& a : args) cmd += " " + shellQuote(a);
     cmd += " 2>" + shellQuote(errFile.string());
     FILE* pipe = ::popen(cmd.c_str(), "r");

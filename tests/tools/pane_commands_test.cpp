@@ -67,12 +67,13 @@ TEST_F(PaneCommandsTest, APresetSavedAndUsedForAnAppIsWhatTheTweakShowsThere) {
     EXPECT_TRUE(json({"presets", "list"})["presets"].empty());
 }
 
-TEST_F(PaneCommandsTest, RefusalsAndUnknownNamesExitOneAndChangeNothing) {
+TEST_F(PaneCommandsTest, RefusalsAndUnknownNamesFailAndChangeNothing) {
     ASSERT_EQ(runTool({"presets", "--root", root(), "save", "Keep"}).status, 0);
     const auto index = ns::readPlistHost(file("var/mobile/Library/Tintara/Presets.plist"));
     struct Case {
         std::vector<std::string> args;
         std::string message;
+        int status = 1;  // refused by the pane; 2: an --app that names no installed app
     };
     const std::vector<Case> cases = {
         {{"presets", "save", "../escape"}, "Invalid Name"},
@@ -80,15 +81,15 @@ TEST_F(PaneCommandsTest, RefusalsAndUnknownNamesExitOneAndChangeNothing) {
         {{"presets", "load", "Missing"}, "no preset named \"Missing\""},
         {{"presets", "delete", "Missing"}, "no preset named \"Missing\""},
         {{"override", "use", "Missing", "--app", "net.whatsapp.WhatsApp"}, "no preset named \"Missing\""},
-        {{"override", "use", "Keep", "--app", "com.example.absent"}, "no installed app \"com.example.absent\""},
-        {{"override", "use", "Keep", "--app", "../../Tintara/Presets/Keep"}, "is not a bundle identifier"},
-        {{"override", "clear", "--app", "com.example.absent"}, "no installed app"},
+        {{"override", "use", "Keep", "--app", "com.example.absent"}, "no installed app matches --app com.example.absent", 2},
+        {{"override", "use", "Keep", "--app", "../../Tintara/Presets/Keep"}, "no installed app matches", 2},
+        {{"override", "clear", "--app", "com.example.absent"}, "no installed app matches", 2},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         args.insert(args.begin() + 1, {"--root", root()});
         auto run = runTool(args);
-        EXPECT_EQ(run.status, 1) << c.args[1] << " " << c.args.back() << run.out;
+        EXPECT_EQ(run.status, c.status) << c.args[1] << " " << c.args.back() << run.out;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "one line: " << run.err;
     }

@@ -134,9 +134,10 @@ TEST_F(PreviewCommandTest, ColoursTheToolRewritesAreAnnounced) {
 
 TEST_F(PreviewCommandTest, AnAppWithoutASceneOfItsOwnShowsTheGenericScreenInThatApp) {
     std::string out = (dir_.path() / "mail.png").string();
-    auto run = runTool({"preview", "--root", root(), "--app", "com.example.other", "-o", out, "--json"});
+    auto run = runTool({"preview", "--root", root(), "--app", "com.apple.mobilecal", "-o", out, "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(nlohmann::json::parse(run.out)["app"], "com.example.other");
+    EXPECT_EQ(nlohmann::json::parse(run.out)["app"], "com.apple.mobilecal");
+    EXPECT_NE(run.err.find("has no scene of its own"), std::string::npos) << run.err;
 }
 
 TEST_F(PreviewCommandTest, RunPrintsTheReportAndDrawsOnlyScenesThatWork) {
@@ -279,6 +280,154 @@ TEST_F(PreviewCommandTest, SpringBoardPreviewShowsItsSurfacesInThePalette) {
     auto missing = runTool({"preview", "--scene", "springboard-nope", "-o", out});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("springboard-nope"), std::string::npos) << missing.err;
+}
+
+// A screen the tweak leaves alone says why, in words that name the setting
+// and the command that changes it; running that command changes the screen.
+TEST_F(PreviewCommandTest, HalvesThatDoNotDifferNameTheSettingThatHoldsThemBack) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> settings;  // set before the preview
+        std::string scene;
+        std::string reason, mention;
+        std::pair<std::string, std::string> fix;  // the setting the notice names
+    };
+    const std::vector<Case> cases = {
+        {"SpringBoard excluded", {}, "springboard-home", "springboardExcluded",
+         "set DisabledApp-com.apple.springboard false", {"DisabledApp-com.apple.springboard", "false"}},
+        {"launch images off", {}, "springboard-launch-image", "launchImagesOff", "set colorSplashScreens true",
+         {"colorSplashScreens", "true"}},
+        {"tweak off", {{"enabled", "false"}}, "generic", "tweakOff", "set enabled true", {"enabled", "true"}},
+        {"app switched off", {{"DisabledApp-com.example.notes", "true"}}, "generic", "appSwitchedOff",
+         "set DisabledApp-com.example.notes false", {"DisabledApp-com.example.notes", "false"}},
+    };
+    const std::string out = (dir_.path() / "case.png").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string device = (dir_.path() / c.reason).string();
+        for (const auto& [key, value] : c.settings)
+            ASSERT_EQ(runTool({"settings", "--root", device, "set", key, value}).status, 0);
+        auto run = runTool({"preview", "--root", device, "--scene", c.scene, "-o", out, "--json"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        auto j = nlohmann::json::parse(run.out);
+        EXPECT_TRUE(j["sameHalves"].get<bool>());
+        std::vector<std::string> codes;
+        for (const auto& r : j["reasons"]) codes.push_back(r["reason"]);
+        EXPECT_NE(std::find(codes.begin(), codes.end(), c.reason), codes.end()) << j["reasons"];
+        EXPECT_NE(run.err.find("tintara settings --root " + device + " " + c.mention), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("the two halves are the same (" ), std::string::npos) << run.err;
+
+        ASSERT_EQ(runTool({"settings", "--root", device, "set", c.fix.first, c.fix.second}).status, 0);
+        auto fixed = runTool({"preview", "--root", device, "--scene", c.scene, "-o", out, "--json"});
+        ASSERT_EQ(fixed.status, 0) << fixed.err;
+        auto k = nlohmann::json::parse(fixed.out);
+        EXPECT_FALSE(k["sameHalves"].get<bool>()) << "following the notice recolours the screen";
+        for (const auto& r : k["reasons"]) EXPECT_NE(r["reason"], c.reason);
+        EXPECT_EQ(fixed.err.find("the two halves are the same"), std::string::npos) << fixed.err;
+    }
+}
+
+// What shows although the screen changed: an app's override file in place of
+// the settings, and light greys kept because they share the primary's hue.
+TEST_F(PreviewCommandTest, OverridesAndColoursKeptForTheirHueAreSaid) {
+    ASSERT_EQ(runTool({"presets", "--root", root(), "save", "Ocean"}).status, 0);
+    auto use = runTool({"override", "--root", root(), "use", "Ocean", "--app", "Messages"});
+    ASSERT_EQ(use.status, 0) << use.err;
+    const std::string out = (dir_.path() / "o.png").string();
+    auto messages = runTool({"preview", "--root", root(), "--app", "com.apple.MobileSMS", "-o", out, "--json"});
+    ASSERT_EQ(messages.status, 0) << messages.err;
+    auto j = nlohmann::json::parse(messages.out);
+    ASSERT_FALSE(j["reasons"].empty());
+    EXPECT_EQ(j["reasons"][0]["reason"], "override");
+    EXPECT_NE(messages.err.find("takes its colours from its override file (preset \"Ocean\")"), std::string::npos)
+        << messages.err;
+
+    // #2a2a9c has the hue of the grouped background #efeff4 (red equals green,
+    // blue above): the background stays grey. The default primary's hue differs.
+    auto blue = runTool({"preview", "--root", root(), "--primary", "#2a2a9c", "-o", out, "--json"});
+    ASSERT_EQ(blue.status, 0) << blue.err;
+    auto b = nlohmann::json::parse(blue.out);
+    ASSERT_EQ(b["reasons"].size(), 1u) << b["reasons"];
+    EXPECT_EQ(b["reasons"][0]["reason"], "keptHue");
+    EXPECT_NE(b["reasons"][0]["text"].get<std::string>().find("#efeff4"), std::string::npos);
+    EXPECT_NE(blue.err.find("#efeff4 keeps its colour"), std::string::npos) << blue.err;
+    auto plain = runTool({"preview", "--root", root(), "-o", out, "--json"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_TRUE(nlohmann::json::parse(plain.out)["reasons"].empty()) << plain.out;
+    EXPECT_EQ(plain.err, "");
+}
+
+// Without --root the preview shows the user's own device, settings and
+// overrides, on a copy it never writes back; --fresh and a first run on a
+// machine without a device show the default settings.
+TEST_F(PreviewCommandTest, WithoutARootTheUsersOwnDeviceIsPreviewedOnACopy) {
+    const std::filesystem::path data = dir_.path() / "data";
+    const std::string env = "XDG_DATA_HOME=" + shellQuote(data.string()) + " ";
+    const std::string out = (dir_.path() / "own.png").string();
+    auto primaryOf = [&](const std::vector<std::string>& args) {
+        auto run = runTool(args, env);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return std::pair{nlohmann::json::parse(run.out)["palette"]["primary"]["hex"].get<std::string>(), run.err};
+    };
+    auto [first, firstErr] = primaryOf({"preview", "-o", out, "--json"});
+    EXPECT_EQ(first, "#10b6ec");
+    EXPECT_EQ(firstErr, "");
+    EXPECT_FALSE(std::filesystem::exists(data / "tintara/device")) << "a preview makes no device of the user's";
+
+    ASSERT_EQ(runTool({"settings", "set", "primary", "#2e7d32"}, env).status, 0);
+    auto listing = [&] {
+        std::vector<std::string> files;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(data / "tintara/device"))
+            files.push_back(e.path().string() + (e.is_regular_file() ? " " + std::to_string(e.file_size()) : ""));
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const auto before = listing();
+    auto [own, ownErr] = primaryOf({"preview", "-o", out, "--json"});
+    EXPECT_EQ(own, "#2e7d32");
+    EXPECT_NE(ownErr.find("previewing your device at " + (data / "tintara/device").string()), std::string::npos)
+        << ownErr;
+    EXPECT_EQ(listing(), before) << "the user's device is left as it was";
+    auto [fresh, freshErr] = primaryOf({"preview", "--fresh", "-o", out, "--json"});
+    EXPECT_EQ(fresh, "#10b6ec");
+    EXPECT_EQ(freshErr, "");
+    EXPECT_EQ(runTool({"preview", "--fresh", "--root", root(), "-o", out}, env).status, 2);
+}
+
+// --app takes what people type: any case, or the app's name, with a notice;
+// a name that matches nothing is a usage error naming the closest apps.
+TEST_F(PreviewCommandTest, AppsNamedLooselyAreFoundOrTheClosestAreListed) {
+    const std::vector<std::tuple<std::string, std::string, bool>> cases = {
+        {"com.apple.MobileSMS", "com.apple.MobileSMS", false},
+        {"com.apple.mobilesms", "com.apple.MobileSMS", true},
+        {"Messages", "com.apple.MobileSMS", true},
+        {"app store", "com.apple.AppStore", true},
+        {"com.apple.springboard", "com.apple.springboard", false},
+        {"SpringBoard", "com.apple.springboard", true},
+    };
+    for (const auto& [typed, id, notice] : cases) {
+        auto run = runTool({"explain", "--root", root(), "--app", typed, "--json"});
+        ASSERT_EQ(run.status, 0) << typed << ": " << run.err;
+        EXPECT_EQ(nlohmann::json::parse(run.out)["bundleIdentifier"], id) << typed;
+        if (notice)
+            EXPECT_NE(run.err.find("tintara: notice: --app " + typed + " read as " + id), std::string::npos) << run.err;
+        else
+            EXPECT_EQ(run.err, "") << typed;
+    }
+    auto none = runTool({"explain", "--root", root(), "--app", "Mesages"});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("no installed app matches --app Mesages; closest: com.apple.MobileSMS"), std::string::npos)
+        << none.err;
+
+    const std::string out = (dir_.path() / "m.png").string();
+    auto messages = runTool({"preview", "--root", root(), "--app", "Messages", "-o", out, "--json"});
+    ASSERT_EQ(messages.status, 0) << messages.err;
+    auto j = nlohmann::json::parse(messages.out);
+    EXPECT_EQ(j["app"], "com.apple.MobileSMS");
+    EXPECT_EQ(messages.err.find("no scene of its own"), std::string::npos) << "Messages' own scene runs";
+    auto sb = runTool({"preview", "--root", root(), "--app", "com.apple.springboard", "-o", out});
+    EXPECT_EQ(sb.status, 0);
+    EXPECT_EQ(sb.err, "") << "SpringBoard is an installed app";
 }
 
 }  // namespace

@@ -95,6 +95,11 @@ TEST_F(ThemeFileTest, ExportThenImportOnAFreshDeviceGivesTheSameFiles) {
     auto again = runTool({"import", theme().string(), "--root", target(), "--json"});
     const nlohmann::json againChanges = nlohmann::json::parse(again.out)["changes"];
     for (const auto& c : againChanges) EXPECT_EQ(c["action"], "unchanged") << c["path"];
+    auto againDry = runTool({"import", theme().string(), "--root", target(), "--dry-run"});
+    EXPECT_NE(againDry.out.find("unchanged  /var/mobile/Library/Preferences/com.quillmere.Tintara2.plist\n"),
+              std::string::npos)
+        << againDry.out;
+    EXPECT_EQ(againDry.out.find("would unchanged"), std::string::npos) << againDry.out;
 
     // What the tweak shows in WhatsApp on the new device is the override's colours.
     auto explain = runTool({"explain", "--root", target(), "--app", "net.whatsapp.WhatsApp", "--json"});
@@ -143,10 +148,24 @@ TEST_F(ThemeFileTest, ADamagedFileChangesNothing) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << d.name << ": " << run.err;
         EXPECT_EQ(snapshot(target()), before) << d.name;
     }
-    for (const char* text : {"", "{", "{\"format\": \"tintara-theme\", \"version\": 1", "\xff\xfe"}) {
+    // Text that is not JSON: where it broke as an editor counts (line, column of
+    // the character, one past the end for text that stops short), not the
+    // parser's internal names.
+    const std::pair<const char*, const char*> broken[] = {
+        {"", "line 1, column 1"},
+        {"{", "line 1, column 2"},
+        {"{\"format\": \"tintara-theme\", \"version\": 1", "line 1, column 41"},
+        {"\xff\xfe", "line 1, column 1"},
+        {"{\n  \"format\": \"tintara-theme\",\n  \"version\": 1,,\n}", "line 3, column 16"},
+        {"{\"name\": \"Caf\xc3\xa9\" x}", "line 1, column 17"},
+    };
+    for (const auto& [text, where] : broken) {
         const auto file = dir_.path() / "broken.json";
         { std::ofstream(file) << text; }
-        EXPECT_EQ(runTool({"import", file.string(), "--root", target()}).status, 1) << text;
+        auto run = runTool({"import", file.string(), "--root", target()});
+        EXPECT_EQ(run.status, 1) << text;
+        EXPECT_NE(run.err.find("is not JSON: " + std::string(where) + ": "), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("json.exception"), std::string::npos) << run.err;
     }
     EXPECT_EQ(runTool({"import", dir_.path().string(), "--root", target()}).status, 1) << "a folder";
     EXPECT_EQ(runTool({"import", (dir_.path() / "none.json").string(), "--root", target()}).status, 1);

@@ -64,6 +64,12 @@ TEST_F(TweakCommandsTest, ExplainReportsTheProcessAndItsGroups) {
     EXPECT_EQ(sb["groups"][0]["active"], 10);
     EXPECT_EQ(sb["groups"][0]["rows"], 10);
     EXPECT_EQ(sb["groups"][2]["installed"], false) << "no toolkit group in an excluded SpringBoard";
+    EXPECT_TRUE(out["reasons"].empty()) << out["reasons"];
+    ASSERT_EQ(sb["reasons"].size(), 1u) << sb["reasons"];
+    EXPECT_EQ(sb["reasons"][0]["reason"], "springboardExcluded");
+    EXPECT_NE(sb["reasons"][0]["text"].get<std::string>().find(
+                  "`tintara settings --root " + root() + " set DisabledApp-com.apple.springboard false` includes it"),
+              std::string::npos);
 
     ASSERT_EQ(runTool({"settings", "--root", root(), "set", "DisabledApp-com.apple.springboard", "no"}).status, 0);
     sb = json({"explain", "--root", root(), "--app", "com.apple.springboard", "--json"});
@@ -99,6 +105,18 @@ TEST_F(TweakCommandsTest, SettingsAreTypedValidatedAndKeepOtherKeys) {
     EXPECT_NE(get.out.find("primary = #10b6ec  (default)"), std::string::npos) << get.out;
     EXPECT_NE(runTool({"settings", "--root", root(), "get"}).out.find("statusBarStyle = 4\n"), std::string::npos);
 
+    // A value the pane's list does not offer is stored as typed (the tweak reads
+    // any integer), with the values the pane offers named; offered ones are quiet.
+    auto odd = runTool({"settings", "--root", root(), "set", "statusBarStyle", "9"});
+    ASSERT_EQ(odd.status, 0) << odd.err;
+    EXPECT_NE(odd.err.find("notice: the pane offers statusBarStyle only as 0 Dark, 1 Light, 2 Automatic, 3 Secondary "
+                           "Colour, 4 Text Colour; 9 is stored as typed"),
+              std::string::npos)
+        << odd.err;
+    EXPECT_EQ(ns::readPlistHost(settingsFile())->at("statusBarStyle"), ns::Value(9));
+    auto offered = runTool({"settings", "--root", root(), "set", "statusBarStyle", "4"});
+    EXPECT_EQ(offered.err, "");
+
     // The change reaches the tweak: explain now sees the new start-up value.
     EXPECT_EQ(json({"explain", "--root", root(), "--app", "com.example.notes", "--json"})["statusBarStyle"], 4);
 }
@@ -130,8 +148,8 @@ TEST_F(TweakCommandsTest, LaunchImageFollowsTheSplashSwitch) {
     EXPECT_EQ(replaced["rgba"][3], 1.0);
 
     auto missing = runTool({"launch-image", "--root", root(), "--app", "com.example.absent", "--json"});
-    EXPECT_NE(missing.status, 0);
-    EXPECT_NE(missing.err.find("no app with bundle identifier"), std::string::npos);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("no installed app matches --app com.example.absent"), std::string::npos) << missing.err;
 }
 
 }  // namespace

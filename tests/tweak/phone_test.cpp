@@ -66,9 +66,9 @@ TEST_F(PhoneTest, KeypadPartsTakeThePalette) {
     EXPECT_TRUE(viewOf(dimming).hidden);
     EXPECT_EQ(viewOf(dimming).alpha, 0.0);
 
-    // The bottom bar button's colour is sent through the view rules, which make
-    // it primary; an exempt button shows the colour the row sends.
-    EXPECT_EQ(viewOf(msg::callButton(dialer)).backgroundColor.get(), palette().primary.get());
+    // The dialer makes its call button green before adding it; the colour the
+    // row sends when it is added comes last, and the view rules keep it (dark).
+    EXPECT_TRUE(sameColour(viewOf(msg::callButton(dialer)).backgroundColor, colour::darken(palette().secondary, 20)));
     Id exempt = ui::makeView("TPSuperBottomBarButton");
     msg::setTag(exempt, tintara::kExemptTag);
     msg::addSubview(root, exempt);

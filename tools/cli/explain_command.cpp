@@ -6,6 +6,7 @@
 #include "tools/cli/commands.h"
 #include "tools/device/colour_json.h"
 #include "tools/device/device.h"
+#include "tools/engine/why_unchanged.h"
 #include "tweak/core/state.h"
 #include "tweak/startup/registry.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 int runExplain(const std::string& root, const std::string& app, bool json) {
     auto device = openDevice(deviceRoot(root));
-    platform::Process& p = device->launch(bundleArgument(app));
+    platform::Process& p = device->launch(matchApp(device->root(), app));
     platform::Process::Scope scope(p);
     tintara::State* st = tintara::stateOrNull();
     if (!st) {
@@ -38,6 +39,10 @@ int runExplain(const std::string& root, const std::string& app, bool json) {
     }
     out["statusBarStyle"] = st->statusBarStyle;
     out["colorMessages"] = st->colorMessages;
+    const std::vector<scene::Reason> reasons =
+        scene::processReasons(root.empty() ? "tintara settings" : "tintara settings --root " + root);
+    out["reasons"] = nlohmann::json::array();
+    for (const scene::Reason& r : reasons) out["reasons"].push_back({{"reason", r.code}, {"text", r.text}});
     out["groups"] = nlohmann::json::array();
     for (const tintara::GroupInfo& g : tintara::hookGroups()) {
         const tintara::GroupReport& r = st->groups.at(static_cast<std::size_t>(g.group));
@@ -70,6 +75,8 @@ int runExplain(const std::string& root, const std::string& app, bool json) {
     for (const auto& g : out["groups"])
         std::printf("%-14s %-7s %d / %d\n", g["name"].get<std::string>().c_str(),
                     g["installed"].get<bool>() ? "held" : "-", g["active"].get<int>(), g["rows"].get<int>());
+    if (!reasons.empty()) std::cout << "\nnotes\n";
+    for (const scene::Reason& r : reasons) std::cout << "  " << r.text << "\n";
     return 0;
 }
 
@@ -79,7 +86,7 @@ const CommandRegistration kExplain([](CLI::App& app) {
     auto bundle = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
     addRootOption(cmd, *root);
-    cmd->add_option("--app", *bundle, "Bundle identifier of the process, or 'none'")->required();
+    cmd->add_option("--app", *bundle, "App of the process (bundle identifier or name), or 'none'")->required();
     cmd->add_flag("--json", *json, "Print one JSON object");
     cmd->callback([=] { setExitCode(runExplain(*root, *bundle, *json)); });
 });

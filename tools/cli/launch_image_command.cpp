@@ -11,8 +11,11 @@
 namespace tools {
 namespace {
 
-int runLaunchImage(const std::string& root, const std::string& app, bool json) {
+int runLaunchImage(const std::string& root, const std::string& typed, bool json) {
     auto device = openDevice(deviceRoot(root));
+    const std::optional<std::string> named = matchApp(device->root(), typed);
+    if (!named) throw UsageError("--app none names no app; give the app being launched");
+    const std::string& app = *named;
     platform::Process& sb = device->launch(std::string(springboard::kBundleIdentifier));
     platform::Process::Scope scope(sb);
     rt::Id application = springboard::applicationWithDisplayIdentifier(app);
@@ -48,7 +51,7 @@ const CommandRegistration kLaunchImage([](CLI::App& app) {
     auto bundle = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
     addRootOption(cmd, *root);
-    cmd->add_option("--app", *bundle, "Bundle identifier of the app being launched")->required();
+    cmd->add_option("--app", *bundle, "The app being launched: bundle identifier or name")->required();
     cmd->add_flag("--json", *json, "Print one JSON object");
     cmd->callback([=] { setExitCode(runLaunchImage(*root, *bundle, *json)); });
 });

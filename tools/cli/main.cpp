@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "tools/cli/commands.h"
+#include "tools/device/device.h"
 
 #ifndef TINTARA_VERSION
 #define TINTARA_VERSION "unknown"
@@ -57,6 +58,9 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         return usageError(app, e, argc, argv);
+    } catch (const tools::AppNotFound& e) {
+        std::cerr << "tintara: " << e.what() << "\n";
+        return tools::kExitUsage;
     } catch (const tools::UsageError& e) {
         std::cerr << "tintara: " << e.what() << "\n";
         return tools::kExitUsage;

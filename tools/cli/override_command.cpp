@@ -18,7 +18,8 @@ namespace {
 int run(const std::string& root, const std::string& verb, const std::string& preset, const std::string& app,
         bool json) {
     PaneDriver pane(root);
-    PaneOutcome o = overrideAction(pane, verb, preset, app);
+    const std::string named = app.empty() ? app : matchApp(pane.device().root(), app).value_or(app);
+    PaneOutcome o = overrideAction(pane, verb, preset, named);
     std::cout << (json ? o.json.dump(2) + "\n" : o.text);
     return 0;
 }
@@ -34,9 +35,9 @@ const CommandRegistration kOverride([](CLI::App& app) {
     auto* list = cmd->add_subcommand("list", "The apps with an override and its preset");
     auto* use = cmd->add_subcommand("use", "Give an app a preset's colours");
     use->add_option("PRESET", *preset, "Preset name")->required();
-    use->add_option("--app", *bundle, "Bundle identifier of the app")->required();
+    use->add_option("--app", *bundle, "The app: bundle identifier or name")->required();
     auto* clear = cmd->add_subcommand("clear", "Remove an app's override");
-    clear->add_option("--app", *bundle, "Bundle identifier of the app")->required();
+    clear->add_option("--app", *bundle, "The app: bundle identifier or name")->required();
     auto go = [=](const char* verb) {
         return [=] {
             try {

@@ -18,20 +18,18 @@
 namespace tools {
 namespace {
 
-scene::Scene chooseScene(const std::string& sceneFile, const std::string& app) {
+scene::Scene chooseScene(const std::string& sceneFile, const std::optional<std::string>& app, bool appGiven) {
     if (!sceneFile.empty()) return scene::sceneNamed(sceneFile);
-    if (!app.empty()) return scene::builtinSceneForApp(bundleArgument(app));
+    if (appGiven) return scene::builtinSceneForApp(app);
     return scene::builtinScene("generic");
 }
 
-// Says when the app asked for is not installed, or has no scene of its own.
-void noticeAboutApp(const scene::Scene& sc, const std::string& app, const std::filesystem::path& root) {
-    if (app.empty() || app == "none") return;
-    if (!platform::bundlePathForIdentifier(root, app))
-        std::cerr << "tintara: notice: " << app << " is not installed on the device; its process starts all the same\n";
+// Says when the app asked for has no scene of its own.
+void noticeAboutScene(const scene::Scene& sc, const std::optional<std::string>& app) {
+    if (!app) return;
     const auto own = sc.json.find("app");
-    if (own == sc.json.end() || !own->is_string() || own->get<std::string>() != app)
-        std::cerr << "tintara: notice: " << app << " has no scene of its own; the generic scene runs in its process\n";
+    if (own == sc.json.end() || !own->is_string() || own->get<std::string>() != *app)
+        std::cerr << "tintara: notice: " << *app << " has no scene of its own; the generic scene runs in its process\n";
 }
 
 // The lines of text the contrast check found below 4.5:1, with where they lie
@@ -49,10 +47,16 @@ nlohmann::json checkJson(const scene::Preview& p) {
     return {{"lowContrast", low}};
 }
 
+nlohmann::json reasonsJson(const std::vector<scene::Reason>& reasons) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const scene::Reason& r : reasons) out.push_back({{"reason", r.code}, {"text", r.text}});
+    return out;
+}
+
 struct PreviewArgs {
     std::string root, app, sceneFile, output, fromImage;
     std::string primary, secondary, text;
-    bool json = false, check = false;
+    bool json = false, check = false, fresh = false;
 };
 
 int runPreview(const PreviewArgs& a) {
@@ -82,23 +86,40 @@ int runPreview(const PreviewArgs& a) {
         }
     }
     try {
-        scene::Scene sc = chooseScene(a.sceneFile, a.app);
-        // With no device named, a fresh one with the default settings, kept in
-        // a temporary folder for this run only.
-        // Nothing of it outlives the run, so its files are written without fsync.
+        // The device: the one named; else the user's own when there is one,
+        // previewed on a private copy; else (or with --fresh) a fresh one with
+        // the default settings, kept in a temporary folder for this run only.
+        // Nothing of a temporary device outlives the run, so its files are
+        // written without fsync.
         std::optional<TemporaryFolder> fresh;
         std::optional<ns::ScratchFolder> scratch;
         std::filesystem::path root = a.root;
+        scene::PreviewOptions options;
+        options.checkContrast = a.check;
+        if (!root.empty()) {
+            options.settingsCommand = "tintara settings --root " + root.string();
+        } else if (!a.fresh) {
+            const std::filesystem::path own = userDeviceRoot();
+            std::error_code ec;
+            if (std::filesystem::is_directory(own, ec)) {
+                root = own;
+                options.privateCopy = true;
+                std::cerr << "tintara: notice: previewing your device at " << own.string()
+                          << " (its settings and overrides, on a private copy); --fresh previews the default settings\n";
+            }
+        }
         if (root.empty()) {
             fresh.emplace("tintara-device", TempPlace::Memory);
             scratch.emplace(fresh->path());
             root = fresh->path() / "device";
         }
         openDevice(root);  // provisions a root that does not exist yet
-        noticeAboutApp(sc, a.app, root);
-        scene::Preview p = scene::makePreview(sc, root, colours, a.check);
-        for (const std::string& note : scene::paletteNotes(colours, p, sc.app, root))
-            std::cerr << "tintara: notice: " << note << "\n";
+        const std::optional<std::string> app = a.app.empty() ? std::nullopt : matchApp(root, a.app);
+        scene::Scene sc = chooseScene(a.sceneFile, app, !a.app.empty());
+        noticeAboutScene(sc, app);
+        scene::Preview p = scene::makePreview(sc, root, colours, options);
+        const std::vector<std::string> notes = scene::previewNotes(colours, p, sc.app, root);
+        for (const std::string& note : notes) std::cerr << "tintara: notice: " << note << "\n";
 
         std::filesystem::path out = a.output.empty() ? std::string("tintara-preview.png") : a.output;
         // The picture is drawn again by running the command again: written
@@ -120,7 +141,10 @@ int runPreview(const PreviewArgs& a) {
                            : nlohmann::json()},
                 {"before", p.reportBefore},
                 {"after", p.reportAfter},
-                {"check", p.checked ? checkJson(p) : nlohmann::json()}};
+                {"check", p.checked ? checkJson(p) : nlohmann::json()},
+                {"reasons", reasonsJson(p.reasons)},
+                {"sameHalves", p.sameHalves},
+                {"notes", notes}};
             std::cout << j.dump(2) << "\n";
         } else {
             std::cout << "wrote " << std::filesystem::absolute(out).string() << "\n";
@@ -130,6 +154,9 @@ int runPreview(const PreviewArgs& a) {
                           << "\n";
         }
         return 0;
+    } catch (const AppNotFound& e) {
+        std::cerr << "tintara: " << e.what() << "\n";
+        return kExitUsage;
     } catch (const scene::SceneError& e) {
         std::cerr << "tintara: " << e.what() << "\n";
         return 1;
@@ -142,11 +169,13 @@ int runPreview(const PreviewArgs& a) {
 const CommandRegistration kPreview([](CLI::App& app) {
     auto* cmd = app.add_subcommand("preview", "Draw a screen of an app without and with the recolouring, side by side");
     auto a = std::make_shared<PreviewArgs>();
-    cmd->add_option("--root", a->root,
-                    "Device root folder (created with default apps when missing); "
-                    "default: a fresh device with the default settings");
+    auto* rootOpt = cmd->add_option("--root", a->root,
+                                    "Device root folder (created with default apps when missing); default: your "
+                                    "device ($XDG_DATA_HOME/tintara/device) on a private copy, when it exists");
+    cmd->add_flag("--fresh", a->fresh, "Preview a fresh device with the default settings")->excludes(rootOpt);
     auto* appOpt =
-        cmd->add_option("--app", a->app, "Bundle identifier: its built-in scene, or the generic one run in it");
+        cmd->add_option("--app", a->app,
+                        "App (bundle identifier or name): its built-in scene, or the generic one run in it");
     cmd->add_option("--scene", a->sceneFile, "Scene to draw: a file (JSON), or the name of a built-in scene")
         ->excludes(appOpt);
     cmd->add_option("--primary", a->primary, "Primary colour to preview (\"#rrggbb\"), instead of the settings'");

@@ -12,6 +12,38 @@
 namespace tools {
 namespace {
 
+// The values the Tintara pane offers for key in its lists, with their titles
+// ("0 Dark, 1 Light, ..."), read from the pane's specifier list (the one the
+// tool installs on devices); nothing when the pane offers no list for it, or
+// the value is one of them. A value outside them is still stored (the tweak
+// reads any integer), with a notice.
+std::optional<std::string> offeredValues(const std::string& key, const ns::Value& value) {
+    const std::optional<ns::Dict> list =
+        ns::readPlistHost(std::filesystem::path(TINTARA_PREFS_RESOURCES) / "TintaraPreferences.plist");
+    const ns::Value* items = list ? ns::objectForKey(*list, "items") : nullptr;
+    if (!items || !items->array()) return std::nullopt;
+    for (const ns::Value& item : *items->array()) {
+        const ns::Dict* d = item.dict();
+        if (!d) continue;
+        const ns::Value* k = ns::objectForKey(*d, "key");
+        const ns::Value* values = ns::objectForKey(*d, "validValues");
+        const ns::Value* titles = ns::objectForKey(*d, "validTitles");
+        if (!k || !k->string() || *k->string() != key || !values || !values->array()) continue;
+        std::string offered;
+        bool found = false;
+        for (std::size_t i = 0; i < values->array()->size(); ++i) {
+            const ns::Value& v = (*values->array())[i];
+            if (describeValue(v) == describeValue(value)) found = true;
+            offered += (i ? ", " : "") + describeValue(v);
+            if (titles && titles->array() && i < titles->array()->size() && (*titles->array())[i].string())
+                offered += " " + *(*titles->array())[i].string();
+        }
+        if (found) return std::nullopt;
+        return offered;
+    }
+    return std::nullopt;
+}
+
 int runSettings(const std::string& root, const std::vector<std::string>& args) {
     auto device = openDevice(deviceRoot(root));
     // A process of the Settings app performs the change, as the pane does.
@@ -48,6 +80,9 @@ int runSettings(const std::string& root, const std::vector<std::string>& args) {
         }
         if (describeValue(*typed.value) != args.at(2))
             std::cerr << "tintara: notice: " << args.at(2) << " stored as " << describeValue(*typed.value) << "\n";
+        if (std::optional<std::string> offered = offeredValues(key, *typed.value))
+            std::cerr << "tintara: notice: the pane offers " << key << " only as " << *offered << "; "
+                      << describeValue(*typed.value) << " is stored as typed (the tweak reads any integer)\n";
         change.set.emplace_back(key, *typed.value);
     } else {
         if (!keyType(key)) {

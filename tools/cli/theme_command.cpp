@@ -67,7 +67,8 @@ int runImport(const std::string& file, const std::string& root, bool dryRun, boo
             std::cout << out.dump(2) << "\n";
         } else {
             for (const auto& c : changes)
-                std::cout << (dryRun ? "would " : "") << c.action << "  " << c.path << "\n";
+                std::cout << (dryRun && c.action != "unchanged" ? "would " : "") << c.action << "  " << c.path
+                          << "\n";
             if (changes.empty()) std::cout << "the theme holds nothing to import\n";
             if (!dryRun) std::cout << "posted com.quillmere.Tintara.settingsChanged\n";
         }

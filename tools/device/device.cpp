@@ -1,5 +1,7 @@
 #include "tools/device/device.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -28,8 +30,7 @@ CLI::Option* addRootOption(CLI::App* cmd, std::string& root) {
                            "device in $XDG_DATA_HOME/tintara/device)");
 }
 
-std::filesystem::path deviceRoot(const std::string& given) {
-    if (!given.empty()) return given;
+std::filesystem::path userDeviceRoot() {
     std::filesystem::path base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         base = xdg;
@@ -38,13 +39,79 @@ std::filesystem::path deviceRoot(const std::string& given) {
     } else {
         throw std::runtime_error("no --root given and neither XDG_DATA_HOME nor HOME is set");
     }
-    std::filesystem::path root = base / "tintara" / "device";
+    return base / "tintara" / "device";
+}
+
+std::filesystem::path deviceRoot(const std::string& given) {
+    if (!given.empty()) return given;
+    std::filesystem::path root = userDeviceRoot();
     std::error_code ec;
     if (!std::filesystem::exists(root, ec)) {
         std::filesystem::create_directories(root.parent_path(), ec);
         std::cerr << "tintara: made a new simulated device at " << root.string() << " (use --root to choose another)\n";
     }
     return root;
+}
+
+namespace {
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Edits (insertions, deletions, substitutions) that turn a into b.
+std::size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
+std::optional<std::string> matchApp(const std::filesystem::path& root, const std::string& app) {
+    if (app == "none") return std::nullopt;
+    std::vector<platform::InstalledApp> apps = platform::installedApps(root);
+    apps.insert(apps.begin(), platform::InstalledApp{"SpringBoard", "com.apple.springboard", "SpringBoard", 0});
+    for (const platform::InstalledApp& a : apps)
+        if (a.bundleIdentifier == app) return a.bundleIdentifier;
+    const std::string wanted = lower(app);
+    std::vector<const platform::InstalledApp*> found;
+    for (const platform::InstalledApp& a : apps)
+        if (lower(a.bundleIdentifier) == wanted) found.push_back(&a);
+    if (found.empty())
+        for (const platform::InstalledApp& a : apps)
+            if (lower(a.displayName) == wanted || lower(a.name) == wanted) found.push_back(&a);
+    if (found.size() == 1) {
+        std::cerr << "tintara: notice: --app " << app << " read as " << found[0]->bundleIdentifier << " ("
+                  << found[0]->displayName << ")\n";
+        return found[0]->bundleIdentifier;
+    }
+    std::string list;
+    if (found.size() > 1) {
+        for (const platform::InstalledApp* a : found) list += (list.empty() ? "" : ", ") + a->bundleIdentifier;
+        throw AppNotFound("--app " + app + " names more than one app: " + list);
+    }
+    // The closest identifiers, by the edits that separate them from what was
+    // typed (or from the app's name, whichever is fewer).
+    std::vector<std::pair<std::size_t, std::string>> ranked;
+    for (const platform::InstalledApp& a : apps)
+        ranked.emplace_back(std::min(editDistance(wanted, lower(a.bundleIdentifier)),
+                                     editDistance(wanted, lower(a.displayName))),
+                            a.bundleIdentifier);
+    std::sort(ranked.begin(), ranked.end());
+    for (std::size_t i = 0; i < ranked.size() && i < 3; ++i) list += (i ? ", " : "") + ranked[i].second;
+    throw AppNotFound("no installed app matches --app " + app + "; closest: " + list +
+                     " (tintara list apps lists them all)");
 }
 
 std::optional<std::string> bundleArgument(const std::string& app) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/host/process.h"
@@ -25,6 +26,20 @@ CLI::Option* addRootOption(CLI::App* cmd, std::string& root);
 // ~/.local/share/tintara/device), announced once on standard error when it is
 // first made.
 std::filesystem::path deviceRoot(const std::string& given);
+// Where the user's own device lives, whether or not it exists yet.
+std::filesystem::path userDeviceRoot();
+
+// The app an --app argument names on the device at root: a bundle identifier
+// of an installed app or SpringBoard as typed; else one that matches it but
+// for case, or by the app's name ("Messages"), with a notice on standard
+// error; "none" for a process without a bundle identifier (nothing). Throws
+// AppNotFound naming the closest identifiers when nothing matches (a usage
+// error: exit status 2).
+class AppNotFound : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+std::optional<std::string> matchApp(const std::filesystem::path& root, const std::string& app);
 
 // The built tweak library this tool was built with.
 std::filesystem::path tweakLibrary();

@@ -1,9 +1,11 @@
 #include "tools/engine/preview.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <tuple>
 
+#include "colour/colour_math.h"
 #include "colour/components.h"
 #include "layout/device_layout.h"
 #include "platform/foundation/files.h"
@@ -51,11 +53,43 @@ struct Screenshot {
     std::optional<std::string> primary, secondary, text;
     double rgba[3][4] = {};  // primary, secondary, text
     std::vector<render::DrawnText> texts;
+    // Without the tweak: the screen's light backgrounds. With it: the reasons
+    // that hold in the process, and the hues the keep test compares with when
+    // the background rule works there.
+    std::vector<LightBackground> light;
+    std::vector<Reason> reasons;
+    std::optional<std::pair<float, float>> keptHues;
 };
+
+// The screen shows an app's launch image as SpringBoard gives it.
+bool showsLaunchImage(const Scene& scene) {
+    const auto steps = scene.json.find("steps");
+    if (steps == scene.json.end() || !steps->is_array()) return false;
+    for (const nlohmann::json& step : *steps) {
+        const auto send = step.find("send");
+        if (send != step.end() && send->is_string() && send->get<std::string>().starts_with("_defaultPNG")) return true;
+    }
+    return false;
+}
+
+bool samePixels(cairo_surface_t* a, cairo_surface_t* b) {
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    if (w != cairo_image_surface_get_width(b) || h != cairo_image_surface_get_height(b)) return false;
+    const int sa = cairo_image_surface_get_stride(a), sb = cairo_image_surface_get_stride(b);
+    const unsigned char* pa = cairo_image_surface_get_data(a);
+    const unsigned char* pb = cairo_image_surface_get_data(b);
+    if (!pa || !pb) return false;
+    for (int y = 0; y < h; ++y)
+        if (std::memcmp(pa + y * sa, pb + y * sb, static_cast<std::size_t>(w) * 4) != 0) return false;
+    return true;
+}
 
 // recordTexts: also note each line of text drawn and the colour under it (for
 // the contrast check; finding the colour under each line has a cost).
-Screenshot shoot(platform::Device& device, const Scene& scene, bool inject, bool recordTexts) {
+Screenshot shoot(platform::Device& device, const Scene& scene, bool inject, bool recordTexts,
+                 const PreviewOptions& options) {
     platform::Process& process = device.launch(scene.app, inject);
     platform::Process::Scope scope(process);
     Screenshot shot;
@@ -68,6 +102,11 @@ Screenshot shoot(platform::Device& device, const Scene& scene, bool inject, bool
         shot.image = render::renderScreen(run.root, scene.screen);
     }
     shot.report = std::move(run.report);
+    if (!inject) shot.light = lightBackgrounds(run.root.get());
+    if (inject) shot.reasons = processReasons(options.settingsCommand, showsLaunchImage(scene));
+    if (tintara::State* st = tintara::stateOrNull();
+        inject && st && st->enabled && !st->palette.empty() && !st->isSpringBoard && !st->bundleWithoutBackgroundRule)
+        shot.keptHues = {colour::getHue(st->palette.primary), colour::getHue(st->palette.secondary)};
     if (tintara::State* st = tintara::stateOrNull(); st && !st->palette.empty()) {
         shot.primary = colourValueString(st->palette.primary);
         shot.secondary = colourValueString(st->palette.secondary);
@@ -109,12 +148,20 @@ std::string colourValueString(rt::id c) {
 
 Preview makePreview(const Scene& scene, const std::filesystem::path& root, const PaletteChoice& colours,
                     bool checkContrast) {
+    PreviewOptions options;
+    options.checkContrast = checkContrast;
+    return makePreview(scene, root, colours, options);
+}
+
+Preview makePreview(const Scene& scene, const std::filesystem::path& root, const PaletteChoice& colours,
+                    const PreviewOptions& options) {
+    const bool checkContrast = options.checkContrast;
     if (!std::filesystem::is_directory(root)) throw std::runtime_error("no device at " + root.string());
     std::optional<DeviceCopy> copy;
     std::filesystem::path deviceRoot = root;
-    if (colours.any()) {
+    if (colours.any() || options.privateCopy) {
         copy.emplace(root);
-        writeColours(copy->path(), colours);
+        if (colours.any()) writeColours(copy->path(), colours);
         deviceRoot = copy->path();
     }
 
@@ -126,13 +173,18 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
         for (auto [shot, inject] : {std::pair{&before, false}, std::pair{&after, true}}) {
             DeviceCopy half(deviceRoot);
             platform::Device device(half.path());
-            *shot = shoot(device, scene, inject, inject && checkContrast);
+            *shot = shoot(device, scene, inject, inject && checkContrast, options);
         }
     } else {
         platform::Device device(deviceRoot);
-        before = shoot(device, scene, false, false);
-        after = shoot(device, scene, true, checkContrast);
+        before = shoot(device, scene, false, false, options);
+        after = shoot(device, scene, true, checkContrast, options);
     }
+    p.reasons = std::move(after.reasons);
+    if (after.keptHues)
+        for (Reason& r : keptHueReasons(before.light, after.keptHues->first, after.keptHues->second))
+            p.reasons.push_back(std::move(r));
+    p.sameHalves = samePixels(before.image.get(), after.image.get());
     p.reportBefore = std::move(before.report);
     p.reportAfter = std::move(after.report);
     p.primary = after.primary;
@@ -217,6 +269,18 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
     p.before = std::move(before.image);
     p.after = std::move(after.image);
     return p;
+}
+
+std::vector<std::string> previewNotes(const PaletteChoice& asked, const Preview& p,
+                                      const std::optional<std::string>& app, const std::filesystem::path& root) {
+    std::vector<std::string> notes = paletteNotes(asked, p, app, root);
+    // An override and colours kept for their hue always explain what shows;
+    // a switch that is off explains halves that do not differ (SpringBoard's
+    // surfaces are recoloured even while SpringBoard itself is excluded).
+    for (const Reason& r : p.reasons)
+        if (p.sameHalves || r.code == "override" || r.code == "keptHue") notes.push_back(r.text);
+    if (p.sameHalves) notes.push_back(sameHalvesNote(p.reasons));
+    return notes;
 }
 
 std::vector<std::string> paletteNotes(const PaletteChoice& asked, const Preview& p, const std::optional<std::string>& app,

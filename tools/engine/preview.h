@@ -9,6 +9,7 @@
 
 #include "tools/engine/render/renderer.h"
 #include "tools/engine/scene.h"
+#include "tools/engine/why_unchanged.h"
 
 namespace scene {
 
@@ -32,6 +33,20 @@ struct Preview {
     // outlined in the picture.
     std::vector<render::DrawnText> lowContrast;
     bool checked = false;
+    // Why the tweak leaves the screen, or part of it, as the app drew it
+    // (see why_unchanged.h), and whether the two halves are the very same pixels.
+    std::vector<Reason> reasons;
+    bool sameHalves = false;
+};
+
+// How a preview is made beyond its colours.
+struct PreviewOptions {
+    bool checkContrast = false;
+    // Run on a private copy of the device even without colours chosen, so
+    // that not even the tweak's folders are made on it (the user's own device).
+    bool privateCopy = false;
+    // How the reasons tell the user to change a setting on this device.
+    std::string settingsCommand = "tintara settings";
 };
 
 // Runs scene on the device rooted at root (which must exist). With colours
@@ -41,6 +56,14 @@ struct Preview {
 // and std::runtime_error for a device that cannot be used.
 Preview makePreview(const Scene& scene, const std::filesystem::path& root, const PaletteChoice& colours,
                     bool checkContrast = false);
+Preview makePreview(const Scene& scene, const std::filesystem::path& root, const PaletteChoice& colours,
+                    const PreviewOptions& options);
+
+// Every note of a preview for people, in order: the palette notes, the
+// reasons (a switch that is off only when the halves do not differ), and the
+// note on halves that do not differ.
+std::vector<std::string> previewNotes(const PaletteChoice& asked, const Preview& preview,
+                                      const std::optional<std::string>& app, const std::filesystem::path& root);
 
 // Where the Palette the tweak resolved differs from the colours asked for, one
 // sentence each: hidden by the app's override file, or normalised (a hue of

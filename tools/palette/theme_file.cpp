@@ -349,8 +349,27 @@ Theme readThemeFile(const std::filesystem::path& file) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(*bytes);
-    } catch (const nlohmann::json::exception& e) {
-        throw ThemeError(file.string() + " is not JSON (" + e.what() + ")");
+    } catch (const nlohmann::json::parse_error& e) {
+        // Where it broke, as an editor counts: line and column of the byte.
+        // e.byte counts from 1 and may lie one past the end (input that stops short).
+        const std::size_t before = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, bytes->size());
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i < before; ++i) {
+            if ((*bytes)[i] == '\n') {
+                ++line;
+                column = 1;
+            } else if ((static_cast<unsigned char>((*bytes)[i]) & 0xc0) != 0x80) {
+                ++column;  // UTF-8 continuation bytes belong to the character before
+            }
+        }
+        // The parser's own words after its "[json.exception...] parse error at ...: " prefix.
+        std::string reason = e.what();
+        if (const std::size_t p = reason.find("parse error"); p != std::string::npos) {
+            const std::size_t colon = reason.find(": ", p);
+            reason = colon == std::string::npos ? std::string("malformed") : reason.substr(colon + 2);
+        }
+        throw ThemeError(file.string() + " is not JSON: line " + std::to_string(line) + ", column " +
+                         std::to_string(column) + ": " + reason);
     }
     return parseTheme(doc);
 }

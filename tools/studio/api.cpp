@@ -256,7 +256,9 @@ json Api::preview(const json& in) {
     const scene::PaletteChoice colours = coloursOf(in);
     const std::optional<std::string> app = appOf(in, root_);
     const scene::Scene sc = app ? scene::builtinSceneForApp(app) : scene::builtinScene("generic");
-    const scene::Preview p = scene::makePreview(sc, root_, colours);
+    scene::PreviewOptions options;
+    if (root_ != tools::userDeviceRoot()) options.settingsCommand = "tintara settings --root " + root_.string();
+    const scene::Preview p = scene::makePreview(sc, root_, colours, options);
     json palette = nullptr, contrast = nullptr;
     if (p.primary) {
         palette = {{"primary", tools::colourValueJson(*p.primary)},
@@ -278,7 +280,7 @@ json Api::preview(const json& in) {
             {"after", pngDataUrl(p.after.get())},
             {"palette", palette},
             {"contrast", contrast},
-            {"notes", scene::paletteNotes(colours, p, sc.app, root_)}};
+            {"notes", scene::previewNotes(colours, p, sc.app, root_)}};
 }
 
 json Api::deviceSwitches() {

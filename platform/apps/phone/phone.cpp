@@ -221,9 +221,13 @@ Id dialerInitWithFrame(id self, SEL, cg::CGRect frame) {
     Id dimming = part("_dimmingView", "UIView");
     msg::setBackgroundColor(dimming, ui::white(0, 0.4));
     msg::setAlpha(dimming, 0);
-    Id call = part("_callButton", "TPSuperBottomBarButton");
+    // The call button gets its green and glyph when it is made, before it is
+    // added, as on the device: the colour it is sent when added comes last.
+    Id call = newView(me, "TPSuperBottomBarButton", cg::CGRectZero);
     msg::setBackgroundColor(call, ui::rgba(0.298, 0.851, 0.392));
     msg::setImage_forState(call, handsetGlyph(), ui::UIControlStateNormal);
+    rt::setIvarObject(me, "_callButton", call);
+    msg::addSubview(me, call);
     Id del = part("_deleteButton", "TPButton");
     msg::setImage_forState(del, deleteGlyph(), ui::UIControlStateNormal);
     return me;

@@ -79,7 +79,25 @@ void drawNavigationTitle(Painter& p, rt::id view, const cg::CGRect& bounds) {
             style.bold = name.find("Bold") != std::string::npos || name.find("Medium") != std::string::npos;
         }
     }
-    p.text(title, bounds, colour, style);
+    // Centred on the bar when it fits between the back button's text and the
+    // right button, else moved into that space, and cut short only when the
+    // space itself is too narrow (the item views' frames are not the limit).
+    const double barWidth = msg::bounds(bar).size.width;
+    const cg::CGRect own = msg::frame(view);
+    double left = 8, right = barWidth - 8;
+    for (const rt::Id& sub : msg::subviews(bar)) {
+        const cg::CGRect f = msg::frame(sub);
+        if (isKind(sub, "UINavigationItemButtonView")) {
+            const std::string back = msg::title(itemOf(sub)).value_or("");
+            left = std::max(left, f.origin.x + 22 + p.textWidth(back.empty() ? "Back" : back, TextStyle{17, false}) + 8);
+        } else if (isKind(sub, "UINavigationButton")) {
+            right = std::min(right, f.origin.x - 4);
+        }
+    }
+    const double width = std::min(p.textWidth(title, style) + 1, std::max(right - left, 0.0));
+    const double x = std::clamp((barWidth - width) / 2, left, std::max(left, right - width));
+    style.align = TextStyle::Align::Left;
+    p.text(title, cg::CGRectMake(x - own.origin.x, 0, width, bounds.size.height), colour, style);
 }
 
 // The back button: a chevron and the title of the item below the top one, in

@@ -116,7 +116,7 @@ function showPalette(palette, notes) {
   s.replaceChildren(...keys.map((k) => swatch(k, palette ? palette[k] : null)));
   const n = $("notes");
   n.replaceChildren();
-  if (!palette) notes = ["the tweak is off in this app (switched off, or SpringBoard without its switch)"].concat(notes || []);
+  if (!palette && !(notes || []).length) notes = ["the tweak is off in this app (switched off, or SpringBoard without its switch)"].concat(notes || []);
   for (const text of notes || []) {
     const li = document.createElement("li");
     li.textContent = text.replace(/^--/, "");
