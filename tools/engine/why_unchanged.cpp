@@ -7,8 +7,8 @@
 
 #include "colour/components.h"
 #include "platform/foundation/files.h"
-#include "platform/uikit/uicolor.h"
-#include "platform/uikit/view.h"
+#include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/views/view.h"
 #include "tools/palette/contrast.h"
 #include "tweak/core/state.h"
 #include "tweak/settings/palette.h"
