@@ -76,7 +76,16 @@ SaveResult savePreset(const ns::Str& name, const ns::Dict& captured) {
     }
     const ns::Value* all = ns::objectForKey(*index, "All");
     if (all && !all->array()) return {SaveOutcome::IndexUnreadable, chosen};
-    if (!writeDict(captured, presetPath(chosen))) return {SaveOutcome::WriteFailed, chosen};
+    // What the preset's file held before, to put back when the index cannot
+    // take the new entry: no preset file without its index entry is left.
+    const std::string path = presetPath(chosen);
+    const bool existed = ns::fileExistsAtPath(path);
+    const std::optional<ns::Dict> previous = existed ? readDict(path) : std::nullopt;
+    if (!writeDict(captured, path)) return {SaveOutcome::WriteFailed, chosen};
+    auto undo = [&] {
+        if (!existed) ns::removeItemAtPath(path);
+        else if (previous) writeDict(*previous, path);
+    };
     // The index is read again under its lock, so that saves made meanwhile stay listed.
     const ns::UpdateResult result = ns::updateFile(kPresetIndexPath, [&](ns::Dict& current) {
         ns::Value* list = current.count("All") ? &current["All"] : nullptr;
@@ -87,6 +96,7 @@ SaveResult savePreset(const ns::Str& name, const ns::Dict& captured) {
         current["Preset"] = chosen;
         return true;
     });
+    if (result != ns::UpdateResult::Written) undo();
     switch (result) {
         case ns::UpdateResult::Written: return {SaveOutcome::Saved, chosen};
         case ns::UpdateResult::Declined:

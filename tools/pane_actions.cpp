@@ -13,6 +13,7 @@
 #include "platform/uikit/tables.h"
 #include "tools/device.h"
 #include "tools/scene/scene.h"
+#include "tools/scene/shown_text.h"
 #include "tweak/settings/settings_store.h"
 
 namespace tools {
@@ -61,8 +62,9 @@ std::string overrideLine(const nlohmann::json& o) {
            one("text") + ")";
 }
 
+// Not empty, no folder, and not something that reads as an option ("--root").
 bool safeIdentifier(const std::string& app) {
-    return !app.empty() && app.front() != '.' && app.find('/') == std::string::npos;
+    return !app.empty() && app.front() != '.' && app.front() != '-' && app.find('/') == std::string::npos;
 }
 
 void tapApp(PaneDriver& pane, rt::id overrides, const std::string& app, long button) {
@@ -70,7 +72,7 @@ void tapApp(PaneDriver& pane, rt::id overrides, const std::string& app, long but
     rt::Id table = msg::tableView(overrides);
     ui::tapRow(table, section, row);
     auto alert = pane.newestAlert();
-    if (!alert || !alert->title) throw PaneError("the override list showed no alert for " + app);
+    if (!alert || !alert->title) throw PaneError("the override list showed no alert for " + shownText(app));
     pane.answer(*alert->title, button);
 }
 
@@ -145,20 +147,25 @@ PaneOutcome overrideAction(PaneDriver& pane, const std::string& verb, const std:
             }
         if (out["overrides"].empty()) text = "no app has an override\n";
     } else if (verb == "use") {
-        if (!safeIdentifier(app)) throw PaneError("\"" + app + "\" is not a bundle identifier");
+        if (!safeIdentifier(app)) throw PaneError("\"" + shownText(app) + "\" is not a bundle identifier");
         rt::Id overrides = pane.openOverrides(preset);
         tapApp(pane, overrides, app, 1);
         out = describeOverride(pane, app);
-        if (out["preset"] != preset)
-            throw PaneError("the preset \"" + preset + "\" could not be read; nothing changed");
+        if (out["preset"] != preset) {
+            // The pane says nothing either way: a preset it can read means the
+            // override file could not be written.
+            if (presetFile(pane, preset))
+                throw PaneError("the override of " + shownText(app) + " could not be written; nothing changed");
+            throw PaneError("the preset \"" + shownText(preset) + "\" could not be read; nothing changed");
+        }
         text = app + " now uses " + overrideLine(out) + "\nit takes the colours the next time it starts\n";
     } else if (verb == "clear") {
-        if (!safeIdentifier(app)) throw PaneError("\"" + app + "\" is not a bundle identifier");
+        if (!safeIdentifier(app)) throw PaneError("\"" + shownText(app) + "\" is not a bundle identifier");
         const bool had = ns::fileExistsAtPath(overridePath(app));
         rt::Id overrides = pane.openOverrides("");
         tapApp(pane, overrides, app, 2);
         if (ns::fileExistsAtPath(overridePath(app)))
-            throw PaneError("the override of " + app + " could not be removed");
+            throw PaneError("the override of " + shownText(app) + " could not be removed");
         out = {{"app", app}, {"cleared", had}};
         text = had ? "cleared the override of " + app + "\n" : app + " had no override\n";
     } else {
