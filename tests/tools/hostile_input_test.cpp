@@ -282,6 +282,8 @@ TEST_F(HostileToolTest, ColoursOfAnyLengthAreRefusedInOneLine) {
         {"import", {"import", "--root", root(), themeFile.string()}, 1},
         {"import --dry-run", {"import", "--root", root(), "--dry-run", themeFile.string()}, 1},
         {"a scene's settings step", {"run", "--root", root(), "--scene", sceneFile.string()}, 1},
+        // Not a colour, but the same kind of fault: an identifier too long for a file name.
+        {"preview --app of 300 bytes", {"preview", "--root", root(), "--app", std::string(300, 'a')}, 2},
     };
     for (const Case& c : cases) {
         const auto run = runTool(c.args);
