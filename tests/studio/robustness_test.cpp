@@ -209,12 +209,12 @@ TEST_F(StudioRobustnessTest, SlowAndIdleClientsStallNoOneAndAreCutOff) {
     for (int i = 0; i < 40; ++i) {
         const int fd = connectTo(port(), "127.0.0.2");
         ASSERT_GE(fd, 0);
-        slow.push_back({fd, i < 32 ? partial : ""});
+        slow.push_back(Peer{fd, i < 32 ? partial : "", 0, {}, false, 0});
     }
     for (int i = 0; i < 200; ++i) {
         const int fd = connectTo(port());
         ASSERT_GE(fd, 0) << "connection " << i << " refused";
-        fast.push_back({fd, request("GET", "/studio.css")});
+        fast.push_back(Peer{fd, request("GET", "/studio.css"), 0, {}, false, 0});
     }
     for (Peer& p : fast) sendAll(p.fd, p.toSend);
 
