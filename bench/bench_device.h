@@ -9,7 +9,7 @@
 #include "platform/foundation/files.h"
 #include "platform/host/device_setup.h"
 #include "platform/host/process.h"
-#include "tools/scene/temp_folder.h"
+#include "tools/device/temp_folder.h"
 
 namespace bench {
 

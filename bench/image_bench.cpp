@@ -13,7 +13,7 @@
 #include "colour/image_ops.h"
 #include "platform/host/process.h"
 #include "platform/uikit/uiimage.h"
-#include "tools/scene/temp_folder.h"
+#include "tools/device/temp_folder.h"
 
 namespace {
 

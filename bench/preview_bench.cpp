@@ -9,8 +9,8 @@
 #include "bench/bench_device.h"
 #include "platform/uikit/blur.h"
 #include "platform/uikit/uiimage.h"
-#include "tools/render/renderer.h"
-#include "tools/scene/scene.h"
+#include "tools/engine/render/renderer.h"
+#include "tools/engine/scene.h"
 
 namespace {
 

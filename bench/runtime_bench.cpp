@@ -10,7 +10,7 @@
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/uicolor.h"
-#include "tools/scene/temp_folder.h"
+#include "tools/device/temp_folder.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 # Writes OUT, a C++ source holding each scene file of SCENE_DIR (*.json) as a
 # raw string literal, so that the tool carries its built-in scenes inside it.
 file(GLOB FILES ${SCENE_DIR}/*.json)
-set(body "// Generated from tools/scenes/*.json at build time; edit those files instead.\n")
-string(APPEND body "#include \"tools/scene/scene.h\"\n\nnamespace scene {\n\n")
+set(body "// Generated from tools/engine/scenes/*.json at build time; edit those files instead.\n")
+string(APPEND body "#include \"tools/engine/scene.h\"\n\nnamespace scene {\n\n")
 string(APPEND body "const std::map<std::string, std::string_view>& builtinScenes() {\n")
 string(APPEND body "    static const std::map<std::string, std::string_view> scenes{\n")
 foreach(file ${FILES})

@@ -7,9 +7,9 @@
 
 #include "colour/colour_string.h"
 #include "fuzz/fuzz_process.h"
-#include "tools/scene/colour_input.h"
-#include "tools/scene/settings_file.h"
-#include "tools/scene/shown_text.h"
+#include "tools/device/colour_input.h"
+#include "tools/device/settings_file.h"
+#include "tools/device/shown_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzing::enterProcess();

@@ -21,7 +21,7 @@
 #include "platform/uikit/uiimage.h"
 #include "tests/support/images.h"
 #include "tests/support/tweak_fixtures.h"
-#include "tools/scene/scene.h"
+#include "tools/engine/scene.h"
 
 namespace {
 

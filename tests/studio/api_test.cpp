@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "tests/studio/studio_fixture.h"
-#include "tools/scene/preview.h"
+#include "tools/engine/preview.h"
 #include "tools/studio/api.h"
 #include "tools/studio/guard.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/host/process.h"
-#include "tools/scene/temp_folder.h"
+#include "tools/device/temp_folder.h"
 
 namespace testing_support {
 

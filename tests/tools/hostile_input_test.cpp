@@ -16,7 +16,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/images.h"
 #include "tests/support/tool.h"
-#include "tools/scene/scene.h"
+#include "tools/engine/scene.h"
 
 using testing_support::runTool;
 using testing_support::TempDir;

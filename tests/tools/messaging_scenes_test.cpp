@@ -10,7 +10,7 @@
 #include "platform/host/process.h"
 #include "platform/uikit/uicolor.h"
 #include "tests/support/tweak_fixtures.h"
-#include "tools/scene/scene.h"
+#include "tools/engine/scene.h"
 #include "tweak/core/state.h"
 
 using nlohmann::json;

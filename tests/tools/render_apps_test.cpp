@@ -12,8 +12,8 @@
 
 #include "platform/uikit/uicolor.h"
 #include "tests/support/tweak_fixtures.h"
-#include "tools/render/renderer.h"
-#include "tools/scene/scene.h"
+#include "tools/engine/render/renderer.h"
+#include "tools/engine/scene.h"
 
 namespace {
 

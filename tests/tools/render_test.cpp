@@ -21,7 +21,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/images.h"
 #include "tests/support/tweak_fixtures.h"
-#include "tools/render/renderer.h"
+#include "tools/engine/render/renderer.h"
 
 using cg::CGRectMake;
 using rt::id;

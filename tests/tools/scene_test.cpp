@@ -1,7 +1,7 @@
 // Scenes: reading and checking the file, running the steps as ordinary sends in
 // a process (with and without the tweak), errors that name the position, the
 // object and the selector, and the built-in scenes.
-#include "tools/scene/scene.h"
+#include "tools/engine/scene.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "platform/uikit/uicolor.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tweak_fixtures.h"
-#include "tools/render/renderer.h"
-#include "tools/scene/rows.h"
+#include "tools/engine/render/renderer.h"
+#include "tools/engine/rows.h"
 
 using nlohmann::json;
 using scene::SceneError;

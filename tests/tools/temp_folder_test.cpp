@@ -14,7 +14,7 @@
 
 #include "tests/support/fixtures.h"
 #include "tests/support/tool.h"
-#include "tools/scene/temp_folder.h"
+#include "tools/device/temp_folder.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "platform/uikit/keyboard.h"
 #include "platform/uikit/uiimage.h"
 #include "tests/support/tweak_fixtures.h"
-#include "tools/scene/preview.h"
-#include "tools/scene/rows.h"
+#include "tools/engine/preview.h"
+#include "tools/engine/rows.h"
 #include "tweak/springboard/surfaces.h"
 
 using namespace tintara;

@@ -9,7 +9,7 @@
 #include "colour/colour_string.h"
 #include "colour/components.h"
 #include "platform/uikit/uicolor.h"
-#include "tools/scene/settings_file.h"
+#include "tools/device/settings_file.h"
 #include "tools/palette/scratch_process.h"
 #include "tweak/apps/telegram.h"
 #include "tweak/core/derived_colours.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/host/process.h"
-#include "tools/scene/temp_folder.h"
+#include "tools/device/temp_folder.h"
 
 namespace palette {
 

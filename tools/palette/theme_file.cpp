@@ -5,10 +5,10 @@
 #include <set>
 
 #include "platform/foundation/files.h"
+#include "tools/device/setting_keys.h"
+#include "tools/device/settings_file.h"
+#include "tools/device/shown_text.h"
 #include "tools/palette/device_files.h"
-#include "tools/scene/setting_keys.h"
-#include "tools/scene/settings_file.h"
-#include "tools/scene/shown_text.h"
 #include "tweak/settings/settings_store.h"
 
 namespace palette {

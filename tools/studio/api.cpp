@@ -7,17 +7,17 @@
 #include "platform/foundation/files.h"
 #include "platform/host/device_setup.h"
 #include "platform/host/process.h"
-#include "tools/device.h"
-#include "tools/pane_actions.h"
+#include "tools/device/colour_input.h"
+#include "tools/device/colour_json.h"
+#include "tools/device/device.h"
+#include "tools/device/pane_actions.h"
+#include "tools/device/settings_file.h"
+#include "tools/device/temp_folder.h"
+#include "tools/engine/preview.h"
 #include "tools/palette/audit.h"
 #include "tools/palette/device_files.h"
 #include "tools/palette/from_image.h"
 #include "tools/palette/theme_file.h"
-#include "tools/scene/colour_input.h"
-#include "tools/scene/colour_json.h"
-#include "tools/scene/preview.h"
-#include "tools/scene/settings_file.h"
-#include "tools/scene/temp_folder.h"
 #include "tweak/settings/settings_store.h"
 
 namespace studio {
@@ -237,7 +237,7 @@ json Api::state() {
     json out;
     out["device"] = root_.string();
     out["settings"] = storedColours();
-    out["apps"] = json::parse(tools::listApps(root_).dump());
+    out["apps"] = json::parse(tools::listApps(root_, scene::builtinSceneNamesByApp()).dump());
     {
         tools::PaneDriver driver(root_.string());
         out["presets"] = tools::presetsAction(driver, "list", "").json["presets"];

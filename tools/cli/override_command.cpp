@@ -1,0 +1,57 @@
+// tintara override: per-app overrides through the pane's override list in a
+// simulated Settings app, tap by tap.
+//
+// --json shapes:
+//   list:  {"overrides": [{"app", "name", "preset", "primary", "secondary", "text"}]}
+//          (the apps the list shows decorated, in its order; colours as stored)
+//   use:   {"app", "preset", "primary", "secondary", "text"}
+//   clear: {"app", "cleared": true|false}   (false: the app had no override)
+#include <iostream>
+
+#include "tools/cli/commands.h"
+#include "tools/device/device.h"
+#include "tools/device/pane_actions.h"
+
+namespace tools {
+namespace {
+
+int run(const std::string& root, const std::string& verb, const std::string& preset, const std::string& app,
+        bool json) {
+    PaneDriver pane(root);
+    PaneOutcome o = overrideAction(pane, verb, preset, app);
+    std::cout << (json ? o.json.dump(2) + "\n" : o.text);
+    return 0;
+}
+
+const CommandRegistration kOverride([](CLI::App& app) {
+    auto* cmd = app.add_subcommand("override", "Give single apps a preset's colours through the Settings pane");
+    auto root = std::make_shared<std::string>();
+    auto json = std::make_shared<bool>(false);
+    addRootOption(cmd, *root);
+    cmd->add_flag("--json", *json, "Print one JSON object");
+    cmd->require_subcommand(1);
+    auto preset = std::make_shared<std::string>(), bundle = std::make_shared<std::string>();
+    auto* list = cmd->add_subcommand("list", "The apps with an override and its preset");
+    auto* use = cmd->add_subcommand("use", "Give an app a preset's colours");
+    use->add_option("PRESET", *preset, "Preset name")->required();
+    use->add_option("--app", *bundle, "Bundle identifier of the app")->required();
+    auto* clear = cmd->add_subcommand("clear", "Remove an app's override");
+    clear->add_option("--app", *bundle, "Bundle identifier of the app")->required();
+    auto go = [=](const char* verb) {
+        return [=] {
+            try {
+                setExitCode(run(*root, verb, *preset, *bundle, *json));
+            } catch (const PaneError& e) {
+                std::cerr << "tintara: " << e.what() << "\n";
+                setExitCode(1);
+            }
+        };
+    };
+    for (auto* sub : {list, use, clear}) sub->fallthrough();
+    list->callback(go("list"));
+    use->callback(go("use"));
+    clear->callback(go("clear"));
+});
+
+}  // namespace
+}  // namespace tools

@@ -1,0 +1,86 @@
+// tintara palette --from-image: a palette derived from a picture, with its
+// contrast guarantees; --apply stores it in the device's settings.
+//
+// --json shape: {"primary", "secondary", "text" (colours), "textRatio",
+// "secondaryRatio", "candidates": [{"colour", "share", "chroma", "score"}],
+// "applied": bool}
+#include <cstdio>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/host/process.h"
+#include "tools/cli/commands.h"
+#include "tools/device/colour_json.h"
+#include "tools/device/device.h"
+#include "tools/device/settings_file.h"
+#include "tools/palette/from_image.h"
+#include "tweak/settings/settings_store.h"
+
+namespace tools {
+namespace {
+
+nlohmann::json colourOf(const palette::Rgb& c) { return colourJson(c.r, c.g, c.b, 1.0); }
+
+int runPalette(const std::string& image, const std::string& root, bool apply, bool json) {
+    try {
+        const palette::ImagePalette p = palette::paletteFromImage(image);
+        if (apply) {
+            auto device = openDevice(deviceRoot(root));
+            // A process of the Settings app performs the change, as the pane does.
+            platform::Process& process = device->launch(std::string("com.apple.Preferences"), /*inject=*/false);
+            {
+                platform::Process::Scope scope(process);
+                SettingsChange change;
+                change.set = {{"primary", ns::Value(palette::hexOf(p.primary))},
+                              {"secondary", ns::Value(palette::hexOf(p.secondary))},
+                              {"text", ns::Value(palette::hexOf(p.text))}};
+                if (auto error = changeSettings(change)) {
+                    std::cerr << "tintara: " << *error << "\n";
+                    return 1;
+                }
+            }
+            device->runUntilIdle();
+        }
+        if (json) {
+            nlohmann::json candidates = nlohmann::json::array();
+            for (const palette::Candidate& c : p.candidates)
+                candidates.push_back(
+                    {{"colour", colourOf(c.colour)}, {"share", c.share}, {"chroma", c.chroma}, {"score", c.score}});
+            std::cout << nlohmann::ordered_json{{"primary", colourOf(p.primary)},
+                                                {"secondary", colourOf(p.secondary)},
+                                                {"text", colourOf(p.text)},
+                                                {"textRatio", p.textRatio},
+                                                {"secondaryRatio", p.secondaryRatio},
+                                                {"candidates", candidates},
+                                                {"applied", apply}}
+                             .dump(2)
+                      << "\n";
+        } else {
+            std::printf("primary    %s\nsecondary  %s  %.2f:1 on primary\ntext       %s  %.2f:1 on primary\n",
+                        palette::hexOf(p.primary).c_str(), palette::hexOf(p.secondary).c_str(), p.secondaryRatio,
+                        palette::hexOf(p.text).c_str(), p.textRatio);
+            if (apply) std::printf("stored in the settings; posted %s\n", tintara::kSettingsChangedNotification);
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "tintara: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+const CommandRegistration kPalette([](CLI::App& app) {
+    auto* cmd = app.add_subcommand("palette", "Derive a palette from a picture, with text 7:1 and secondary 3:1 on primary");
+    auto root = std::make_shared<std::string>();
+    auto image = std::make_shared<std::string>();
+    auto apply = std::make_shared<bool>(false);
+    auto json = std::make_shared<bool>(false);
+    addRootOption(cmd, *root);
+    cmd->add_option("--from-image", *image, "PNG or JPEG picture, a wallpaper for instance")->required();
+    cmd->add_flag("--apply", *apply, "Store the three colours in the device's settings");
+    cmd->add_flag("--json", *json, "Print one JSON object");
+    cmd->callback([=] { setExitCode(runPalette(*image, *root, *apply, *json)); });
+});
+
+}  // namespace
+}  // namespace tools

@@ -1,0 +1,172 @@
+// tintara preview: a screen of an app before and after the recolouring, side by
+// side in one PNG.
+#include <cstdio>
+#include <iostream>
+
+#include "platform/foundation/scratch.h"
+#include "platform/host/device_setup.h"
+#include "platform/host/process.h"
+#include "platform/uikit/uiimage.h"
+#include "tools/cli/commands.h"
+#include "tools/device/colour_input.h"
+#include "tools/device/colour_json.h"
+#include "tools/device/device.h"
+#include "tools/engine/preview.h"
+#include "tools/palette/contrast.h"
+#include "tools/palette/from_image.h"
+
+namespace tools {
+namespace {
+
+scene::Scene chooseScene(const std::string& sceneFile, const std::string& app) {
+    if (!sceneFile.empty()) return scene::sceneNamed(sceneFile);
+    if (!app.empty()) return scene::builtinSceneForApp(bundleArgument(app));
+    return scene::builtinScene("generic");
+}
+
+// Says when the app asked for is not installed, or has no scene of its own.
+void noticeAboutApp(const scene::Scene& sc, const std::string& app, const std::filesystem::path& root) {
+    if (app.empty() || app == "none") return;
+    if (!platform::bundlePathForIdentifier(root, app))
+        std::cerr << "tintara: notice: " << app << " is not installed on the device; its process starts all the same\n";
+    const auto own = sc.json.find("app");
+    if (own == sc.json.end() || !own->is_string() || own->get<std::string>() != app)
+        std::cerr << "tintara: notice: " << app << " has no scene of its own; the generic scene runs in its process\n";
+}
+
+// The lines of text the contrast check found below 4.5:1, with where they lie
+// in the "after" image (pixels).
+nlohmann::json checkJson(const scene::Preview& p) {
+    nlohmann::json low = nlohmann::json::array();
+    for (const render::DrawnText& t : p.lowContrast) {
+        const palette::Rgba fg{{t.colour.r, t.colour.g, t.colour.b}, t.colour.a};
+        const palette::Rgb bg{t.background.r, t.background.g, t.background.b};
+        low.push_back({{"text", t.text},
+                       {"ratio", palette::contrastOver(fg, bg)},
+                       {"rect", {t.x, t.y, t.width, t.height}},
+                       {"foreground", colourJson(t.colour.r, t.colour.g, t.colour.b, t.colour.a)},
+                       {"background", colourJson(bg.r, bg.g, bg.b, 1)}});
+    }
+    return {{"lowContrast", low}};
+}
+
+struct PreviewArgs {
+    std::string root, app, sceneFile, output, fromImage;
+    std::string primary, secondary, text;
+    bool json = false, check = false;
+};
+
+int runPreview(const PreviewArgs& a) {
+    // An identifier names the app's override file: it must fit a file name.
+    constexpr std::size_t kMaxIdentifier = 255 - 6;  // room for ".plist"
+    if (a.app.size() > kMaxIdentifier) {
+        std::cerr << "tintara: --app: a bundle identifier has at most " << kMaxIdentifier << " bytes, got "
+                  << a.app.size() << "\n";
+        return kExitUsage;
+    }
+    scene::PaletteChoice colours;
+    for (auto [value, slot, name] :
+         {std::tuple{&a.primary, &colours.primary, "--primary"},
+          std::tuple{&a.secondary, &colours.secondary, "--secondary"}, std::tuple{&a.text, &colours.text, "--text"}}) {
+        if (value->empty()) continue;
+        ColourInput c = readColourInput(*value);
+        if (!c.value) {
+            std::cerr << "tintara: " << name << ": " << c.error << "\n";
+            return kExitUsage;
+        }
+        if (c.rewritten) std::cerr << "tintara: notice: " << name << " " << *value << " read as " << *c.value << "\n";
+        *slot = *c.value;
+    }
+    if (!a.fromImage.empty()) {
+        // The picture's palette, under colours given one by one.
+        try {
+            const palette::ImagePalette derived = palette::paletteFromImage(a.fromImage);
+            if (!colours.primary) colours.primary = palette::hexOf(derived.primary);
+            if (!colours.secondary) colours.secondary = palette::hexOf(derived.secondary);
+            if (!colours.text) colours.text = palette::hexOf(derived.text);
+        } catch (const palette::ImageError& e) {
+            std::cerr << "tintara: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    try {
+        scene::Scene sc = chooseScene(a.sceneFile, a.app);
+        // With no device named, a fresh one with the default settings, kept in
+        // a temporary folder for this run only.
+        // Nothing of it outlives the run, so its files are written without fsync.
+        std::optional<TemporaryFolder> fresh;
+        std::optional<ns::ScratchFolder> scratch;
+        std::filesystem::path root = a.root;
+        if (root.empty()) {
+            fresh.emplace("tintara-device", TempPlace::Memory);
+            scratch.emplace(fresh->path());
+            root = fresh->path() / "device";
+        }
+        openDevice(root);  // provisions a root that does not exist yet
+        noticeAboutApp(sc, a.app, root);
+        scene::Preview p = scene::makePreview(sc, root, colours, a.check);
+        for (const std::string& note : scene::paletteNotes(colours, p, sc.app, root))
+            std::cerr << "tintara: notice: " << note << "\n";
+
+        std::filesystem::path out = a.output.empty() ? std::string("tintara-preview.png") : a.output;
+        // The picture is drawn again by running the command again: written
+        // whole, but not synced to the disk (two syncs cost more than the
+        // drawing on a busy disk).
+        if (!ui::writePNG(p.picture.get(), out, ns::WriteSync::Skip)) {
+            std::cerr << "tintara: cannot write " << out << "\n";
+            return 1;
+        }
+        if (a.json) {
+            nlohmann::json j{
+                {"file", std::filesystem::absolute(out).string()},
+                {"scene", sc.name},
+                {"app", sc.app ? nlohmann::json(*sc.app) : nlohmann::json()},
+                {"palette",
+                 p.primary ? nlohmann::json{{"primary", colourValueJson(*p.primary)},
+                                            {"secondary", colourValueJson(*p.secondary)},
+                                            {"text", colourValueJson(*p.text)}}
+                           : nlohmann::json()},
+                {"before", p.reportBefore},
+                {"after", p.reportAfter},
+                {"check", p.checked ? checkJson(p) : nlohmann::json()}};
+            std::cout << j.dump(2) << "\n";
+        } else {
+            std::cout << "wrote " << std::filesystem::absolute(out).string() << "\n";
+            if (p.checked)
+                std::cout << p.lowContrast.size() << " line" << (p.lowContrast.size() == 1 ? "" : "s")
+                          << " of text below 4.5:1 on the \"after\" side" << (p.lowContrast.empty() ? "" : ", outlined in red")
+                          << "\n";
+        }
+        return 0;
+    } catch (const scene::SceneError& e) {
+        std::cerr << "tintara: " << e.what() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "tintara: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+const CommandRegistration kPreview([](CLI::App& app) {
+    auto* cmd = app.add_subcommand("preview", "Draw a screen of an app without and with the recolouring, side by side");
+    auto a = std::make_shared<PreviewArgs>();
+    cmd->add_option("--root", a->root,
+                    "Device root folder (created with default apps when missing); "
+                    "default: a fresh device with the default settings");
+    auto* appOpt =
+        cmd->add_option("--app", a->app, "Bundle identifier: its built-in scene, or the generic one run in it");
+    cmd->add_option("--scene", a->sceneFile, "Scene to draw: a file (JSON), or the name of a built-in scene")
+        ->excludes(appOpt);
+    cmd->add_option("--primary", a->primary, "Primary colour to preview (\"#rrggbb\"), instead of the settings'");
+    cmd->add_option("--secondary", a->secondary, "Secondary colour to preview");
+    cmd->add_option("--text", a->text, "Text colour to preview");
+    cmd->add_option("-o,--output", a->output, "PNG file to write (default: tintara-preview.png)");
+    cmd->add_option("--from-image", a->fromImage,
+                    "Preview the palette derived from this PNG or JPEG picture (colours given still win)");
+    cmd->add_flag("--check", a->check, "Outline the text below 4.5:1 contrast on the \"after\" side");
+    cmd->add_flag("--json", a->json, "Print the file, the Palette and both reports as JSON");
+    cmd->callback([a] { setExitCode(runPreview(*a)); });
+});
+
+}  // namespace
+}  // namespace tools

@@ -1,0 +1,204 @@
+#include "tools/device/pane_actions.h"
+
+#include <map>
+
+#include "platform/applist/applist_tables.h"
+#include "platform/foundation/files.h"
+#include "platform/host/device_setup.h"
+#include "platform/host/process.h"
+#include "platform/runtime/nsobject.h"
+#include "platform/uikit/alert.h"
+#include "platform/uikit/label.h"
+#include "platform/uikit/modal.h"
+#include "platform/uikit/tables.h"
+#include "tools/device/device.h"
+#include "tools/device/shown_text.h"
+#include "tweak/settings/settings_store.h"
+
+namespace tools {
+namespace {
+
+constexpr const char* kPresetsFolder = "/var/mobile/Library/Tintara/Presets/";
+constexpr const char* kIndex = "/var/mobile/Library/Tintara/Presets.plist";
+constexpr const char* kSettings = "/var/mobile/Library/Preferences/com.quillmere.Tintara2.plist";
+
+nlohmann::json stored(const std::optional<ns::Dict>& d, const char* key) {
+    const ns::Value* v = d ? ns::objectForKey(*d, key) : nullptr;
+    return v && v->string() ? nlohmann::json(*v->string()) : nlohmann::json(nullptr);
+}
+
+// A preset's file, when its name is one the pane would read.
+std::optional<ns::Dict> presetFile(PaneDriver& pane, const std::string& name) {
+    if (name.empty() || name.front() == '.' || name.find('/') != std::string::npos) return std::nullopt;
+    return pane.read(kPresetsFolder + name + ".plist");
+}
+
+nlohmann::json colours(const std::optional<ns::Dict>& d) {
+    return {{"primary", stored(d, "primary")}, {"secondary", stored(d, "secondary")}, {"text", stored(d, "text")}};
+}
+
+std::string describe(const nlohmann::json& c) {
+    auto one = [&](const char* k) { return c[k].is_null() ? std::string("-") : c[k].get<std::string>(); };
+    return "primary " + one("primary") + ", secondary " + one("secondary") + ", text " + one("text");
+}
+
+std::string overridePath(const std::string& app) {
+    return "/var/mobile/Library/Preferences/Tintara/Overrides/" + app + ".plist";
+}
+
+nlohmann::json describeOverride(PaneDriver& pane, const std::string& app) {
+    auto file = pane.read(overridePath(app));
+    return {{"app", app},
+            {"preset", stored(file, "Preset")},
+            {"primary", stored(file, "primary")},
+            {"secondary", stored(file, "secondary")},
+            {"text", stored(file, "text")}};
+}
+
+std::string overrideLine(const nlohmann::json& o) {
+    auto one = [&](const char* k) { return o[k].is_null() ? std::string("-") : o[k].get<std::string>(); };
+    return "preset " + one("preset") + " (primary " + one("primary") + ", secondary " + one("secondary") + ", text " +
+           one("text") + ")";
+}
+
+// Not empty, no folder, and not something that reads as an option ("--root").
+bool safeIdentifier(const std::string& app) {
+    return !app.empty() && app.front() != '.' && app.front() != '-' && app.find('/') == std::string::npos;
+}
+
+void tapApp(PaneDriver& pane, rt::id overrides, const std::string& app, long button) {
+    auto [section, row] = pane.appRow(overrides, app);
+    rt::Id table = msg::tableView(overrides);
+    ui::tapRow(table, section, row);
+    auto alert = pane.newestAlert();
+    if (!alert || !alert->title) throw PaneError("the override list showed no alert for " + shownText(app));
+    pane.answer(*alert->title, button);
+}
+
+}  // namespace
+
+PaneOutcome presetsAction(PaneDriver& pane, const std::string& verb, const std::string& name) {
+    PaneOutcome o;
+    nlohmann::json& out = o.json;
+    std::string& line = o.text;
+    if (verb == "list") {
+        rt::Id manager = pane.openManager();
+        out["presets"] = nlohmann::json::array();
+        for (const std::string& n : pane_msg::presets(manager)) {
+            auto file = presetFile(pane, n);
+            nlohmann::json entry = colours(file);
+            entry["name"] = n;
+            entry["oldFormat"] = !file || !ns::objectForKey(*file, "primary");
+            out["presets"].push_back(entry);
+            line += n + "  " + describe(entry) +
+                    (entry["oldFormat"].get<bool>() ? "  (old format, cannot be loaded)" : "") + "\n";
+        }
+        if (out["presets"].empty()) line = "no presets\n";
+    } else if (verb == "save") {
+        pane.tapRow("Save Preset");
+        pane.answer("Save Preset", 1, name);
+        pane.failOnAlert({"Invalid Name", "Cannot Save Preset"});
+        auto index = pane.read(kIndex);
+        const ns::Value* last = index ? ns::objectForKey(*index, "Preset") : nullptr;
+        const std::string saved = last && last->string() ? *last->string() : name;
+        out = colours(presetFile(pane, saved));
+        out["saved"] = saved;
+        line = "saved preset " + saved + ": " + describe(out) + "\n";
+    } else if (verb == "load") {
+        pane.choosePreset(pane.openManager(), name, 1);
+        pane.failOnAlert({"Error Loading"});
+        pane.answer("Loaded Successfully", 0);  // Cancel: the respring is a command of its own
+        out = colours(pane.read(kSettings));
+        out["loaded"] = name;
+        line = "loaded preset " + name + " into the settings: " + describe(out) +
+               "\nrespring (tintara respring) for running apps to take it\n";
+    } else if (verb == "delete") {
+        pane.choosePreset(pane.openManager(), name, 3);
+        out["deleted"] = name;
+        line = "deleted preset " + name + "\n";
+    } else {
+        throw PaneError("unknown preset action " + verb);
+    }
+    return o;
+}
+
+PaneOutcome overrideAction(PaneDriver& pane, const std::string& verb, const std::string& preset,
+                           const std::string& app) {
+    PaneOutcome o;
+    nlohmann::json& out = o.json;
+    std::string& text = o.text;
+    if (verb == "list") {
+        rt::Id overrides = pane.openOverrides("");
+        rt::Id table = msg::tableView(overrides);
+        rt::Id source = msg::dataSource(table);
+        out["overrides"] = nlohmann::json::array();
+        auto rows = ui::shownRows(table);
+        for (std::size_t s = 0; s < rows.size(); ++s)
+            for (std::size_t r = 0; r < rows[s].size(); ++r) {
+                if (msg::reuseIdentifier(rows[s][r]) != "TintaraCell") continue;
+                rt::Id path = msg::indexPathForRow_inSection(rt::objc_getClass("NSIndexPath"), static_cast<long>(r),
+                                                             static_cast<long>(s));
+                const std::string id = msg::displayIdentifierForIndexPath(source, path).value_or("");
+                nlohmann::json entry = describeOverride(pane, id);
+                entry["name"] = msg::text(msg::textLabel(rows[s][r])).value_or("");
+                text += id + "  " + overrideLine(entry) + "\n";
+                out["overrides"].push_back(entry);
+            }
+        if (out["overrides"].empty()) text = "no app has an override\n";
+    } else if (verb == "use") {
+        if (!safeIdentifier(app)) throw PaneError("\"" + shownText(app) + "\" is not a bundle identifier");
+        rt::Id overrides = pane.openOverrides(preset);
+        tapApp(pane, overrides, app, 1);
+        out = describeOverride(pane, app);
+        if (out["preset"] != preset) {
+            // The pane says nothing either way: a preset it can read means the
+            // override file could not be written.
+            if (presetFile(pane, preset))
+                throw PaneError("the override of " + shownText(app) + " could not be written; nothing changed");
+            throw PaneError("the preset \"" + shownText(preset) + "\" could not be read; nothing changed");
+        }
+        text = app + " now uses " + overrideLine(out) + "\nit takes the colours the next time it starts\n";
+    } else if (verb == "clear") {
+        if (!safeIdentifier(app)) throw PaneError("\"" + shownText(app) + "\" is not a bundle identifier");
+        const bool had = ns::fileExistsAtPath(overridePath(app));
+        rt::Id overrides = pane.openOverrides("");
+        tapApp(pane, overrides, app, 2);
+        if (ns::fileExistsAtPath(overridePath(app)))
+            throw PaneError("the override of " + shownText(app) + " could not be removed");
+        out = {{"app", app}, {"cleared", had}};
+        text = had ? "cleared the override of " + app + "\n" : app + " had no override\n";
+    } else {
+        throw PaneError("unknown override action " + verb);
+    }
+    return o;
+}
+
+void resetAction(PaneDriver& pane) { pane.tapRow("Reset"); }
+
+nlohmann::ordered_json listApps(const std::filesystem::path& root,
+                                const std::map<std::string, std::string>& sceneOf) {
+    using Json = nlohmann::ordered_json;
+    auto device = openDevice(root);
+    // Override files are read as the tweak reads them, inside a process of the device.
+    platform::Process& p = device->launch(std::string("com.apple.springboard"), /*inject=*/false);
+    platform::Process::Scope scope(p);
+    Json out = Json::array();
+    auto add = [&](const std::string& id, const std::string& name) {
+        std::string path = std::string(tintara::kOverridesDirectory) + "/" + id + ".plist";
+        auto override = ns::dictionaryWithContentsOfFile(path);
+        Json preset = nullptr;
+        if (override)
+            if (auto it = override->find("Preset"); it != override->end() && it->second.string())
+                preset = *it->second.string();
+        out.push_back({{"bundleIdentifier", id},
+                       {"name", name},
+                       {"scene", sceneOf.count(id) ? Json(sceneOf.at(id)) : Json(nullptr)},
+                       {"override", override ? Json{{"preset", preset}} : Json(nullptr)}});
+    };
+    add("com.apple.springboard", "SpringBoard");
+    for (const platform::InstalledApp& app : platform::installedApps(device->root()))
+        add(app.bundleIdentifier, app.displayName);
+    return out;
+}
+
+}  // namespace tools

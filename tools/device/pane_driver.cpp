@@ -1,0 +1,134 @@
+#include "tools/device/pane_driver.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "colour/components.h"
+#include "platform/applist/applist_tables.h"
+#include "platform/foundation/files.h"
+#include "platform/preferences/preferences.h"
+#include "platform/runtime/nsobject.h"
+#include "platform/uikit/label.h"
+#include "platform/uikit/modal.h"
+#include "platform/uikit/tables.h"
+#include "platform/uikit/uicolor.h"
+#include "tools/device/colour_json.h"
+#include "tools/device/device.h"
+#include "tools/device/shown_text.h"
+
+namespace tools {
+
+namespace {
+
+constexpr const char* kBundleName = "TintaraPreferences";
+
+std::filesystem::path preferencesLibrary() { return TINTARA_PREFS_LIBRARY; }
+std::filesystem::path preferencesResources() { return TINTARA_PREFS_RESOURCES; }
+
+void ensureBundle(const std::filesystem::path& root) {
+    const std::filesystem::path info = root / "Library/PreferenceBundles" / (std::string(kBundleName) + ".bundle") / "Info.plist";
+    if (std::filesystem::exists(info)) return;
+    prefs_fw::installPreferenceBundle(root, kBundleName, preferencesLibrary(), preferencesResources(),
+                                      "TintaraPreferencesController");
+}
+
+}  // namespace
+
+PaneDriver::PaneDriver(const std::string& root) {
+    device_ = openDevice(deviceRoot(root));
+    ensureBundle(device_->root());
+    app_ = std::make_unique<prefs_fw::SettingsApp>(*device_);
+    std::string error;
+    pane_ = app_->openBundle(kBundleName, &error);
+    if (!pane_) throw PaneError("cannot open the Tintara pane: " + error);
+}
+
+PaneDriver::~PaneDriver() {
+    pane_ = nullptr;
+    app_.reset();
+}
+
+void PaneDriver::tapRow(const std::string& label) {
+    auto row = prefs_fw::findRow(top(), label);
+    if (!row || !prefs_fw::tapRow(top(), row->first, row->second)) throw PaneError("the pane has no row \"" + label + "\"");
+}
+
+std::optional<ui::AlertInfo> PaneDriver::newestAlert() const {
+    auto shown = ui::visibleAlerts();
+    if (shown.empty()) return std::nullopt;
+    return ui::alertInfo(shown.back());
+}
+
+void PaneDriver::answer(const std::string& title, long button, const std::optional<std::string>& text) {
+    auto shown = ui::visibleAlerts();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        if (ui::alertInfo(*it).title != title) continue;
+        if (text) msg::setText(msg::textFieldAtIndex(*it, 0), *text);
+        if (!ui::tapAlertButton(*it, button)) throw PaneError("the alert \"" + title + "\" has no such button");
+        return;
+    }
+    throw PaneError("the pane showed no alert \"" + title + "\"");
+}
+
+void PaneDriver::failOnAlert(const std::vector<std::string>& titles) const {
+    auto alert = newestAlert();
+    if (!alert || !alert->title) return;
+    for (const std::string& t : titles)
+        if (*alert->title == t) throw PaneError(t + ": " + alert->message.value_or(""));
+}
+
+rt::Id PaneDriver::openManager() {
+    tapRow("Manage Presets");
+    return top();
+}
+
+void PaneDriver::choosePreset(rt::id manager, const std::string& name, long option) {
+    rt::Id table = msg::subviews(msg::view(manager)).at(0);
+    msg::layoutIfNeeded(table);
+    auto rows = ui::shownRows(table);
+    for (std::size_t r = 0; !rows.empty() && r < rows[0].size(); ++r) {
+        if (msg::text(msg::textLabel(rows[0][r])) != name) continue;
+        ui::tapRow(table, 0, static_cast<long>(r));
+        answer("Selected \"" + name + "\"", option);
+        return;
+    }
+    throw PaneError("no preset named \"" + shownText(name) + "\"");
+}
+
+rt::Id PaneDriver::openOverrides(const std::string& preset) {
+    if (!preset.empty()) {
+        choosePreset(openManager(), preset, 2);
+    } else {
+        rt::Id list = msg::initWithNibName_bundle(msg::alloc(rt::objc_getClass("OverrideViewController")), std::nullopt,
+                                                  nullptr);
+        msg::pushController_animate(pane_, list, true);
+    }
+    rt::Id overrides = top();
+    msg::layoutIfNeeded(msg::tableView(overrides));
+    return overrides;
+}
+
+std::pair<long, long> PaneDriver::appRow(rt::id overrides, const std::string& app) {
+    rt::Id table = msg::tableView(overrides);
+    rt::Id source = msg::dataSource(table);
+    auto rows = ui::shownRows(table);
+    for (std::size_t s = 0; s < rows.size(); ++s)
+        for (std::size_t r = 0; r < rows[s].size(); ++r) {
+            rt::Id path = msg::indexPathForRow_inSection(rt::objc_getClass("NSIndexPath"), static_cast<long>(r),
+                                                         static_cast<long>(s));
+            if (msg::displayIdentifierForIndexPath(source, path) == app)
+                return {static_cast<long>(s), static_cast<long>(r)};
+        }
+    throw PaneError("no installed app \"" + shownText(app) + "\" in the override list");
+}
+
+std::optional<ns::Dict> PaneDriver::read(const std::string& devicePath) const {
+    return ns::dictionaryWithContentsOfFile(devicePath);
+}
+
+std::string hexOf(rt::id colour) {
+    const nlohmann::json c = colourJson(colour);
+    return c.is_null() || c["hex"].is_null() ? "none" : c["hex"].get<std::string>();
+}
+
+}  // namespace tools

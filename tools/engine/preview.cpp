@@ -1,0 +1,242 @@
+#include "tools/engine/preview.h"
+
+#include <cmath>
+#include <cstdio>
+#include <tuple>
+
+#include "colour/components.h"
+#include "platform/foundation/files.h"
+#include "platform/host/process.h"
+#include "platform/uikit/uicolor.h"
+#include "tools/device/temp_folder.h"
+#include "tools/palette/contrast.h"
+#include "tweak/core/state.h"
+#include "tweak/settings/settings_store.h"
+
+namespace scene {
+
+namespace {
+
+// A private copy of a device, removed when done with.
+class DeviceCopy {
+public:
+    explicit DeviceCopy(const std::filesystem::path& root) : folder_("tintara-preview", tools::TempPlace::Memory) {
+        std::error_code ec;
+        std::filesystem::copy(
+            root, path(), std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, ec);
+        if (ec) throw std::runtime_error("cannot copy the device at " + root.string() + " for the preview");
+    }
+    std::filesystem::path path() const { return folder_.path() / "device"; }
+
+private:
+    tools::TemporaryFolder folder_;
+};
+
+void writeColours(const std::filesystem::path& root, const PaletteChoice& colours) {
+    std::filesystem::path file = root / std::filesystem::path(tintara::kSettingsPath).relative_path();
+    ns::Dict settings = ns::readPlistHost(file).value_or(ns::Dict{});
+    if (colours.primary) settings["primary"] = ns::Value(*colours.primary);
+    if (colours.secondary) settings["secondary"] = ns::Value(*colours.secondary);
+    if (colours.text) settings["text"] = ns::Value(*colours.text);
+    std::filesystem::create_directories(file.parent_path());
+    if (!ns::writePlistHost(settings, file)) throw std::runtime_error("cannot write the preview's settings");
+}
+
+struct Screenshot {
+    render::Surface image;
+    nlohmann::json report;
+    // The Palette the tweak resolved, as colour value strings; read while the
+    // process lives.
+    std::optional<std::string> primary, secondary, text;
+    double rgba[3][4] = {};  // primary, secondary, text
+    std::vector<render::DrawnText> texts;
+};
+
+// recordTexts: also note each line of text drawn and the colour under it (for
+// the contrast check; finding the colour under each line has a cost).
+Screenshot shoot(platform::Device& device, const Scene& scene, bool inject, bool recordTexts) {
+    platform::Process& process = device.launch(scene.app, inject);
+    platform::Process::Scope scope(process);
+    Screenshot shot;
+    RunResult run = runScene(scene);
+    if (recordTexts) {
+        render::TextRecorder recorder;
+        shot.image = render::renderScreen(run.root, scene.screen);
+        shot.texts = recorder.texts();
+    } else {
+        shot.image = render::renderScreen(run.root, scene.screen);
+    }
+    shot.report = std::move(run.report);
+    if (tintara::State* st = tintara::stateOrNull(); st && !st->palette.empty()) {
+        shot.primary = colourValueString(st->palette.primary);
+        shot.secondary = colourValueString(st->palette.secondary);
+        shot.text = colourValueString(st->palette.text);
+        rt::id colours[] = {st->palette.primary, st->palette.secondary, st->palette.text};
+        for (int i = 0; i < 3; ++i) {
+            double* c = shot.rgba[i];
+            msg::getRed_green_blue_alpha(colours[i], &c[0], &c[1], &c[2], &c[3]);
+        }
+    }
+    return shot;
+}
+
+void text(cairo_t* cr, const std::string& s, double x, double y, double size, bool bold, double grey = 0.1) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_set_source_rgb(cr, grey, grey, grey);
+    cairo_move_to(cr, x, y);
+    cairo_show_text(cr, s.c_str());
+}
+
+}  // namespace
+
+std::string colourValueString(rt::id c) {
+    std::optional<colour::RGBA> components = colour::rgbaOf(c);
+    if (!components) return "none";
+    const auto [r, g, b, a] = *components;
+    auto byte = [](double x) { return static_cast<int>(std::lround(std::clamp(x, 0.0, 1.0) * 255)); };
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(r), byte(g), byte(b));
+    std::string s = buf;
+    if (a < 1) {
+        std::snprintf(buf, sizeof buf, ":%.2f", std::clamp(a, 0.0, 1.0));
+        s += buf;
+    }
+    return s;
+}
+
+Preview makePreview(const Scene& scene, const std::filesystem::path& root, const PaletteChoice& colours,
+                    bool checkContrast) {
+    if (!std::filesystem::is_directory(root)) throw std::runtime_error("no device at " + root.string());
+    std::optional<DeviceCopy> copy;
+    std::filesystem::path deviceRoot = root;
+    if (colours.any()) {
+        copy.emplace(root);
+        writeColours(copy->path(), colours);
+        deviceRoot = copy->path();
+    }
+
+    Preview p;
+    Screenshot before, after;
+    if (scene.changesSettings) {
+        // A scene that changes settings runs each half on a copy of its own,
+        // so that both start from the same settings and the device keeps its own.
+        for (auto [shot, inject] : {std::pair{&before, false}, std::pair{&after, true}}) {
+            DeviceCopy half(deviceRoot);
+            platform::Device device(half.path());
+            *shot = shoot(device, scene, inject, inject && checkContrast);
+        }
+    } else {
+        platform::Device device(deviceRoot);
+        before = shoot(device, scene, false, false);
+        after = shoot(device, scene, true, checkContrast);
+    }
+    p.reportBefore = std::move(before.report);
+    p.reportAfter = std::move(after.report);
+    p.primary = after.primary;
+    p.secondary = after.secondary;
+    p.text = after.text;
+    p.checked = checkContrast;
+    if (checkContrast)
+        for (const render::DrawnText& t : after.texts) {
+            const palette::Rgba fg{{t.colour.r, t.colour.g, t.colour.b}, t.colour.a};
+            if (palette::contrastOver(fg, {t.background.r, t.background.g, t.background.b}) < palette::kTextRatio)
+                p.lowContrast.push_back(t);
+        }
+
+    // Layout in points: two screens side by side under a heading, the Palette below.
+    const render::Screen& sc = scene.screen;
+    const double margin = 24, heading = 64, footer = 96;
+    const double width = margin * 3 + sc.width * 2, height = heading + sc.height + footer;
+    p.picture.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(width * sc.scale)),
+                                               static_cast<int>(std::ceil(height * sc.scale))));
+    cairo_t* cr = cairo_create(p.picture.get());
+    cairo_scale(cr, sc.scale, sc.scale);
+    cairo_set_source_rgb(cr, 0.96, 0.96, 0.97);
+    cairo_paint(cr);
+
+    text(cr, scene.name + "  \xe2\x80\x94  " + scene.app.value_or("(no bundle identifier)"), margin, 26, 15, true);
+    const double top = heading;
+    const std::pair<const char*, cairo_surface_t*> columns[] = {{"Without Tintara", before.image.get()},
+                                                                {"With Tintara", after.image.get()}};
+    for (int i = 0; i < 2; ++i) {
+        double x = margin + i * (sc.width + margin);
+        text(cr, columns[i].first, x, top - 10, 13, false, 0.35);
+        cairo_save(cr);
+        cairo_translate(cr, x, top);
+        cairo_scale(cr, 1 / sc.scale, 1 / sc.scale);
+        cairo_set_source_surface(cr, columns[i].second, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_set_source_rgb(cr, 0.75, 0.75, 0.78);
+        cairo_set_line_width(cr, 1);
+        cairo_rectangle(cr, x - 0.5, top - 0.5, sc.width + 1, sc.height + 1);
+        cairo_stroke(cr);
+    }
+    if (checkContrast) {
+        // Text below 4.5:1 on the "after" side: outlined in red over a light red wash.
+        const double x = margin * 2 + sc.width;
+        for (const render::DrawnText& t : p.lowContrast) {
+            cairo_rectangle(cr, x + t.x / sc.scale, top + t.y / sc.scale, t.width / sc.scale, t.height / sc.scale);
+            cairo_set_source_rgba(cr, 1, 0.1, 0.1, 0.18);
+            cairo_fill_preserve(cr);
+            cairo_set_source_rgb(cr, 0.9, 0.0, 0.0);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+        }
+        char note[96];
+        std::snprintf(note, sizeof note, "Contrast: %zu text%s below 4.5:1, outlined in red",
+                      p.lowContrast.size(), p.lowContrast.size() == 1 ? "" : "s");
+        text(cr, note, x, 26, 11, true, p.lowContrast.empty() ? 0.35 : 0.0);
+    }
+
+    // The Palette: three swatches with their colour value strings.
+    double y = top + sc.height + 22;
+    if (!p.primary) {
+        text(cr, "Palette: none (the tweak does not recolour this process)", margin, y + 24, 13, false, 0.35);
+    } else {
+        const char* names[] = {"Primary", "Secondary", "Text"};
+        const std::string* values[] = {&*p.primary, &*p.secondary, &*p.text};
+        for (int i = 0; i < 3; ++i) {
+            double x = margin + i * (width - 2 * margin) / 3;
+            const double* c = after.rgba[i];
+            cairo_rectangle(cr, x, y, 44, 44);
+            cairo_set_source_rgba(cr, c[0], c[1], c[2], c[3]);
+            cairo_fill_preserve(cr);
+            cairo_set_source_rgb(cr, 0.6, 0.6, 0.63);
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+            text(cr, names[i], x + 54, y + 18, 13, true);
+            text(cr, *values[i], x + 54, y + 36, 13, false, 0.3);
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(p.picture.get());
+
+    p.before = std::move(before.image);
+    p.after = std::move(after.image);
+    return p;
+}
+
+std::vector<std::string> paletteNotes(const PaletteChoice& asked, const Preview& p, const std::optional<std::string>& app,
+                                      const std::filesystem::path& root) {
+    std::vector<std::string> notes;
+    if (!p.primary) return notes;
+    const bool overridden =
+        app && std::filesystem::exists(root / ("var/mobile/Library/Preferences/Tintara/Overrides/" + *app + ".plist"));
+    for (auto [name, want, got] : {std::tuple{"--primary", &asked.primary, &*p.primary},
+                                   std::tuple{"--secondary", &asked.secondary, &*p.secondary},
+                                   std::tuple{"--text", &asked.text, &*p.text}}) {
+        if (!*want || (*want)->substr(0, 7) == got->substr(0, 7)) continue;
+        if (overridden)
+            notes.push_back(std::string(name) + " " + **want + " is hidden by " + *app +
+                            "'s override file, which gives " + *got);
+        else
+            notes.push_back(std::string(name) + " " + **want + " shows as " + *got +
+                            ": the tweak turns a hue of exactly 0 (pure red) into 0.5 (cyan), and drops alpha");
+    }
+    return notes;
+}
+
+}  // namespace scene
