@@ -7,7 +7,10 @@
 # repetitions); with --json prints
 #   {"pairs": [{"name", "without_ns", "with_ns", "ratio"}...],
 #    "preview": {"fresh_s", "existing_s", "bare_start_s"}}
-# with the medians. Figures are CPU time for the pairs, wall time for the tool.
+# with the medians, and "keys": the commands' cost against the number of
+# settings keys (bench/keys_scaling.py; counts from $BENCH_KEYS, default
+# 10000,100000; target: within 2x of linear). Figures are CPU time for the
+# pairs, wall time for the tool.
 # With --readme the table also replaces the one between the markers
 # "<!-- bench:begin -->" and "<!-- bench:end -->" in README.md.
 # $BENCH_BUILD_DIR and $BENCH_BUILD_TYPE choose another build folder and type
@@ -73,6 +76,8 @@ for _ in range(reps):
         times[k].append(time.perf_counter() - t)
 json.dump(times, sys.stdout)
 PY
+echo "bench: the commands against the number of settings keys (${BENCH_KEYS:-10000,100000})" >&2
+python3 "$here/bench/keys_scaling.py" "$tool" --counts "${BENCH_KEYS:-10000,100000}" --json >"$out/keys.json"
 load_end="$(cut -d' ' -f1-3 /proc/loadavg)"
 
 python3 - "$out" "$json" "$readme" "$here/README.md" "$load_start" "$load_end" "$(nproc)" \
@@ -120,6 +125,12 @@ for label, key, target in (("preview on a fresh device", "fresh_s", 6), ("previe
     r = [x / y for x, y in zip(pv[key], bare)]
     rows.append((label, sec(bare), sec(pv[key]),
                  f"{statistics.median(pv[key]) / statistics.median(bare):.2f} ({min(r):.2f}-{max(r):.2f})", f"<= {target}"))
+keys = json.load(open(os.path.join(out, "keys.json")))
+result["keys"] = keys["commands"]
+for k in keys["commands"]:
+    (lo, tlo), (hi, thi) = list(k["seconds"].items())[0], list(k["seconds"].items())[-1]
+    rows.append((f"{k['command']}, {int(hi) // 1000}k settings keys against {int(lo) // 1000}k",
+                 f"{tlo:.3f} s", f"{thi:.3f} s", f"{k['scaled_ratio']:.2f} of linear", f"<= {keys['target']:g}"))
 mem = json.load(open(os.path.join(out, "memory.json")))["benchmarks"][0]
 head = ("what", "without (yardstick)", "with", "ratio", "target")
 lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]

@@ -592,7 +592,23 @@ bool writeFileHost(const fs::path& target, std::string_view bytes, WriteSync syn
     return true;
 }
 
-std::optional<std::string> readFileHost(const fs::path& file, std::size_t maxBytes, ReadError* why) {
+namespace {
+
+// Whether the file open as fd lies inside folder (both by their real paths).
+bool openedInside(int fd, const fs::path& folder) {
+    std::error_code ec;
+    const fs::path real = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    if (ec) return false;
+    const fs::path top = fs::canonical(folder, ec);
+    if (ec) return false;
+    const fs::path inside = real.lexically_relative(top);
+    return !inside.empty() && *inside.begin() != ".." && inside != ".";
+}
+
+}  // namespace
+
+std::optional<std::string> readFileHost(const fs::path& file, std::size_t maxBytes, ReadError* why,
+                                        const fs::path* within) {
     ReadError ignored;
     ReadError& error = why ? *why : ignored;
     error = ReadError::None;
@@ -610,6 +626,8 @@ std::optional<std::string> readFileHost(const fs::path& file, std::size_t maxByt
     std::optional<std::string> out;
     if (::fstat(fd, &st) != 0) {
         error = ReadError::Unreadable;
+    } else if (within && !openedInside(fd, *within)) {
+        error = ReadError::Outside;
     } else if (!S_ISREG(st.st_mode)) {
         error = ReadError::NotRegular;
     } else if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
@@ -646,7 +664,7 @@ std::string describeReadError(ReadError why, std::size_t maxBytes) {
         case ReadError::Missing: return "does not exist";
         case ReadError::NotRegular: return "is not a regular file";
         case ReadError::TooLarge: return "is larger than " + std::to_string(maxBytes) + " bytes";
-        case ReadError::Outside: return "leads out of the device through a link";
+        case ReadError::Outside: return "leads outside its folder through a link";
         case ReadError::Unreadable: break;
     }
     return "cannot be read";

@@ -68,9 +68,11 @@ inline constexpr std::size_t kMaxFileBytes = 64u << 20;
 // The whole of a regular file of at most maxBytes. A FIFO, device, socket or
 // folder in its place is refused without blocking (NotRegular), a longer file
 // (or one that grows past the bound while read) is TooLarge. why, when given,
-// tells the reason for nothing.
+// tells the reason for nothing. With within, the file opened must lie inside
+// that folder (its real path, as the open descriptor names it, so that a link
+// switched after a check cannot lead out), else Outside.
 std::optional<std::string> readFileHost(const std::filesystem::path& hostFile, std::size_t maxBytes = kMaxFileBytes,
-                                        ReadError* why = nullptr);
+                                        ReadError* why = nullptr, const std::filesystem::path* within = nullptr);
 // A short phrase for messages: "is not a regular file", "is larger than N bytes"...
 std::string describeReadError(ReadError why, std::size_t maxBytes = kMaxFileBytes);
 

@@ -5,13 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "platform/foundation/files.h"
+#include "platform/uikit/uiimage.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/images.h"
 #include "tests/support/tool.h"
 #include "tools/engine/scene.h"
 
@@ -149,6 +152,36 @@ TEST_F(HostileSceneTest, ImageFilesStayInsideTheFolderAndAreRegularFiles) {
     }
 }
 
+TEST_F(HostileSceneTest, ALinkSwitchedWhileTheImageLoadsNeverLeadsOut) {
+    // link.png flips between a picture inside the folder and a file outside;
+    // whatever the timing, the outside file is never what gets read.
+    TempDir outside;
+    std::ofstream(outside.path() / "secret.png") << "outside bytes, no picture";
+    const fs::path folder = dir_.path() / "scene";
+    fs::create_directories(folder);
+    ASSERT_TRUE(ui::writePNG(testing_support::makeTestImage(2, 2, [](int, int) { return testing_support::RGBA{9, 9, 9, 255}; }),
+                             folder / "inside.png"));
+    fs::create_symlink("inside.png", folder / "link.png");
+    std::atomic<bool> done{false};
+    std::thread flipper([&] {
+        for (bool out = true; !done; out = !out) {
+            const fs::path next = folder / ".next";
+            std::error_code ec;
+            fs::remove(next, ec);
+            fs::create_symlink(out ? fs::path(outside.path() / "secret.png") : fs::path("inside.png"), next, ec);
+            fs::rename(next, folder / "link.png", ec);
+        }
+    });
+    const std::string text = sceneWith(
+        ",\n{\"new\": \"i\", \"class\": \"UIImageView\", \"init\": \"initWithImage:\", \"args\": [{\"image\": \"link.png\"}]}");
+    for (int i = 0; i < 300; ++i) {
+        const std::string message = runError(text, folder);
+        if (message != "no error") EXPECT_NE(message.find("leads outside the scene's folder"), std::string::npos) << message;
+    }
+    done = true;
+    flipper.join();
+}
+
 // ---------------------------------------------------------------------------
 // The tool itself; "timeout" turns a hang into a failure.
 
@@ -209,3 +242,64 @@ TEST_F(HostileToolTest, SettingsSetAtTheSameMomentLoseNoKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// A colour whose alpha has 100,000 digits: a recursive matcher overflows the
+// stack on it.
+const std::string kLongColour = "#10b6ec:0." + std::string(100000, '5');
+
+// One line on standard error, starting "tintara: ", short whatever the input.
+void expectOneShortLine(const testing_support::ToolRun& run, const std::string& what) {
+    EXPECT_NE(run.status, -1) << what << " crashed";
+    ASSERT_FALSE(run.err.empty()) << what;
+    EXPECT_EQ(run.err.rfind("tintara: ", 0), 0u) << what << ": " << run.err.substr(0, 300);
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << what << ": more than one line";
+    EXPECT_LT(run.err.size(), 400u) << what << ": " << run.err.substr(0, 300);
+}
+
+}  // namespace
+
+// Colour text of any length, wherever the tool reads it, is refused as
+// malformed in one short line; stored, it is left out with a word.
+TEST_F(HostileToolTest, ColoursOfAnyLengthAreRefusedInOneLine) {
+    nlohmann::json theme = {{"format", "tintara-theme"}, {"version", 1}, {"colours", {{"primary", kLongColour}}}};
+    const fs::path themeFile = dir_.path() / "theme.json", sceneFile = dir_.path() / "scene.json";
+    std::ofstream(themeFile) << theme.dump();
+    std::ofstream(sceneFile) << nlohmann::json{{"app", "com.example.notes"}, {"root", "v"},
+                                               {"steps", {{{"platform", "settings"}, {"set", {{"primary", kLongColour}}}},
+                                                          {{"new", "v"}, {"class", "UIView"}}}}}
+                                    .dump();
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        {"settings set", {"settings", "--root", root(), "set", "primary", kLongColour}, 2},
+        {"preview --primary", {"preview", "--root", root(), "--primary", kLongColour, "-o", (dir_.path() / "p.png").string()}, 2},
+        {"check --text", {"check", "--text", kLongColour}, 2},
+        {"import", {"import", "--root", root(), themeFile.string()}, 1},
+        {"import --dry-run", {"import", "--root", root(), "--dry-run", themeFile.string()}, 1},
+        {"a scene's settings step", {"run", "--root", root(), "--scene", sceneFile.string()}, 1},
+        // Not a colour, but the same kind of fault: an identifier too long for a file name.
+        {"preview --app of 300 bytes", {"preview", "--root", root(), "--app", std::string(300, 'a')}, 2},
+    };
+    for (const Case& c : cases) {
+        const auto run = runTool(c.args);
+        EXPECT_EQ(run.status, c.status) << c.what << ": " << run.err.substr(0, 300);
+        expectOneShortLine(run, c.what);
+    }
+
+    // Stored by another writer, the value is read by check and export, which say so.
+    fs::create_directories(settingsFile().parent_path());
+    ASSERT_TRUE(ns::writePlistHost({{"primary", ns::Value(kLongColour)}}, settingsFile()));
+    const auto exported = runTool({"export", "--root", root(), "-o", (dir_.path() / "out.json").string()});
+    EXPECT_EQ(exported.status, 0) << exported.err.substr(0, 300);
+    EXPECT_NE(exported.err.find("primary left out"), std::string::npos) << exported.err.substr(0, 300);
+    EXPECT_LT(exported.err.size(), 400u);
+    const auto checked = runTool({"check", "--root", root(), "--all"});
+    EXPECT_NE(checked.status, -1);
+    EXPECT_NE(checked.err.find("primary"), std::string::npos) << "check says nothing of the stored value";
+    EXPECT_LT(checked.err.size(), 400u);
+}

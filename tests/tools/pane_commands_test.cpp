@@ -84,6 +84,8 @@ TEST_F(PaneCommandsTest, RefusalsAndUnknownNamesFailAndChangeNothing) {
         {{"override", "use", "Keep", "--app", "com.example.absent"}, "no installed app matches --app com.example.absent", 2},
         {{"override", "use", "Keep", "--app", "../../Tintara/Presets/Keep"}, "no installed app matches", 2},
         {{"override", "clear", "--app", "com.example.absent"}, "no installed app matches", 2},
+        {{"override", "use", "Keep", "--app=--root"}, "no installed app matches", 2},
+        {{"presets", "load", "two\nlines"}, "no preset named \"two\\nlines\""},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -97,6 +99,25 @@ TEST_F(PaneCommandsTest, RefusalsAndUnknownNamesFailAndChangeNothing) {
     EXPECT_FALSE(std::filesystem::exists(file("var/mobile/Library/Preferences/Tintara/Overrides/net.whatsapp.WhatsApp.plist")));
     EXPECT_NE(runTool({"presets", "--root", root(), "rename", "Keep"}).status, 0);
     EXPECT_NE(runTool({"pane", "--root", root(), "--page", "settings", "-o", "x.png"}).status, 0);
+}
+
+// A write that fails is named as a write, and a preset whose index entry
+// cannot be written is not left behind without it.
+TEST_F(PaneCommandsTest, FailedWritesSayWhatFailedAndLeaveNoOrphan) {
+    ASSERT_EQ(runTool({"presets", "--root", root(), "save", "Keep"}).status, 0);
+    // A folder where a file is to be written makes that write fail.
+    const auto override = file("var/mobile/Library/Preferences/Tintara/Overrides/net.whatsapp.WhatsApp.plist");
+    std::filesystem::create_directories(override);
+    auto used = runTool({"override", "--root", root(), "use", "Keep", "--app", "net.whatsapp.WhatsApp"});
+    EXPECT_EQ(used.status, 1);
+    EXPECT_NE(used.err.find("the override of net.whatsapp.WhatsApp could not be written"), std::string::npos) << used.err;
+
+    std::filesystem::create_directories(file("var/mobile/Library/Tintara/.Presets.plist.lock"));
+    auto saved = runTool({"presets", "--root", root(), "save", "Orphan"});
+    EXPECT_EQ(saved.status, 1);
+    EXPECT_NE(saved.err.find("could not be written"), std::string::npos) << saved.err;
+    EXPECT_FALSE(std::filesystem::exists(file("var/mobile/Library/Tintara/Presets/Orphan.plist")));
+    EXPECT_TRUE(std::filesystem::exists(file("var/mobile/Library/Tintara/Presets/Keep.plist")));
 }
 
 TEST_F(PaneCommandsTest, ResetRespringAndEveryPageOfThePane) {

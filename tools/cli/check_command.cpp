@@ -15,6 +15,7 @@
 #include "tools/device/colour_json.h"
 #include "tools/device/device.h"
 #include "tools/device/settings_file.h"
+#include "tools/device/shown_text.h"
 #include "tools/engine/preview.h"
 #include "tools/palette/audit.h"
 #include "tools/palette/device_files.h"
@@ -104,9 +105,13 @@ std::string stringSetting(const ns::Dict& d, const char* key, const std::string&
 // A colour as the tweak would read it, in the form the audit takes: stored
 // values that are not "#rrggbb[:alpha]" are read by the tweak's own rules and
 // shown as the colour it makes of them.
-std::string auditable(const std::string& value, rt::id resolved) {
+std::string auditable(const std::string& value, rt::id resolved, const char* key) {
     if (!colourValueError(value)) return value;
-    return scene::colourValueString(resolved);
+    const std::string read = scene::colourValueString(resolved);
+    if (!value.empty())
+        std::cerr << "tintara: notice: the stored " << key << " \"" << shownText(value)
+                  << "\" is not a colour value; checked as the tweak reads it, " << read << "\n";
+    return read;
 }
 
 // Writes fixes into the dictionary file at path under its lock, then posts
@@ -181,9 +186,9 @@ int runCheck(const CheckArgs& a) {
                     overridden ? ns::dictionaryWithContentsOfFile(s.path).value_or(ns::Dict{}) : settings;
                 const bool iconHues = !overridden && ns::intValue(ns::objectForKey(settings, "iconColorStyle")) != 0;
                 if (!iconHues) {
-                    s.scheme.primary = auditable(stringSetting(source, "primary", ""), st->palette.primary);
-                    s.scheme.secondary = auditable(stringSetting(source, "secondary", ""), st->palette.secondary);
-                    s.scheme.text = auditable(stringSetting(source, "text", ""), st->palette.text);
+                    s.scheme.primary = auditable(stringSetting(source, "primary", ""), st->palette.primary, "primary");
+                    s.scheme.secondary = auditable(stringSetting(source, "secondary", ""), st->palette.secondary, "secondary");
+                    s.scheme.text = auditable(stringSetting(source, "text", ""), st->palette.text, "text");
                 }
             } else {
                 std::cerr << "tintara: notice: the process is not recoloured (the tweak is off for it); "

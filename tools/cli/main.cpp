@@ -11,6 +11,7 @@
 
 #include "tools/cli/commands.h"
 #include "tools/device/device.h"
+#include "tools/device/temp_folder.h"
 
 #ifndef TINTARA_VERSION
 #define TINTARA_VERSION "unknown"
@@ -42,6 +43,10 @@ int usageError(const CLI::App& app, const CLI::ParseError& e, int argc, char** a
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Private copies and scratch folders go with the run, even on Ctrl-C; those
+    // of runs killed outright are removed by the next one.
+    tools::sweepTemporaryFolders();
+    tools::removeTemporaryFoldersOnSignals();
     CLI::App app{"Tintara: see the recolouring system work on a simulated device"};
     app.set_version_flag("--version", std::string("tintara ") + TINTARA_VERSION);
     app.require_subcommand(1);

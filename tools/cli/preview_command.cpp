@@ -60,6 +60,13 @@ struct PreviewArgs {
 };
 
 int runPreview(const PreviewArgs& a) {
+    // An identifier names the app's override file: it must fit a file name.
+    constexpr std::size_t kMaxIdentifier = 255 - 6;  // room for ".plist"
+    if (a.app.size() > kMaxIdentifier) {
+        std::cerr << "tintara: --app: a bundle identifier has at most " << kMaxIdentifier << " bytes, got "
+                  << a.app.size() << "\n";
+        return kExitUsage;
+    }
     scene::PaletteChoice colours;
     for (auto [value, slot, name] :
          {std::tuple{&a.primary, &colours.primary, "--primary"},

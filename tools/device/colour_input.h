@@ -4,8 +4,10 @@
 // stored form. The tweak's own readers stay exact; only the tool reads these.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tools {
 
@@ -16,5 +18,15 @@ struct ColourInput {
 };
 
 ColourInput readColourInput(const std::string& text);
+
+// Colour text longer than this is malformed whatever it holds: the longest
+// stored form the tool writes is far shorter, and a bound keeps every reader's
+// work and messages small.
+inline constexpr std::size_t kMaxColourChars = 64;
+
+// True when text is a colour value string a setting may hold: "#rrggbb" or
+// "#rrggbb:alpha" with alpha a decimal from 0 to 1 ("0", "0.25", ".5", "1",
+// "1.0"), at most kMaxColourChars long. One pass, no backtracking.
+bool isColourValue(std::string_view text);
 
 }  // namespace tools

@@ -13,6 +13,8 @@
 #include "platform/uikit/tables/tables.h"
 #include "platform/uikit/text/label.h"
 #include "tools/device/device.h"
+#include "tools/device/shown_text.h"
+#include "tweak/settings/settings_store.h"
 
 namespace tools {
 namespace {
@@ -57,7 +59,7 @@ void tapApp(PaneDriver& pane, rt::id overrides, const std::string& app, long but
     rt::Id table = msg::tableView(overrides);
     ui::tapRow(table, section, row);
     auto alert = pane.newestAlert();
-    if (!alert || !alert->title) throw PaneError("the override list showed no alert for " + app);
+    if (!alert || !alert->title) throw PaneError("the override list showed no alert for " + shownText(app));
     pane.answer(*alert->title, button);
 }
 
@@ -133,22 +135,31 @@ PaneOutcome overrideAction(PaneDriver& pane, const std::string& verb, const std:
             }
         if (out["overrides"].empty()) text = "no app has an override\n";
     } else if (verb == "use") {
-        if (!layout::isSafeFileName(app)) throw PaneError("\"" + app + "\" is not a bundle identifier");
+        // Not a safe file name, or read as an option ("--root").
+        if (!layout::isSafeFileName(app) || app.front() == '-')
+            throw PaneError("\"" + shownText(app) + "\" is not a bundle identifier");
         rt::Id overrides = pane.openOverrides(preset);
         tapApp(pane, overrides, app, 1);
         pane.failOnRefusal();
         out = describeOverride(pane, app);
-        if (out["preset"] != preset)
-            throw PaneError("the preset \"" + preset + "\" could not be read; nothing changed");
+        if (out["preset"] != preset) {
+            // The pane says nothing either way: a preset it can read means the
+            // override file could not be written.
+            if (presetFile(pane, preset))
+                throw PaneError("the override of " + shownText(app) + " could not be written; nothing changed");
+            throw PaneError("the preset \"" + shownText(preset) + "\" could not be read; nothing changed");
+        }
         text = app + " now uses " + overrideLine(out) + "\nit takes the colours the next time it starts\n";
     } else if (verb == "clear") {
-        if (!layout::isSafeFileName(app)) throw PaneError("\"" + app + "\" is not a bundle identifier");
+        // Not a safe file name, or read as an option ("--root").
+        if (!layout::isSafeFileName(app) || app.front() == '-')
+            throw PaneError("\"" + shownText(app) + "\" is not a bundle identifier");
         const bool had = ns::fileExistsAtPath(layout::overrideFilePath(app));
         rt::Id overrides = pane.openOverrides("");
         tapApp(pane, overrides, app, 2);
         pane.failOnRefusal();
         if (ns::fileExistsAtPath(layout::overrideFilePath(app)))
-            throw PaneError("the override of " + app + " could not be removed");
+            throw PaneError("the override of " + shownText(app) + " could not be removed");
         out = {{"app", app}, {"cleared", had}};
         text = had ? "cleared the override of " + app + "\n" : app + " had no override\n";
     } else {

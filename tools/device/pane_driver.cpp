@@ -14,6 +14,7 @@
 #include "platform/uikit/text/label.h"
 #include "tools/device/colour_json.h"
 #include "tools/device/device.h"
+#include "tools/device/shown_text.h"
 
 namespace tools {
 
@@ -99,7 +100,7 @@ void PaneDriver::choosePreset(rt::id manager, const std::string& name, long opti
         answer("Selected \"" + name + "\"", option);
         return;
     }
-    throw PaneError("no preset named \"" + name + "\"");
+    throw PaneError("no preset named \"" + shownText(name) + "\"");
 }
 
 rt::Id PaneDriver::openOverrides(const std::string& preset) {
@@ -126,7 +127,7 @@ std::pair<long, long> PaneDriver::appRow(rt::id overrides, const std::string& ap
             if (msg::displayIdentifierForIndexPath(source, path) == app)
                 return {static_cast<long>(s), static_cast<long>(r)};
         }
-    throw PaneError("no installed app \"" + app + "\" in the override list");
+    throw PaneError("no installed app \"" + shownText(app) + "\" in the override list");
 }
 
 std::optional<ns::Dict> PaneDriver::read(const std::string& devicePath) const {

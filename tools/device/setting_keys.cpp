@@ -6,6 +6,7 @@
 #include "layout/device_layout.h"
 #include "platform/foundation/strings.h"
 #include "tools/device/colour_input.h"
+#include "tools/device/shown_text.h"
 #include "tweak/settings/settings_store.h"
 
 namespace tools {
@@ -68,12 +69,12 @@ TypedValue parseSettingValue(const std::string& key, const std::string& text) {
         case KeyType::Boolean:
             if (text == "true" || text == "yes" || text == "YES" || text == "1") return {ns::Value(true), {}};
             if (text == "false" || text == "no" || text == "NO" || text == "0") return {ns::Value(false), {}};
-            return {std::nullopt, "expected a Boolean (true, false, yes, no, 1 or 0), got \"" + text + "\""};
+            return {std::nullopt, "expected a Boolean (true, false, yes, no, 1 or 0), got \"" + shownText(text) + "\""};
         case KeyType::Integer: {
             int v = 0;
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
             if (ec != std::errc() || end != text.data() + text.size())
-                return {std::nullopt, "expected an integer, got \"" + text + "\""};
+                return {std::nullopt, "expected an integer, got \"" + shownText(text) + "\""};
             return {ns::Value(v), {}};
         }
         case KeyType::Colour: {

@@ -2,11 +2,12 @@
 
 #include <charconv>
 #include <map>
-#include <regex>
 
 #include "layout/device_layout.h"
 #include "platform/foundation/files.h"
 #include "platform/host/process.h"
+#include "tools/device/colour_input.h"
+#include "tools/device/shown_text.h"
 #include "tweak/settings/settings_store.h"
 
 namespace tools {
@@ -32,9 +33,10 @@ KeyType typeOf(const std::string& key) {
 }  // namespace
 
 std::optional<std::string> colourValueError(const std::string& text) {
-    static const std::regex colour("#[0-9a-fA-F]{6}(:(0(\\.[0-9]+)?|1(\\.0+)?|\\.[0-9]+))?");
-    if (std::regex_match(text, colour)) return std::nullopt;
-    return "expected a colour value \"#rrggbb\" or \"#rrggbb:alpha\" with alpha from 0 to 1, got \"" + text + "\"";
+    if (isColourValue(text)) return std::nullopt;
+    const std::string expected = "expected a colour value \"#rrggbb\" or \"#rrggbb:alpha\" with alpha from 0 to 1, got ";
+    if (text.size() > kMaxColourChars) return expected + std::to_string(text.size()) + " characters";
+    return expected + "\"" + shownText(text) + "\"";
 }
 
 std::optional<ns::Value> typedSetting(const std::string& key, const std::string& text, std::string& error) {

@@ -16,8 +16,10 @@ enum class TempPlace { System, Memory };
 
 class TemporaryFolder {
 public:
-    // A new folder "<prefix>-XXXXXX" under the system's temporary folder (or
-    // as place says), made with mkdtemp (owner-only, never an existing path).
+    // A new folder "<prefix>-<pid>-XXXXXX" under the system's temporary folder
+    // (or as place says), made with mkdtemp (owner-only, never an existing
+    // path). The process id in the name lets a later run tell a folder whose
+    // maker was killed (sweepTemporaryFolders).
     explicit TemporaryFolder(const std::string& prefix = "tintara", TempPlace place = TempPlace::System);
     ~TemporaryFolder();
     TemporaryFolder(const TemporaryFolder&) = delete;
@@ -26,6 +28,18 @@ public:
 
 private:
     std::filesystem::path path_;
+    int slot_ = -1;
 };
+
+// Makes SIGINT, SIGTERM and SIGHUP remove this process's temporary folders
+// before it ends as the signal says. Signals a program already handles, or
+// blocks for a watcher thread of its own, are left to it. For programs only,
+// not libraries: call it once at the start of main.
+void removeTemporaryFoldersOnSignals();
+
+// Removes the folders "tintara...-<pid>-XXXXXX" of this user, in the places
+// temporary folders go, whose process is gone (killed before it could remove
+// them). A folder of a live process is left alone.
+void sweepTemporaryFolders();
 
 }  // namespace tools

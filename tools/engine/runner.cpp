@@ -501,15 +501,13 @@ private:
                 fail(at, "an image file must be named relative to the scene's folder, inside it");
             if (s_.dir.empty()) fail(at, "a built-in scene cannot name image files");
             // The name alone does not tell: a link inside the folder may lead
-            // out of it. The real path must lie inside the folder's real path.
-            std::error_code ec;
-            const std::filesystem::path folder = std::filesystem::canonical(s_.dir, ec);
-            const std::filesystem::path real = std::filesystem::weakly_canonical(s_.dir / name, ec);
-            const std::filesystem::path inside = real.lexically_relative(folder);
-            if (folder.empty() || inside.empty() || *inside.begin() == ".." || inside == ".")
-                fail(at, "the image \"" + name.string() + "\" leads outside the scene's folder");
+            // out of it, and may be switched between a check and the open. So
+            // the file is opened once and the open file's real path must lie
+            // inside the folder's.
             ns::ReadError why = ns::ReadError::None;
-            rt::Id img = ui::imageWithContentsOfFile(s_.dir / name, &why);
+            rt::Id img = ui::imageWithContentsOfFile(s_.dir / name, &why, &s_.dir);
+            if (why == ns::ReadError::Outside)
+                fail(at, "the image \"" + name.string() + "\" leads outside the scene's folder");
             if (!img)
                 fail(at, "cannot read the image \"" + name.string() + "\": it " +
                              (why == ns::ReadError::None ? std::string("is not a PNG or JPEG image")

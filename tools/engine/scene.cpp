@@ -1,5 +1,6 @@
 #include "tools/engine/scene.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/foundation/files.h"
@@ -414,7 +415,11 @@ Scene parseScene(std::string_view text, std::string file, std::filesystem::path 
     if (app.is_null()) {
         s.app = std::nullopt;
     } else if (app.is_string() && !app.get_ref<const std::string&>().empty()) {
-        s.app = app.get<std::string>();
+        // A NUL would cut the identifier short where C strings carry it.
+        const std::string& id = app.get_ref<const std::string&>();
+        if (std::any_of(id.begin(), id.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+            check.fail(P("/app"), "\"app\" must be a bundle identifier, without control characters");
+        s.app = id;
     } else {
         check.fail(P("/app"), "\"app\" must be a bundle identifier or null");
     }

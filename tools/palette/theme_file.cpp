@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <limits>
-#include <regex>
 #include <set>
 
 #include "layout/device_layout.h"
 #include "platform/foundation/files.h"
 #include "tools/device/setting_keys.h"
 #include "tools/device/settings_file.h"
+#include "tools/device/shown_text.h"
 #include "tools/palette/device_files.h"
 #include "tweak/settings/settings_store.h"
 
@@ -27,9 +27,13 @@ bool isColourKey(const std::string& key) {
 
 // Bundle identifiers as the app list gives them: letters, digits, "-", "_"
 // and ".", not starting with "."; also a safe file name.
+// A leading "-" would read as an option on a command line.
 bool isAppIdentifier(const std::string& app) {
-    static const std::regex pattern("[A-Za-z0-9_-][A-Za-z0-9._-]*");
-    return layout::isSafeFileName(app) && std::regex_match(app, pattern);
+    if (!layout::isSafeFileName(app) || app.front() == '-' || app.front() == '.') return false;
+    return std::all_of(app.begin(), app.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+               c == '-';
+    });
 }
 
 // Why value cannot be stored under key, or nothing when it can.
@@ -75,7 +79,11 @@ void splitDict(const ns::Dict& d, const std::string& where, const std::set<std::
             notices.push_back(where + ": " + key + " left out (" + *why + ")");
             continue;
         }
-        (isColourKey(key) ? colours : settings)[key] = jsonOf(value);
+        // The dictionary's keys are unique and sorted: appended as they come,
+        // without the ordered object's search for an existing key, which
+        // would make the whole split quadratic in the number of keys.
+        Json& into = isColourKey(key) ? colours : settings;
+        into.get_ref<Json::object_t&>().emplace_back(key, jsonOf(value));
     }
 }
 
@@ -89,7 +97,7 @@ ns::Dict dictOf(const nlohmann::json& entry, const std::string& where) {
         if (it == entry.end()) continue;
         if (!it->is_object()) fail(where + "." + part, "expected an object");
         for (const auto& [key, value] : it->items()) {
-            const std::string at = where + "." + part + "." + key;
+            const std::string at = where + "." + part + "." + tools::shownText(key);
             if (std::string(part) == "colours" && !isColourKey(key)) fail(at, "not a colour (primary, secondary, text)");
             if (std::string(part) == "settings" && isColourKey(key)) fail(at, "colours belong in \"colours\"");
             ns::Value v;
@@ -116,7 +124,7 @@ void checkKeys(const nlohmann::json& object, const std::string& where, std::init
     for (const auto& item : object.items()) {
         const std::string& key = item.key();
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; }))
-            fail(where, "unknown field \"" + key + "\"");
+            fail(where, "unknown field \"" + tools::shownText(key) + "\"");
     }
 }
 
@@ -310,8 +318,8 @@ Theme parseTheme(const nlohmann::json& doc) {
             checkKeys(e, where, {"name", "colours", "settings"});
             if (!e.contains("name") || !e["name"].is_string()) fail(where + ".name", "expected a string");
             const std::string name = e["name"].get<std::string>();
-            if (!layout::isSafeFileName(name)) fail(where + ".name", "\"" + name + "\" cannot be a preset's file name");
-            if (!names.insert(name).second) fail(where + ".name", "\"" + name + "\" appears twice");
+            if (!layout::isSafeFileName(name)) fail(where + ".name", "\"" + tools::shownText(name) + "\" cannot be a preset's file name");
+            if (!names.insert(name).second) fail(where + ".name", "\"" + tools::shownText(name) + "\" appears twice");
             t.presets.push_back({name, dictOf(e, where)});
         }
     }
@@ -329,8 +337,8 @@ Theme parseTheme(const nlohmann::json& doc) {
             checkKeys(e, where, {"app", "preset", "colours", "settings"});
             if (!e.contains("app") || !e["app"].is_string()) fail(where + ".app", "expected a string");
             const std::string app = e["app"].get<std::string>();
-            if (!isAppIdentifier(app)) fail(where + ".app", "\"" + app + "\" is not an app identifier");
-            if (!apps.insert(app).second) fail(where + ".app", "\"" + app + "\" appears twice");
+            if (!isAppIdentifier(app)) fail(where + ".app", "\"" + tools::shownText(app) + "\" is not an app identifier");
+            if (!apps.insert(app).second) fail(where + ".app", "\"" + tools::shownText(app) + "\" appears twice");
             ns::Dict file = dictOf(e, where);
             if (e.contains("preset") && !e["preset"].is_null()) {
                 if (!e["preset"].is_string()) fail(where + ".preset", "expected a string or null");
@@ -347,6 +355,17 @@ Theme readThemeFile(const std::filesystem::path& file) {
     std::optional<std::string> bytes = ns::readFileHost(file, kMaxThemeBytes, &why);
     if (!bytes) throw ThemeError(file.string() + " " + ns::describeReadError(why, kMaxThemeBytes));
     nlohmann::json doc;
+    // A key given twice in one object would silently lose one of its values.
+    std::vector<std::set<std::string>> keys;
+    std::optional<std::string> repeated;
+    auto watch = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using E = nlohmann::json::parse_event_t;
+        if (event == E::object_start) keys.emplace_back();
+        else if (event == E::object_end && !keys.empty()) keys.pop_back();
+        else if (event == E::key && !keys.empty() && !keys.back().insert(parsed.get<std::string>()).second && !repeated)
+            repeated = parsed.get<std::string>();
+        return true;
+    };
     try {
         doc = nlohmann::json::parse(*bytes);
     } catch (const nlohmann::json::parse_error& e) {
@@ -371,6 +390,8 @@ Theme readThemeFile(const std::filesystem::path& file) {
         throw ThemeError(file.string() + " is not JSON: line " + std::to_string(line) + ", column " +
                          std::to_string(column) + ": " + reason);
     }
+    if (repeated)
+        throw ThemeError(file.string() + ": the key \"" + tools::shownText(*repeated) + "\" appears twice in one object");
     return parseTheme(doc);
 }
 

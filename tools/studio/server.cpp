@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "tools/studio/api.h"
+#include "tools/studio/gate.h"
 #include "tools/studio/guard.h"
 #include "tools/studio/web_files.h"
 
@@ -14,9 +15,11 @@ namespace studio {
 
 namespace {
 
+// Text that is not UTF-8 (a raw byte in a path or header echoed back) is
+// replaced, so that making the reply can never fail.
 void sendJson(httplib::Response& res, int status, const nlohmann::json& body) {
     res.status = status;
-    res.set_content(body.dump(), "application/json");
+    res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
 }
 
 void sendError(httplib::Response& res, int status, const std::string& message) {
@@ -40,8 +43,9 @@ std::string typeOf(const std::string& name) {
 Server::Server(const Options& options)
     : listen_(options.listen.empty() ? std::string("127.0.0.1") : options.listen), token_(newToken()) {
     api_ = std::make_unique<Api>(options.root);
-    http_ = std::make_unique<httplib::Server>();
-    http_->set_payload_max_length(kMaxBodyBytes);
+    GateLimits limits = options.limits;
+    limits.maxBodyBytes = kMaxBodyBytes;
+    http_ = std::make_unique<GatedServer>(limits);
     // The library's default would share the port with any other program that
     // asks (SO_REUSEPORT); a taken port is an error here.
     http_->set_socket_options([](socket_t sock) {
@@ -58,6 +62,7 @@ Server::Server(const Options& options)
                                      " (in use, or not an address of this machine)");
         port_ = options.port;
     }
+    http_->widenListenQueue();
 }
 
 Server::~Server() {
@@ -106,6 +111,12 @@ void Server::routes() {
                        "connect-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'none'");
     });
     http_->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
+        // A body cut off at the bound reads as a broken one to the library.
+        if (requestOverLimit()) {
+            res.status = 413;
+            res.body.clear();
+            res.set_header("Connection", "close");
+        }
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         std::string what = res.status == 404   ? "no such address: " + req.path
                            : res.status == 413 ? "the request body is larger than " + std::to_string(kMaxBodyBytes) + " bytes"

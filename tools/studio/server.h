@@ -10,9 +10,7 @@
 #include <string>
 #include <thread>
 
-namespace httplib {
-class Server;
-}
+#include "tools/studio/gate.h"
 
 namespace studio {
 
@@ -22,6 +20,7 @@ struct Options {
     std::filesystem::path root;           // the device folder
     std::string listen = "127.0.0.1";     // the address to listen on
     int port = 0;                         // 0: a free port
+    GateLimits limits = {};               // connections and timeouts (the body bound is kMaxBodyBytes)
 };
 
 // Request bodies above this many bytes are refused (413).
@@ -57,7 +56,7 @@ private:
     std::string token_;
     int port_ = 0;
     std::unique_ptr<Api> api_;
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<GatedServer> http_;
     std::thread thread_;
     std::atomic<bool> stopping_{false};
 };

@@ -234,10 +234,11 @@ rt::Id makeImage(cg::CGImageRef bitmap, cg::CGSize sizeInPoints, double scale) {
     return image;
 }
 
-rt::Id imageWithContentsOfFile(const std::filesystem::path& hostFile, ns::ReadError* why) {
+rt::Id imageWithContentsOfFile(const std::filesystem::path& hostFile, ns::ReadError* why,
+                               const std::filesystem::path* within) {
     // A bounded read of a regular file only: a FIFO or device in the image's
     // place is refused at once instead of blocking or reading without end.
-    std::optional<std::string> bytes = ns::readFileHost(hostFile, ns::kMaxFileBytes, why);
+    std::optional<std::string> bytes = ns::readFileHost(hostFile, ns::kMaxFileBytes, why, within);
     if (!bytes) return nullptr;
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
     return imageFromSurface(decode(data, bytes->size()), scaleFromFileName(hostFile));

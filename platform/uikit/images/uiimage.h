@@ -70,8 +70,10 @@ inline constexpr std::int64_t kMaxDecodedPixels = std::int64_t{1} << 26;
 // PNG files (host paths) and JPEG data, through cairo and libjpeg-turbo.
 // A file named "name@2x.png" (or @3x) is an image of scale 2 (3), as on the device.
 // Null when the file cannot be read (why, when given, tells why; None when it
-// was read but is no image). Files are read bounded, regular files only.
-rt::Id imageWithContentsOfFile(const std::filesystem::path& hostFile, ns::ReadError* why = nullptr);
+// was read but is no image). Files are read bounded, regular files only; with
+// within, only a file that lies inside that folder when opened.
+rt::Id imageWithContentsOfFile(const std::filesystem::path& hostFile, ns::ReadError* why = nullptr,
+                               const std::filesystem::path* within = nullptr);
 // Appends the PNG file of an ARGB32 or RGB24 cairo image surface to out (as
 // writePNG writes it): 8-bit RGBA with the premultiplication undone, or RGB
 // when no pixel has any transparency. False for other formats and on failure.
