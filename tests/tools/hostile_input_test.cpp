@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/foundation/files.h"
-#include "platform/uikit/uiimage.h"
+#include "platform/uikit/images/uiimage.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/images.h"
 #include "tests/support/tool.h"
