@@ -109,7 +109,7 @@ TEST(Audit, StatusBarForegroundFollowsTheStyleSetting) {
         s.statusBarStyle = r.style;
         const palette::Audit a = palette::audit(s);
         const palette::Pair& p = pairNamed(a, "status bar");
-        EXPECT_EQ(palette::hexOf(p.foreground.rgb), r.fg) << "style " << r.style << " on " << r.primary;
+        EXPECT_EQ(palette::hexOf(p.foreground), r.fg) << "style " << r.style << " on " << r.primary;
     }
 }
 
@@ -127,7 +127,7 @@ TEST(Audit, ShadesFollowThePrimary) {
         else
             EXPECT_GT(table, lp) << primary;
         EXPECT_LT(palette::relativeLuminance(pairNamed(a, "text on section headers").background), lp) << primary;
-        EXPECT_NEAR(pairNamed(a, "faded text").foreground.alpha, 0.75, 1e-9);
+        EXPECT_NEAR(pairNamed(a, "faded text").foreground.a, 0.75, 1e-9);
     }
     palette::Scheme off;
     off.colorKeyboard = false;

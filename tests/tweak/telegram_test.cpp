@@ -15,6 +15,7 @@
 #include "platform/uikit/drawing/cgcontext.h"
 #include "platform/uikit/drawing/string_drawing.h"
 #include "platform/uikit/drawing/uicolor.h"
+#include "platform/uikit/images/uiimage.h"
 #include "platform/uikit/tables/tables.h"
 #include "platform/uikit/text/label.h"
 #include "platform/uikit/views/view.h"

@@ -50,9 +50,9 @@ void collectLight(rt::id view, std::vector<LightBackground>& out, int depth) {
         const std::optional<colour::RGBA> rgba = colour::rgbaOf(c.get());
         const std::optional<colour::HSBA> hsba = colour::hsbaOf(c.get());
         if (rgba && hsba) {
-            const palette::Rgb rgb{rgba->r, rgba->g, rgba->b};
+            const colour::RGBA opaque{rgba->r, rgba->g, rgba->b, 1};
             // Dark colours are kept for that alone (white text reads better on them).
-            const bool dark = palette::contrastRatio(rgb, {1, 1, 1}) >= palette::contrastRatio(rgb, {0, 0, 0});
+            const bool dark = palette::contrastRatio(opaque, {1, 1, 1, 1}) >= palette::contrastRatio(opaque, {0, 0, 0, 1});
             if (!dark) out.push_back({hexOf(*rgba), static_cast<float>(hsba->h)});
         }
     }
