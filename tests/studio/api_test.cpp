@@ -130,6 +130,20 @@ TEST_F(StudioTest, ServesThePageWithItsTokenAndStrictHeaders) {
     EXPECT_EQ(r->get_header_value("Referrer-Policy"), "no-referrer");
 }
 
+// A drawing asked for by a page view after a newer one of the same view is
+// answered 409 without drawing; other views and requests without a view draw.
+TEST_F(StudioTest, OlderDrawingsOfAViewAreSuperseded) {
+    ok(post("/api/preview", {{"view", "a"}, {"generation", 5}, {"primary", "#102030"}}));
+    const Answer stale = post("/api/preview", {{"view", "a"}, {"generation", 4}, {"primary", "#203040"}});
+    EXPECT_EQ(stale.status, 409);
+    EXPECT_EQ(stale.body["superseded"], true);
+    ok(post("/api/preview", {{"view", "b"}, {"generation", 1}}));
+    ok(post("/api/preview", {{"view", "a"}, {"generation", 5}}));
+    ok(post("/api/preview", {{"primary", "#203040"}}));
+    EXPECT_EQ(post("/api/preview", {{"view", "a"}, {"generation", "x"}}).status, 400);
+    EXPECT_EQ(post("/api/preview", {{"view", std::string(65, 'v')}, {"generation", 1}}).status, 400);
+}
+
 // The picture comes from the real scene run and renderer: the same bytes as the
 // preview code of the command line makes, the "before" side untouched by the
 // colours, and the Palette as the tweak resolved it, normalisation said.
@@ -152,6 +166,35 @@ TEST_F(StudioTest, PreviewIsTheSceneRunWithAndWithoutTheTweak) {
     EXPECT_EQ(green["palette"]["primary"]["hex"], "#228b22");
     EXPECT_TRUE(green["notes"].empty());
     EXPECT_EQ(green["before"], first["before"]);
+    EXPECT_EQ(green["beforeId"], first["beforeId"]);
+
+    // Drawn again over the kept "before" half: the very pixels of a whole preview;
+    // a page that has the picture is spared it.
+    const json again = ok(post("/api/preview", {{"app", "com.apple.MobileSMS"}, {"primary", "#ff0000"},
+                                                {"haveBefore", first["beforeId"]}}));
+    EXPECT_EQ(again["after"], first["after"]);
+    EXPECT_TRUE(again["before"].is_null());
+    const json springboard =
+        ok(post("/api/preview", {{"app", "com.apple.springboard"}, {"scene", "springboard-control-center"},
+                                 {"primary", "#1b1b2f"}, {"haveBefore", first["beforeId"]}}));
+    EXPECT_EQ(springboard["scene"], "SpringBoard: Control Center");
+    EXPECT_TRUE(springboard["before"].is_string()) << "another scene's picture is sent";
+    {
+        scene::PaletteChoice dark;
+        dark.primary = "#1b1b2f";
+        const scene::Preview sb =
+            scene::makePreview(scene::builtinScene("springboard-control-center"), root(), dark);
+        EXPECT_EQ(springboard["after"], studio::pngDataUrl(sb.after.get()));
+    }
+    EXPECT_EQ(post("/api/preview", {{"app", "com.apple.MobileSMS"}, {"scene", "springboard-home"}}).status, 400);
+
+    // A change to the device's files draws "before" again.
+    ok(post("/api/settings", {{"primary", "#123456"}}));
+    const json afterChange = ok(post("/api/preview", {{"app", "com.apple.MobileSMS"}, {"primary", "#ff0000"},
+                                                      {"haveBefore", first["beforeId"]}}));
+    EXPECT_NE(afterChange["beforeId"], first["beforeId"]);
+    EXPECT_EQ(afterChange["before"], first["before"]);
+    ok(post("/api/settings", {{"primary", "#10b6ec"}}));
     EXPECT_NE(green["after"], first["after"]);
     EXPECT_EQ(green["after"].get<std::string>().rfind("data:image/png;base64,iVBORw0KGgo", 0), 0u);
 

@@ -167,35 +167,53 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
 
     Preview p;
     Screenshot before, after;
+    const bool keptBefore = options.before != nullptr;
     if (scene.changesSettings) {
         // A scene that changes settings runs each half on a copy of its own,
         // so that both start from the same settings and the device keeps its own.
         for (auto [shot, inject] : {std::pair{&before, false}, std::pair{&after, true}}) {
+            if (!inject && keptBefore) continue;
             DeviceCopy half(deviceRoot);
             platform::Device device(half.path());
             *shot = shoot(device, scene, inject, inject && checkContrast, options);
         }
     } else {
         platform::Device device(deviceRoot);
-        before = shoot(device, scene, false, false, options);
+        if (!keptBefore) before = shoot(device, scene, false, false, options);
         after = shoot(device, scene, true, checkContrast, options);
     }
+    std::shared_ptr<const BeforeHalf> half = options.before;
+    if (!half) {
+        // The kept half owns a reference of its own to the picture.
+        auto made = std::make_shared<BeforeHalf>();
+        made->image.reset(cairo_surface_reference(before.image.get()), cairo_surface_destroy);
+        made->report = before.report;
+        made->light = before.light;
+        half = std::move(made);
+    }
+    cairo_surface_t* beforeImage = half->image.get();
     p.reasons = std::move(after.reasons);
     if (after.keptHues)
-        for (Reason& r : keptHueReasons(before.light, after.keptHues->first, after.keptHues->second))
+        for (Reason& r : keptHueReasons(half->light, after.keptHues->first, after.keptHues->second))
             p.reasons.push_back(std::move(r));
-    p.sameHalves = samePixels(before.image.get(), after.image.get());
-    p.reportBefore = std::move(before.report);
+    p.sameHalves = samePixels(beforeImage, after.image.get());
+    p.reportBefore = half->report;
     p.reportAfter = std::move(after.report);
     p.primary = after.primary;
     p.secondary = after.secondary;
     p.text = after.text;
     p.checked = checkContrast;
+    p.beforeHalf = half;
     if (checkContrast)
         for (const render::DrawnText& t : after.texts) {
             if (palette::contrastOver(t.colour, t.background) < palette::kTextRatio)
                 p.lowContrast.push_back(t);
         }
+    if (!options.compose) {
+        p.before = std::move(before.image);
+        p.after = std::move(after.image);
+        return p;
+    }
 
     // Layout in points: two screens side by side under a heading, the Palette below.
     const render::Screen& sc = scene.screen;
@@ -210,7 +228,7 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
 
     text(cr, scene.name + "  \xe2\x80\x94  " + scene.app.value_or("(no bundle identifier)"), margin, 26, 15, true);
     const double top = heading;
-    const std::pair<const char*, cairo_surface_t*> columns[] = {{"Without Tintara", before.image.get()},
+    const std::pair<const char*, cairo_surface_t*> columns[] = {{"Without Tintara", beforeImage},
                                                                 {"With Tintara", after.image.get()}};
     for (int i = 0; i < 2; ++i) {
         double x = margin + i * (sc.width + margin);

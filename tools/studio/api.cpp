@@ -2,12 +2,15 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "layout/device_layout.h"
 #include "platform/foundation/files.h"
 #include "platform/host/device_setup.h"
 #include "platform/host/process.h"
+#include "platform/uikit/images/uiimage.h"
 #include "tools/device/colour_input.h"
 #include "tools/device/colour_json.h"
 #include "tools/device/device.h"
@@ -90,6 +93,56 @@ std::optional<std::string> appOf(const json& in, const std::filesystem::path& ro
     return app;
 }
 
+// A drawing that a newer one of the same page view has made pointless.
+struct Superseded : std::runtime_error {
+    Superseded() : std::runtime_error("superseded by a newer drawing") {}
+};
+
+// At most this many page views have their generations kept.
+constexpr std::size_t kMaxViews = 64;
+
+// A stamp of the device's files (path, size and modification time of each):
+// what a "before" picture depends on beyond the scene. The walk is bounded;
+// past the bound the stamp counts the entries only.
+std::string filesStamp(const std::filesystem::path& root) {
+    std::size_t hash = 0, entries = 0;
+    std::error_code ec;
+    auto mix = [&hash](std::size_t v) { hash ^= v + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2); };
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (++entries > 20000) continue;
+        std::error_code e;
+        mix(std::hash<std::string>{}(it->path().native()));
+        if (it->is_regular_file(e)) mix(static_cast<std::size_t>(it->file_size(e)));
+        mix(static_cast<std::size_t>(it->last_write_time(e).time_since_epoch().count()));
+    }
+    return std::to_string(hash) + "/" + std::to_string(entries);
+}
+
+// Each app's built-in scenes by bundle identifier, in name order.
+const std::map<std::string, std::vector<std::string>>& scenesByApp() {
+    static const std::map<std::string, std::vector<std::string>> byApp = [] {
+        std::map<std::string, std::vector<std::string>> out;
+        for (const auto& [name, text] : scene::builtinScenes()) {
+            const scene::Scene sc = scene::builtinScene(name);
+            if (sc.app) out[*sc.app].push_back(name);
+        }
+        return out;
+    }();
+    return byApp;
+}
+
+// The scene a preview asks for: one of the app's built-in scenes by name, or
+// the app's own (the generic one without an app).
+scene::Scene sceneOf(const std::optional<std::string>& name, const std::optional<std::string>& app) {
+    if (!name || name->empty()) return app ? scene::builtinSceneForApp(app) : scene::builtinScene("generic");
+    const auto& byApp = scenesByApp();
+    auto it = byApp.find(app.value_or(""));
+    if (it == byApp.end() || std::find(it->second.begin(), it->second.end(), *name) == it->second.end())
+        throw BadRequest("\"" + *name + "\" is not a scene of " + (app ? *app : std::string("the generic app")));
+    return scene::builtinScene(*name);
+}
+
 json errorBody(int status, const std::string& message) { return {{"error", message}, {"status", status}}; }
 
 json colourOf(const palette::RGBA& c) { return tools::colourJson(c.r, c.g, c.b, c.a); }
@@ -117,14 +170,20 @@ json auditJson(const palette::Audit& a) {
 
 std::string pngDataUrl(cairo_surface_t* surface) {
     std::string bytes;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &bytes);
+    if (!ui::encodePNG(surface, bytes, ui::PngEffort::Fastest)) throw std::runtime_error("the picture cannot be encoded");
     return "data:image/png;base64," + base64(bytes);
+}
+
+std::string thumbnailDataUrl(cairo_surface_t* surface) {
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    render::Surface small(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, w / 2), std::max(1, h / 2)));
+    cairo_t* cr = cairo_create(small.get());
+    cairo_scale(cr, 0.5, 0.5);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return pngDataUrl(small.get());
 }
 
 Api::Api(std::filesystem::path root) : root_(std::move(root)) {
@@ -146,7 +205,10 @@ Reply Api::handle(const std::string& method, const std::string& path, const std:
     };
     static const std::vector<Route> routes{
         {"/api/state", "GET", [](Api& api, const json&) { return api.state(); }},
-        {"/api/preview", "POST", [](Api& api, const json& in) { return api.preview(in); }},
+        {"/api/preview", "POST", [](Api& api, const json& in) {
+             if (api.superseded(in)) throw Superseded();
+             return api.preview(in);
+         }},
         {"/api/settings", "POST", [](Api& api, const json& in) { return api.settings(in); }},
         {"/api/presets/save", "POST",
          [](Api& api, const json& in) {
@@ -205,9 +267,20 @@ Reply Api::handle(const std::string& method, const std::string& path, const std:
             if (in.is_discarded()) throw BadRequest("the request body is not JSON");
             if (!in.is_object()) throw BadRequest("the request body must be a JSON object");
         }
-        return Reply{200, engine_.run([&] { return found->run(*this, in); })};
+        if (path == "/api/preview") noteGeneration(in);
+        return Reply{200, engine_.run([&] {
+                         json out = found->run(*this, in);
+                         if (method != "GET" && path != "/api/preview" && path != "/api/theme/check" &&
+                             path != "/api/palette-from-image")
+                             befores_.clear();  // the device may have changed
+                         return out;
+                     })};
     } catch (const BadRequest& e) {
         return Reply{400, errorBody(400, e.what())};
+    } catch (const Superseded& e) {
+        json answer = errorBody(409, e.what());
+        answer["superseded"] = true;
+        return Reply{409, answer};
     } catch (const tools::PaneError& e) {
         return Reply{422, errorBody(422, e.what())};
     } catch (const palette::ThemeError& e) {
@@ -239,6 +312,10 @@ json Api::state() {
     out["device"] = root_.string();
     out["settings"] = storedColours();
     out["apps"] = json::parse(tools::listApps(root_, scene::builtinSceneNamesByApp()).dump());
+    for (json& a : out["apps"]) {
+        auto it = scenesByApp().find(a["bundleIdentifier"].get<std::string>());
+        a["scenes"] = it == scenesByApp().end() ? json::array() : json(it->second);
+    }
     {
         tools::PaneDriver driver(root_.string());
         out["presets"] = tools::presetsAction(driver, "list", "").json["presets"];
@@ -252,13 +329,66 @@ json Api::state() {
     return out;
 }
 
+void Api::noteGeneration(const json& in) {
+    auto view = in.find("view");
+    auto generation = in.find("generation");
+    if (view == in.end() || generation == in.end()) return;
+    if (!view->is_string() || view->get_ref<const std::string&>().size() > 64)
+        throw BadRequest("\"view\" must be a string of at most 64 characters");
+    if (!generation->is_number_integer()) throw BadRequest("\"generation\" must be an integer");
+    std::lock_guard lock(generationsMutex_);
+    auto& [latest, arrival] = generations_[view->get<std::string>()];
+    latest = std::max(latest, generation->get<long long>());
+    arrival = ++arrivals_;
+    if (generations_.size() > kMaxViews) {
+        auto oldest = generations_.begin();
+        for (auto it = generations_.begin(); it != generations_.end(); ++it)
+            if (it->second.second < oldest->second.second) oldest = it;
+        generations_.erase(oldest);
+    }
+}
+
+bool Api::superseded(const json& in) {
+    auto view = in.find("view");
+    auto generation = in.find("generation");
+    if (view == in.end() || generation == in.end() || !view->is_string() || !generation->is_number_integer())
+        return false;
+    std::lock_guard lock(generationsMutex_);
+    auto it = generations_.find(view->get<std::string>());
+    return it != generations_.end() && generation->get<long long>() < it->second.first;
+}
+
+void Api::checkDevice() {
+    std::string stamp = filesStamp(root_);
+    if (stamp != deviceStamp_) befores_.clear();
+    deviceStamp_ = std::move(stamp);
+}
+
 json Api::preview(const json& in) {
     const scene::PaletteChoice colours = coloursOf(in);
     const std::optional<std::string> app = appOf(in, root_);
-    const scene::Scene sc = app ? scene::builtinSceneForApp(app) : scene::builtinScene("generic");
+    const std::optional<std::string> haveBefore = field(in, "haveBefore");
+    const auto thumbnail = in.find("thumbnail");
+    if (thumbnail != in.end() && !thumbnail->is_boolean()) throw BadRequest("\"thumbnail\" must be true or false");
+    const bool small = thumbnail != in.end() && thumbnail->get<bool>();
+    const scene::Scene sc = sceneOf(field(in, "scene"), app);
+    checkDevice();
+    const std::string key = sc.name + "\n" + app.value_or("");
     scene::PreviewOptions options;
     if (root_ != tools::userDeviceRoot()) options.settingsCommand = "tintara settings --root " + root_.string();
+    options.compose = false;
+    auto kept = befores_.find(key);
+    if (kept != befores_.end()) options.before = kept->second.half;
     const scene::Preview p = scene::makePreview(sc, root_, colours, options);
+    if (kept == befores_.end()) {
+        if (befores_.size() >= 64) befores_.clear();  // more scenes than a device has: start again
+        KeptBefore k;
+        k.half = p.beforeHalf;
+        k.id = std::to_string(++beforeCount_);
+        k.url = pngDataUrl(k.half->image.get());
+        k.thumbnailUrl = thumbnailDataUrl(k.half->image.get());
+        kept = befores_.emplace(key, std::move(k)).first;
+    }
     json palette = nullptr, contrast = nullptr;
     if (p.primary) {
         palette = {{"primary", tools::colourValueJson(*p.primary)},
@@ -274,10 +404,13 @@ json Api::preview(const json& in) {
         scheme.colorKeyboard = switches["colorKeyboard"].get<bool>();
         contrast = auditJson(palette::audit(scheme));
     }
+    const KeptBefore& before = kept->second;
+    const std::string beforeId = before.id + (small ? "-small" : "");
     return {{"scene", sc.name},
             {"app", sc.app ? json(*sc.app) : json(nullptr)},
-            {"before", pngDataUrl(p.before.get())},
-            {"after", pngDataUrl(p.after.get())},
+            {"beforeId", beforeId},
+            {"before", haveBefore == beforeId ? json(nullptr) : json(small ? before.thumbnailUrl : before.url)},
+            {"after", small ? thumbnailDataUrl(p.after.get()) : pngDataUrl(p.after.get())},
             {"palette", palette},
             {"contrast", contrast},
             {"notes", scene::previewNotes(colours, p, sc.app, root_)}};

@@ -27,9 +27,14 @@
 #include <cairo.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
+#include "tools/engine/preview.h"
 #include "tools/studio/engine.h"
 
 namespace studio {
@@ -64,11 +69,34 @@ private:
     nlohmann::json exportTheme();
     nlohmann::json importTheme(const nlohmann::json& theme, bool dryRun);
 
+    // Whether a drawing asked for by a page view has been superseded by a
+    // newer one of the same view (its generation is below the latest seen).
+    bool superseded(const nlohmann::json& in);
+    void noteGeneration(const nlohmann::json& in);
+    // Drops the kept "before" halves when the device's files changed.
+    void checkDevice();
+
     std::filesystem::path root_;
+    // Kept "before" halves by scene and app, with their pictures as sent and
+    // an identifier the page gives back to be spared the picture; valid for
+    // the device files' stamp they were drawn with.
+    struct KeptBefore {
+        std::shared_ptr<const scene::BeforeHalf> half;
+        std::string id, url, thumbnailUrl;
+    };
+    std::map<std::string, KeptBefore> befores_;
+    std::string deviceStamp_;
+    unsigned long long beforeCount_ = 0;
+    // Latest drawing generation of each page view, bounded (the oldest views are forgotten).
+    std::mutex generationsMutex_;
+    std::map<std::string, std::pair<long long, unsigned long long>> generations_;  // view -> generation, arrival
+    unsigned long long arrivals_ = 0;
     Engine engine_;
 };
 
-// "data:image/png;base64,..." of a picture.
+// "data:image/png;base64,..." of a picture (encoded for speed, as the renderer writes files).
 std::string pngDataUrl(cairo_surface_t* surface);
+// The same of the picture at half its size, for thumbnails.
+std::string thumbnailDataUrl(cairo_surface_t* surface);
 
 }  // namespace studio
