@@ -257,15 +257,28 @@ TEST_F(StudioTest, ManagesPresetsOverridesAndSettingsThroughThePane) {
     EXPECT_TRUE(std::filesystem::exists(onDevice(std::string(kPresets) + "Ocean.plist")));
 
     json state = ok(get("/api/state"));
-    EXPECT_EQ(state["settings"]["primary"], "#003366") << "saving applied the page's colours first";
+    EXPECT_EQ(state["settings"]["primary"], "#10b6ec") << "saving a preset leaves the device's colours alone";
     ASSERT_EQ(state["presets"].size(), 1u);
     EXPECT_EQ(state["presets"][0]["name"], "Ocean");
+    EXPECT_EQ(state["presets"][0]["secondary"], "#ce5417") << "a colour not given is the device's";
+
+    // A name listed already is replaced only when asked, and stays listed once.
+    const Answer taken = post("/api/presets/save", {{"name", "Ocean"}, {"primary", "#004488"}});
+    EXPECT_EQ(taken.status, 409);
+    EXPECT_EQ(taken.body["exists"], true);
+    EXPECT_EQ(ok(get("/api/state"))["presets"][0]["primary"], "#003366");
+    ok(post("/api/presets/save", {{"name", "Ocean"}, {"primary", "#004488"}, {"replace", true}}));
+    state = ok(get("/api/state"));
+    ASSERT_EQ(state["presets"].size(), 1u) << state["presets"];
+    EXPECT_EQ(state["presets"][0]["primary"], "#004488");
+    ok(post("/api/presets/save", {{"name", "Ocean"}, {"primary", "#003366"}, {"text", "white"}, {"replace", true}}));
+    EXPECT_EQ(ok(get("/api/state"))["presets"].size(), 1u);
 
     for (const char* unsafe : {"../escape", ".hidden", "a/b"}) {
         const Answer refused = post("/api/presets/save", {{"name", unsafe}, {"primary", "#777777"}});
         EXPECT_EQ(refused.status, 422) << unsafe << ": " << refused.body.dump();
     }
-    EXPECT_EQ(ok(get("/api/state"))["settings"]["primary"], "#003366") << "a refused save changes no colour";
+    EXPECT_EQ(ok(get("/api/state"))["settings"]["primary"], "#10b6ec") << "a refused save changes no colour";
     EXPECT_FALSE(std::filesystem::exists(onDevice("/var/mobile/Library/Tintara/escape.plist")));
     EXPECT_EQ(post("/api/presets/load", {{"name", "Nowhere"}}).status, 422);
     EXPECT_EQ(post("/api/overrides/use", {{"preset", "Nowhere"}, {"app", "net.whatsapp.WhatsApp"}}).status, 422);
@@ -355,7 +368,7 @@ TEST_F(StudioTest, PaletteFromAPictureAndTheThemeFile) {
     damaged["colours"]["primary"] = "#abcdef";
     const Answer refused = post("/api/theme/import", damaged);
     EXPECT_EQ(refused.status, 422) << refused.body.dump();
-    EXPECT_EQ(ok(get("/api/state"))["settings"]["primary"], "#003366") << "nothing of a damaged theme is written";
+    EXPECT_EQ(ok(get("/api/state"))["settings"]["primary"], "#10b6ec") << "nothing of a damaged theme is written";
 
     json changed = exported["theme"];
     changed["colours"]["primary"] = "#abcdef";

@@ -19,6 +19,9 @@ namespace tools {
 // Messages of the pane's own controllers that the commands send.
 namespace pane_msg {
 inline const rt::Message<std::vector<std::string>()> presets{"presets"};  // PresetsViewController
+// The root controller's colours captured by Save Preset, kept until the preset is written.
+inline const rt::Message<ns::Dict()> capturedColours{"prefs"};
+inline const rt::Message<void(ns::Dict)> setCapturedColours{"setPrefs:"};
 }  // namespace pane_msg
 
 // A failure the command reports on one line and exits 1 for.

@@ -15,6 +15,7 @@
 #include "tools/device/colour_json.h"
 #include "tools/device/device.h"
 #include "tools/device/pane_actions.h"
+#include "tools/device/shown_text.h"
 #include "tools/device/settings_file.h"
 #include "tools/device/temp_folder.h"
 #include "tools/engine/preview.h"
@@ -98,6 +99,11 @@ struct Superseded : std::runtime_error {
     Superseded() : std::runtime_error("superseded by a newer drawing") {}
 };
 
+// A name taken already, to be replaced only when asked for.
+struct Exists : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // At most this many page views have their generations kept.
 constexpr std::size_t kMaxViews = 64;
 
@@ -117,6 +123,18 @@ std::string filesStamp(const std::filesystem::path& root) {
         mix(static_cast<std::size_t>(it->last_write_time(e).time_since_epoch().count()));
     }
     return std::to_string(hash) + "/" + std::to_string(entries);
+}
+
+// The colour-vision simulations the page applies to its pictures, as 3x3
+// matrices on linear RGB: protanopia, deuteranopia and tritanopia at full
+// severity from Machado, Oliveira and Fernandes, "A Physiologically-based
+// Model for Simulation of Color Vision Deficiency" (IEEE TVCG 15(6), 2009);
+// achromatopsia as the relative luminance of WCAG 2.x (Rec. 709 weights).
+json visionMatrices() {
+    return {{"protanopia", {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}},
+            {"deuteranopia", {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}},
+            {"tritanopia", {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}},
+            {"achromatopsia", {{0.2126, 0.7152, 0.0722}, {0.2126, 0.7152, 0.0722}, {0.2126, 0.7152, 0.0722}}}};
 }
 
 // Each app's built-in scenes by bundle identifier, in name order.
@@ -190,7 +208,8 @@ Api::Api(std::filesystem::path root) : root_(std::move(root)) {
     engine_.run([this] { tools::openDevice(root_); });  // a new device is made now, not on the first request
 }
 
-Reply Api::handle(const std::string& method, const std::string& path, const std::string& body) {
+Reply Api::handle(const std::string& method, const std::string& path, const std::string& body,
+                  const std::string& fileName) {
     struct Route {
         const char* path;
         const char* method;
@@ -213,11 +232,17 @@ Reply Api::handle(const std::string& method, const std::string& path, const std:
         {"/api/presets/save", "POST",
          [](Api& api, const json& in) {
              const std::string name = requiredField(in, "name");
-             // The pane saves the device's colours, so the page's go there first;
-             // not for a name the pane will refuse.
-             if (coloursOf(in).any() && (name.empty() || layout::isSafeFileName(name))) api.settings(in);
+             const scene::PaletteChoice c = coloursOf(in);
+             const auto replace = in.find("replace");
+             if (replace != in.end() && !replace->is_boolean()) throw BadRequest("\"replace\" must be true or false");
              tools::PaneDriver driver(api.root_.string());
-             return tools::presetsAction(driver, "save", name).json;
+             if (!(replace != in.end() && replace->get<bool>()) && tools::presetListed(driver, name))
+                 throw Exists("a preset named " + tools::shownText(name) + " exists already");
+             std::map<std::string, std::string> chosen;
+             const std::optional<std::string>* slots[] = {&c.primary, &c.secondary, &c.text};
+             for (int i = 0; i < 3; ++i)
+                 if (*slots[i]) chosen[kColourKeys[i]] = **slots[i];
+             return tools::savePresetOf(driver, name, chosen).json;
          }},
         {"/api/presets/load", "POST", pane([](tools::PaneDriver& d, const json& in) {
              return tools::presetsAction(d, "load", requiredField(in, "name")).json;
@@ -261,7 +286,7 @@ Reply Api::handle(const std::string& method, const std::string& path, const std:
     try {
         json in = json::object();
         if (found->rawBody) {
-            in = {{"body", body}};
+            in = {{"body", body}, {"name", fileName}};
         } else if (method == "POST" && !body.empty()) {
             in = json::parse(body, nullptr, /*allow_exceptions=*/false);
             if (in.is_discarded()) throw BadRequest("the request body is not JSON");
@@ -277,6 +302,10 @@ Reply Api::handle(const std::string& method, const std::string& path, const std:
                      })};
     } catch (const BadRequest& e) {
         return Reply{400, errorBody(400, e.what())};
+    } catch (const Exists& e) {
+        json answer = errorBody(409, e.what());
+        answer["exists"] = true;
+        return Reply{409, answer};
     } catch (const Superseded& e) {
         json answer = errorBody(409, e.what());
         answer["superseded"] = true;
@@ -324,6 +353,7 @@ json Api::state() {
         tools::PaneDriver driver(root_.string());
         out["overrides"] = tools::overrideAction(driver, "list", "", "").json["overrides"];
     }
+    out["vision"] = visionMatrices();
     // The palette tools this build's studio offers.
     out["tools"] = {{"check", true}, {"fromImage", true}, {"theme", true}};
     return out;
@@ -371,6 +401,9 @@ json Api::preview(const json& in) {
     const auto thumbnail = in.find("thumbnail");
     if (thumbnail != in.end() && !thumbnail->is_boolean()) throw BadRequest("\"thumbnail\" must be true or false");
     const bool small = thumbnail != in.end() && thumbnail->get<bool>();
+    const auto withBefore = in.find("withBefore");
+    if (withBefore != in.end() && !withBefore->is_boolean()) throw BadRequest("\"withBefore\" must be true or false");
+    const bool sendBefore = withBefore == in.end() || withBefore->get<bool>();
     const scene::Scene sc = sceneOf(field(in, "scene"), app);
     checkDevice();
     const std::string key = sc.name + "\n" + app.value_or("");
@@ -409,7 +442,8 @@ json Api::preview(const json& in) {
     return {{"scene", sc.name},
             {"app", sc.app ? json(*sc.app) : json(nullptr)},
             {"beforeId", beforeId},
-            {"before", haveBefore == beforeId ? json(nullptr) : json(small ? before.thumbnailUrl : before.url)},
+            {"before", !sendBefore || haveBefore == beforeId ? json(nullptr)
+                                                             : json(small ? before.thumbnailUrl : before.url)}, 
             {"after", small ? thumbnailDataUrl(p.after.get()) : pngDataUrl(p.after.get())},
             {"palette", palette},
             {"contrast", contrast},
@@ -427,17 +461,32 @@ json Api::deviceSwitches() {
 
 json Api::fromImage(const json& in) {
     const std::string& bytes = in.at("body").get_ref<const std::string&>();
+    const std::string& given = in.at("name").get_ref<const std::string&>();
+    const std::string shown = given.empty() ? std::string("the picture") : tools::shownText(given);
     if (bytes.empty()) throw BadRequest("no picture was sent");
     // The picture goes through the same reader as `tintara palette --from-image FILE`.
     tools::TemporaryFolder folder("tintara-studio");
     const std::filesystem::path file = folder.path() / "picture";
     if (!ns::writeFileHost(file, bytes)) throw std::runtime_error("cannot keep the picture for reading");
-    const palette::ImagePalette p = palette::paletteFromImage(file);
+    palette::ImagePalette p;
+    try {
+        p = palette::paletteFromImage(file);
+    } catch (const palette::ImageError& e) {
+        // The reader names the file it read, which is ours: the person's is meant.
+        std::string message = e.what();
+        for (std::size_t at; (at = message.find(file.string())) != std::string::npos;)
+            message.replace(at, file.string().size(), shown);
+        throw palette::ImageError(message);
+    }
+    json candidates = json::array();
+    for (const palette::Candidate& c : p.candidates)
+        candidates.push_back({{"colour", palette::hexOf(c.colour)}, {"share", c.share}, {"chroma", c.chroma}});
     return {{"primary", palette::hexOf(p.primary)},
             {"secondary", palette::hexOf(p.secondary)},
             {"text", palette::hexOf(p.text)},
             {"textRatio", p.textRatio},
-            {"secondaryRatio", p.secondaryRatio}};
+            {"secondaryRatio", p.secondaryRatio},
+            {"candidates", candidates}};
 }
 
 json Api::exportTheme() {

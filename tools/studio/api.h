@@ -3,24 +3,37 @@
 // pane's own controllers for presets, overrides and reset, the locked settings
 // write for colours).
 //
-//   GET  /api/state             {"device", "settings": {"primary", "secondary", "text"}, "apps", "presets", "overrides"}
-//   POST /api/preview           {"app", "primary", "secondary", "text"} -> {"scene", "app", "before", "after",
+//   GET  /api/state             {"device", "settings": {"primary", "secondary", "text"}, "apps": [{...,
+//                                "scenes": [NAME...]}], "presets", "overrides", "vision": {"protanopia": 3x3
+//                                matrix on linear RGB, "deuteranopia", "tritanopia", "achromatopsia"}, "tools"}
+//   POST /api/preview           {"app", "scene"?, "primary", "secondary", "text", "haveBefore"?, "thumbnail"?,
+//                                "view"?, "generation"?} -> {"scene", "app", "beforeId", "before", "after",
 //                                "palette": {"primary", "secondary", "text"} | null, "notes",
 //                                "contrast": {"pairs", "textPasses", "passes"} | null}
 //                                (pictures as PNG data URLs; palette colours in the tool's JSON colour form;
 //                                pairs as `tintara check --json` gives them, with "passes")
-//   POST /api/palette-from-image  the picture's bytes (PNG or JPEG) -> {"primary", "secondary", "text",
-//                                "textRatio", "secondaryRatio"} (nothing is stored)
+//                                "scene": one of the app's built-in scenes (GET /api/state lists them as "scenes");
+//                                only "after" is drawn while the device's files stay unchanged, the "before"
+//                                picture being kept: "before" is null when "haveBefore" is its "beforeId";
+//                                "withBefore": false leaves "before" out; "thumbnail": pictures at half size; a drawing whose "generation" is below the
+//                                latest one asked for by the same "view" is answered 409 with "superseded": true
+//   POST /api/palette-from-image?name=FILE  the picture's bytes (PNG or JPEG) -> {"primary", "secondary",
+//                                "text", "textRatio", "secondaryRatio", "candidates": [{"colour", "share", "chroma"}]}
+//                                (the picture's colours, best first; nothing is stored; messages name FILE)
 //   GET  /api/theme             {"theme": the theme file, "notices"}
 //   POST /api/theme/check       a theme file -> {"dryRun": true, "changes": [{"path", "action"}]} (writes nothing)
 //   POST /api/theme/import      a theme file -> {"dryRun": false, "changes"} (validated whole first)
 //   POST /api/settings          {"primary"?, "secondary"?, "text"?} -> {"settings"}
-//   POST /api/presets/save      {"name", "primary"?, "secondary"?, "text"?} (colours given are applied first)
+//   POST /api/presets/save      {"name", "primary"?, "secondary"?, "text"?, "replace"?} -> {"saved", "primary",
+//                                "secondary", "text"}: a preset of these colours (the device's for those not
+//                                given), written by the pane; the device's settings stay as they are. 409 with
+//                                "exists": true for a name listed already, unless "replace" is true (the name
+//                                stays listed once)
 //   POST /api/presets/load      {"name"}          POST /api/presets/delete  {"name"}
 //   POST /api/overrides/use     {"preset", "app"} POST /api/overrides/clear {"app"}
 //   POST /api/reset             {}                POST /api/respring        {}
 //   (respring: {"restarted": true}, 422 when SpringBoard did not restart)
-// Errors: {"error": "...", "status": N} with 400 (malformed request), 404, 405,
+// Errors: {"error": "...", "status": N} with 400 (malformed request), 404, 405, 409 (superseded, exists),
 // 422 (refused: an unsafe name, no such preset, a theme file or picture that cannot be used) or 500.
 #pragma once
 
@@ -54,8 +67,10 @@ public:
     // root: the device folder (made with the default apps when missing).
     explicit Api(std::filesystem::path root);
 
-    // Answers one request; never throws.
-    Reply handle(const std::string& method, const std::string& path, const std::string& body);
+    // Answers one request; never throws. fileName: the name of the user's file
+    // a picture came from (query "name"), for messages.
+    Reply handle(const std::string& method, const std::string& path, const std::string& body,
+                 const std::string& fileName = "");
 
     const std::filesystem::path& root() const { return root_; }
 

@@ -1,6 +1,8 @@
 #include "tools/studio/server.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -35,7 +37,24 @@ std::string typeOf(const std::string& name) {
     if (ends(".js")) return "text/javascript; charset=utf-8";
     if (ends(".css")) return "text/css; charset=utf-8";
     if (ends(".svg")) return "image/svg+xml";
+    if (ends(".png")) return "image/png";
     return "application/octet-stream";
+}
+
+// The page answered to a browser that opened the studio without its token:
+// how to open it instead (the token itself is never shown).
+std::string withoutTokenPage(const std::string& address) {
+    return "<!doctype html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+           "<title>Tintara Studio: open the address with its token</title><link rel=\"icon\" href=\"/favicon.svg\">"
+           "<style>body{font-family:\"DejaVu Sans\",system-ui,sans-serif;max-width:40em;margin:3em auto;padding:0 1em;"
+           "color:#1d2125;line-height:1.5}code{background:#eef0f3;padding:.1em .3em;border-radius:3px}</style></head>"
+           "<body><main><h1>Tintara Studio</h1><p>This studio opens only with the address it printed when it "
+           "started, which carries its token:</p><p><code>" +
+           address +
+           "/?token=…</code></p><p>Copy the whole line <code>open http://…/?token=…</code> from the terminal where "
+           "<code>tintara studio</code> runs (or start it with <code>--open</code>). Each run makes a new token, "
+           "so an address from an earlier run no longer works.</p></main></body></html>\n";
 }
 
 }  // namespace
@@ -51,6 +70,10 @@ Server::Server(const Options& options)
     http_->set_socket_options([](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        // Answers go out at once: with Nagle's algorithm the body, written
+        // after the head, waits for the browser's delayed acknowledgement
+        // (40 ms) on a kept-alive connection. Accepted sockets inherit it.
+        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     });
     routes();
     if (options.port == 0) {
@@ -98,6 +121,20 @@ void Server::routes() {
         const std::string why = refusal(token_, allowedHosts(listen_, port_), token, req.get_header_value("Host"),
                                         req.get_header_value("Origin"), req.get_header_value("Sec-Fetch-Site"));
         if (why.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        const bool onlyTheToken = refusal(token_, allowedHosts(listen_, port_), token_, req.get_header_value("Host"),
+                                          req.get_header_value("Origin"), req.get_header_value("Sec-Fetch-Site"))
+                                      .empty();
+        if (onlyTheToken && req.method == "GET" && req.path == "/favicon.svg") {
+            // The icon holds nothing of the device; browsers ask for it without the token.
+            res.set_content(std::string(webFiles().at("favicon.svg")), typeOf("favicon.svg"));
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (onlyTheToken && req.method == "GET" && (req.path == "/" || req.path == "/index.html")) {
+            res.status = 403;
+            const std::string address = url().substr(0, url().find("/?token="));
+            res.set_content(withoutTokenPage(address), typeOf("index.html"));
+            return httplib::Server::HandlerResponse::Handled;
+        }
         sendError(res, 403, why);
         return httplib::Server::HandlerResponse::Handled;
     });
@@ -148,7 +185,7 @@ void Server::routes() {
         res.set_content(std::string(it->second), typeOf(it->first));
     });
     auto api = [this](const httplib::Request& req, httplib::Response& res) {
-        Reply reply = api_->handle(req.method, req.path, req.body);
+        Reply reply = api_->handle(req.method, req.path, req.body, req.get_param_value("name"));
         sendJson(res, reply.status, reply.body);
     };
     http_->Get(R"(/api/.*)", api);
