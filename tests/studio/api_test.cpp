@@ -119,6 +119,40 @@ TEST_F(StudioTest, RefusesForeignAndMalformedRequests) {
     EXPECT_FALSE(std::filesystem::exists(onDevice(kSettings)));  // nothing refused was written
 }
 
+// A browser that opens the address without its token is told how to open the
+// studio (the token is never in it); the icon needs no token; neither is
+// answered to another Host.
+TEST_F(StudioTest, WithoutItsTokenABrowserIsToldHowToOpenIt) {
+    httplib::Result page = client_->Get("/", {{"Accept", "text/html,application/xhtml+xml,*/*;q=0.8"}});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 403);
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_NE(page->body.find("http://127.0.0.1:" + std::to_string(server_->port()) + "/?token="), std::string::npos);
+    EXPECT_EQ(page->body.find(server_->token()), std::string::npos);
+    EXPECT_NE(page->get_header_value("Content-Security-Policy"), "");
+    httplib::Result icon = client_->Get("/favicon.svg");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->status, 200);
+    EXPECT_EQ(icon->get_header_value("Content-Type"), "image/svg+xml");
+    for (const char* path : {"/", "/favicon.svg"}) {
+        httplib::Result foreign = client_->Get(path, {{"Host", "evil.example"}, {"Accept", "text/html"}});
+        ASSERT_TRUE(foreign);
+        EXPECT_EQ(foreign->status, 403) << path;
+        EXPECT_NE(foreign->body.find("\"status\":403"), std::string::npos) << path;
+    }
+}
+
+// A picture that cannot be read is named as the person's file, not the studio's copy.
+TEST_F(StudioTest, PictureErrorsNameThePersonsFile) {
+    httplib::Result r = client_->Post("/api/palette-from-image?name=holiday%20beach.png",
+                                      {{"X-Tintara-Token", server_->token()}}, std::string("not a picture"),
+                                      "image/png");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 422) << r->body;
+    EXPECT_NE(r->body.find("holiday beach.png"), std::string::npos) << r->body;
+    EXPECT_EQ(r->body.find("tintara-studio"), std::string::npos) << r->body;
+}
+
 TEST_F(StudioTest, ServesThePageWithItsTokenAndStrictHeaders) {
     httplib::Result r = client_->Get("/?token=" + server_->token());
     ASSERT_TRUE(r);

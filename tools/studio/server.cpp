@@ -47,8 +47,7 @@ std::string withoutTokenPage(const std::string& address) {
     return "<!doctype html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
            "<title>Tintara Studio: open the address with its token</title><link rel=\"icon\" href=\"/favicon.svg\">"
-           "<style>body{font-family:\"DejaVu Sans\",system-ui,sans-serif;max-width:40em;margin:3em auto;padding:0 1em;"
-           "color:#1d2125;line-height:1.5}code{background:#eef0f3;padding:.1em .3em;border-radius:3px}</style></head>"
+           "</head>"
            "<body><main><h1>Tintara Studio</h1><p>This studio opens only with the address it printed when it "
            "started, which carries its token:</p><p><code>" +
            address +
@@ -129,7 +128,8 @@ void Server::routes() {
             res.set_content(std::string(webFiles().at("favicon.svg")), typeOf("favicon.svg"));
             return httplib::Server::HandlerResponse::Handled;
         }
-        if (onlyTheToken && req.method == "GET" && (req.path == "/" || req.path == "/index.html")) {
+        if (onlyTheToken && req.method == "GET" && (req.path == "/" || req.path == "/index.html") &&
+            req.get_header_value("Accept").find("text/html") != std::string::npos) {
             res.status = 403;
             const std::string address = url().substr(0, url().find("/?token="));
             res.set_content(withoutTokenPage(address), typeOf("index.html"));
