@@ -185,10 +185,11 @@ Id hudInitWithFrame(id self, SEL, cg::CGRect frame) {
 }  // namespace
 
 rt::Id wallpaperImage() {
+    // Every process shows the same picture: its bitmap is drawn once and shared
+    // (bitmaps are never changed once made); each process has its own image of it.
+    static const std::shared_ptr<const cg::CGImage> bitmap = std::make_shared<const cg::CGImage>(drawWallpaper());
     rt::Id& image = platform::Process::current().singleton("SBWallpaper.image");
-    if (!image)
-        image = ui::makeImage(std::make_shared<const cg::CGImage>(drawWallpaper()),
-                              cg::CGSize{kWallpaperWidth, kWallpaperHeight}, kWallpaperScale);
+    if (!image) image = ui::makeImage(bitmap, cg::CGSize{kWallpaperWidth, kWallpaperHeight}, kWallpaperScale);
     return image;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
 #include <utility>
 
 #include "layout/device_layout.h"
@@ -24,6 +25,7 @@
 #include "tools/palette/from_image.h"
 #include "tools/palette/theme_file.h"
 #include "tweak/settings/settings_store.h"
+#include "tools/studio/png_parallel.h"
 
 namespace studio {
 
@@ -153,7 +155,17 @@ const std::map<std::string, std::vector<std::string>>& scenesByApp() {
 // The scene a preview asks for: one of the app's built-in scenes by name, or
 // the app's own (the generic one without an app).
 scene::Scene sceneOf(const std::optional<std::string>& name, const std::optional<std::string>& app) {
-    if (!name || name->empty()) return app ? scene::builtinSceneForApp(app) : scene::builtinScene("generic");
+    if (!name || name->empty()) {
+        // Read once: the built-in scenes are part of the tool.
+        static std::mutex mutex;
+        static std::map<std::string, scene::Scene> read;
+        std::lock_guard lock(mutex);
+        auto it = read.find(app.value_or(""));
+        if (it == read.end())
+            it = read.emplace(app.value_or(""), app ? scene::builtinSceneForApp(app) : scene::builtinScene("generic"))
+                     .first;
+        return it->second;
+    }
     const auto& byApp = scenesByApp();
     auto it = byApp.find(app.value_or(""));
     if (it == byApp.end() || std::find(it->second.begin(), it->second.end(), *name) == it->second.end())
@@ -188,7 +200,7 @@ json auditJson(const palette::Audit& a) {
 
 std::string pngDataUrl(cairo_surface_t* surface) {
     std::string bytes;
-    if (!ui::encodePNG(surface, bytes, ui::PngEffort::Fastest)) throw std::runtime_error("the picture cannot be encoded");
+    if (!encodePngParallel(surface, bytes)) throw std::runtime_error("the picture cannot be encoded");
     return "data:image/png;base64," + base64(bytes);
 }
 
@@ -297,7 +309,7 @@ Reply Api::handle(const std::string& method, const std::string& path, const std:
                          json out = found->run(*this, in);
                          if (method != "GET" && path != "/api/preview" && path != "/api/theme/check" &&
                              path != "/api/palette-from-image")
-                             befores_.clear();  // the device may have changed
+                             befores_.clear(), switches_ = nullptr;  // the device may have changed
                          return out;
                      })};
     } catch (const BadRequest& e) {
@@ -390,7 +402,10 @@ bool Api::superseded(const json& in) {
 
 void Api::checkDevice() {
     std::string stamp = filesStamp(root_);
-    if (stamp != deviceStamp_) befores_.clear();
+    if (stamp != deviceStamp_) {
+        befores_.clear();
+        switches_ = nullptr;
+    }
     deviceStamp_ = std::move(stamp);
 }
 
@@ -432,7 +447,8 @@ json Api::preview(const json& in) {
         scheme.primary = *p.primary;
         scheme.secondary = *p.secondary;
         scheme.text = *p.text;
-        const json switches = deviceSwitches();
+        if (switches_.is_null()) switches_ = deviceSwitches();  // kept with the "before" pictures
+        const json& switches = switches_;
         scheme.statusBarStyle = switches["statusBarStyle"].get<long long>();
         scheme.colorKeyboard = switches["colorKeyboard"].get<bool>();
         contrast = auditJson(palette::audit(scheme));

@@ -101,6 +101,7 @@ private:
     };
     std::map<std::string, KeptBefore> befores_;
     std::string deviceStamp_;
+    nlohmann::json switches_;  // the device's switches that change the contrast pairs
     unsigned long long beforeCount_ = 0;
     // Latest drawing generation of each page view, bounded (the oldest views are forgotten).
     std::mutex generationsMutex_;
