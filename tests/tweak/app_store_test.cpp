@@ -15,7 +15,7 @@
 #include "platform/uikit/tables/tables.h"
 #include "platform/uikit/text/label.h"
 #include "platform/uikit/views/view.h"
-#include "tests/support/colour_checks.h"
+#include "tests/support/colours.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tweak/core/state.h"
 
