@@ -48,7 +48,12 @@ testing::AssertionResult sameColour(rt::id actual, rt::id expected, double toler
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult shapeFilledWith(rt::id image, rt::id colour) {
+namespace {
+
+// Checks each pixel of the image against the colour (clamped to 0..1 as a
+// bitmap holds it): pixels whose alpha is below minAlpha are skipped, or fail
+// when every pixel must be opaque; channels may be off by tolerance steps.
+testing::AssertionResult pixelsShow(rt::id image, rt::id colour, bool opaque, double tolerance) {
     if (!image) return testing::AssertionFailure() << "no image";
     cg::CGImageRef bitmap = msg::CGImage(image);
     if (!bitmap) return testing::AssertionFailure() << "no bitmap";
@@ -60,15 +65,27 @@ testing::AssertionResult shapeFilledWith(rt::id image, rt::id colour) {
     for (int y = 0; y < bitmap->height(); ++y)
         for (int x = 0; x < bitmap->width(); ++x) {
             auto px = bitmap->pixelRGBA(x, y);
+            if (opaque && px[3] != 255)
+                return testing::AssertionFailure() << "pixel (" << x << ", " << y << ") has alpha " << int(px[3]);
             if (px[3] < 64) continue;  // edges lose precision when unpremultiplied
             ++shown;
             for (int i = 0; i < 3; ++i)
-                if (std::abs(px[i] - c[i] * 255) > 2.5)
+                if (std::abs(px[i] - c[i] * 255) > tolerance)
                     return testing::AssertionFailure() << "pixel (" << x << ", " << y << ") channel " << i << " is "
                                                        << int(px[i]) << ", wanted " << c[i] * 255;
         }
     if (!shown) return testing::AssertionFailure() << "the image shows nothing";
     return testing::AssertionSuccess();
+}
+
+}  // namespace
+
+testing::AssertionResult shapeFilledWith(rt::id image, rt::id colour) {
+    return pixelsShow(image, colour, /*opaque=*/false, 2.5);
+}
+
+testing::AssertionResult opaqueFilledWith(rt::id image, rt::id colour) {
+    return pixelsShow(image, colour, /*opaque=*/true, 1.0);
 }
 
 }  // namespace testing_support

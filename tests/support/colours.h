@@ -34,5 +34,8 @@ testing::AssertionResult sameColour(rt::id actual, rt::id expected, double toler
 // RGB, clamped to 0..1 as a bitmap holds it, to 8-bit rounding; and at least
 // one such pixel exists.
 testing::AssertionResult shapeFilledWith(rt::id image, rt::id colour);
+// Every pixel of the image is opaque and shows the colour's RGB to within one
+// 8-bit step: a tint of an image that was opaque all over.
+testing::AssertionResult opaqueFilledWith(rt::id image, rt::id colour);
 
 }  // namespace testing_support
