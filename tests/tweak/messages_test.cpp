@@ -17,7 +17,6 @@
 #include "platform/uikit/text/text_view.h"
 #include "platform/uikit/views/view.h"
 #include "tests/support/colours.h"
-#include "tests/support/images.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tweak/core/hooks.h"
 #include "tweak/core/state.h"
@@ -167,9 +166,9 @@ TEST_F(MessagesTest, BalloonsWithColouredMessagesOnAndOff) {
         // The balloon's shape shows the secondary colour darkened by 30
         // (components beyond 0..1 drawn clamped).
         EXPECT_TRUE(testing_support::shapeFilledWith(tinted, testing_support::darkened(st().palette.secondary, 30)));
-        EXPECT_EQ(
-            testing_support::pixelOf(tinted, msg::CGImage(tinted)->width() / 2, msg::CGImage(tinted)->height() / 2)[3],
-            255);
+        const cg::CGImageRef bitmap = msg::CGImage(tinted);
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(bitmap->pixelRGBA(bitmap->width() / 2, bitmap->height() / 2)[3], 255) << "the middle stays opaque";
 
         msg::setImage(sent, nullptr);
         EXPECT_EQ(storedImage(sent).get(), nullptr) << "no image in, no image out";
