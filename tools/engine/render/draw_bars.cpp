@@ -24,6 +24,7 @@
 #include "platform/uikit/text/label.h"
 #include "platform/uikit/views/view.h"
 #include "tools/engine/render/draw_kit.h"
+#include "tools/engine/render/drawers.h"
 #include "tools/engine/render/renderer.h"
 
 namespace render {
@@ -232,27 +233,26 @@ void drawTabBarLabel(Painter& p, rt::id view, const cg::CGRect& bounds) {
 // Drawn by their parts: nothing of their own.
 void drawNothing(Painter&, rt::id, const cg::CGRect&) {}
 
-const DrawerRegistration kRegistrations[] = {
-    {"UINavigationBar", &drawNothing},
-    {"_UINavigationBarBackground", &drawNothing},
-    {"UINavigationItemView", &drawNavigationTitle},
-    {"UINavigationItemButtonView", &drawNavigationBackButton},
-    {"UISearchBar", &drawNothing},
-    {"UISearchBarBackground", &drawSearchBarBackground},
-    {"UIToolbar", &drawToolbar},
-    {"UIToolbarButton", &drawToolbarButton},
-    {"UITabBar", &drawNothing},
-    {"_UITabBarBackgroundView", &drawNothing},
-    {"UITabBarButton", &drawNothing},
-    {"UITabBarSwappableImageView", &drawTabBarImage},
-    {"UITabBarButtonLabel", &drawTabBarLabel},
-};
-
-const OverlayRegistration kOverlays[] = {
-    {"_UINavigationBarBackground", &drawNavigationBarBackground},
-    {"_UITabBarBackgroundView", &drawTabBarBackground},
-};
-
 }  // namespace
+
+std::vector<DrawerRow> barDrawers() {
+    return {
+        {"UINavigationBar", &drawNothing},
+        {"_UINavigationBarBackground", &drawNothing},
+        {"UINavigationItemView", &drawNavigationTitle},
+        {"UINavigationItemButtonView", &drawNavigationBackButton},
+        {"UISearchBar", &drawNothing},
+        {"UISearchBarBackground", &drawSearchBarBackground},
+        {"UIToolbar", &drawToolbar},
+        {"UIToolbarButton", &drawToolbarButton},
+        {"UITabBar", &drawNothing},
+        {"_UITabBarBackgroundView", &drawNothing},
+        {"UITabBarButton", &drawNothing},
+        {"UITabBarSwappableImageView", &drawTabBarImage},
+        {"UITabBarButtonLabel", &drawTabBarLabel},
+        {"_UINavigationBarBackground", &drawNavigationBarBackground, Layer::Over},
+        {"_UITabBarBackgroundView", &drawTabBarBackground, Layer::Over},
+    };
+}
 
 }  // namespace render

@@ -10,6 +10,7 @@
 #include "platform/uikit/images/uiimage.h"
 #include "platform/uikit/tables/tables.h"
 #include "tools/engine/render/draw_kit.h"
+#include "tools/engine/render/drawers.h"
 #include "tools/engine/render/renderer.h"
 
 namespace render {
@@ -92,14 +93,14 @@ void drawColourWheel(Painter& p, rt::id, const cg::CGRect& bounds) {
     }
 }
 
-const DrawerRegistration kRegistrations[] = {
-    {"UINavigationButton", &drawNavigationButton},
-    {"PFColorWheelView", &drawColourWheel},
-};
-const OverlayRegistration kOverlays[] = {
-    {"UITableViewCell", &drawAccessory},
-};
-
 }  // namespace
+
+std::vector<DrawerRow> prefsDrawers() {
+    return {
+        {"UINavigationButton", &drawNavigationButton},
+        {"PFColorWheelView", &drawColourWheel},
+        {"UITableViewCell", &drawAccessory, Layer::Over},
+    };
+}
 
 }  // namespace render

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/strings.h"
+#include "platform/host/process.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/springboard/surfaces.h"
 #include "platform/uikit/controls/controls.h"
@@ -19,6 +20,7 @@
 #include "platform/uikit/text/text.h"
 #include "platform/uikit/text/text_view.h"
 #include "platform/uikit/views/view.h"
+#include "tools/engine/render/drawers.h"
 #include "tools/engine/render/renderer.h"
 
 namespace render {
@@ -39,7 +41,10 @@ const RGBA kBlack{0, 0, 0, 1};
 
 RGBA grey(double w, double a = 1) { return RGBA{w, w, w, a}; }
 
-rt::Class classNamed(id anyObject, std::string_view name) { return rt::runtimeOf(anyObject).lookUpClass(name); }
+// The platform's class of this name in the object's process (see draw_kit.h).
+rt::Class classNamed(id anyObject, std::string_view name) {
+    return platform::Process::of(anyObject).platformClass(name);
+}
 
 bool isKind(id view, std::string_view className) {
     rt::Class cls = view ? classNamed(view, className) : nullptr;
@@ -546,23 +551,26 @@ void drawVignette(Painter& p, id view, const CGRect& bounds) {
     cairo_pattern_destroy(shade);
 }
 
-const DrawerRegistration kLabel{"UILabel", &drawLabel};
-const DrawerRegistration kImageView{"UIImageView", &drawImageView};
-const DrawerRegistration kTextView{"UITextView", &drawTextView};
-const DrawerRegistration kButton{"UIButton", &drawButton};
-const DrawerRegistration kSwitch{"UISwitch", &drawSwitch};
-const DrawerRegistration kSlider{"UISlider", &drawSlider};
-const DrawerRegistration kTextField{"UITextField", &drawTextFieldBackground};
-const OverlayRegistration kTextFieldContent{"UITextField", &drawTextFieldContent};
-const DrawerRegistration kRoundedBackground{"_UITextFieldRoundedRectBackgroundViewNeue",
-                                            &drawRoundedTextFieldBackground};
-const DrawerRegistration kBackdrop{"_UIBackdropView", &drawBackdrop};
-const DrawerRegistration kKeyboardBackdrop{"UIKBBackdropView", &drawKeyboardBackdrop};
-const DrawerRegistration kKeyboard{"UIKeyboard", &drawKeyboard};
-const OverlayRegistration kKeyboardKeys{"UIKeyboard", &drawKeys};
-const OverlayRegistration kSelectionCaret{"UITextSelectionView", &drawSelectionCaret};
-const DrawerRegistration kVignette{"MPUVignetteBackgroundView", &drawVignette};
-
 }  // namespace
+
+std::vector<DrawerRow> viewDrawers() {
+    return {
+        {"UILabel", &drawLabel},
+        {"UIImageView", &drawImageView},
+        {"UITextView", &drawTextView},
+        {"UIButton", &drawButton},
+        {"UISwitch", &drawSwitch},
+        {"UISlider", &drawSlider},
+        {"UITextField", &drawTextFieldBackground},
+        {"UITextField", &drawTextFieldContent, Layer::Over},
+        {"_UITextFieldRoundedRectBackgroundViewNeue", &drawRoundedTextFieldBackground},
+        {"_UIBackdropView", &drawBackdrop},
+        {"UIKBBackdropView", &drawKeyboardBackdrop},
+        {"UIKeyboard", &drawKeyboard},
+        {"UIKeyboard", &drawKeys, Layer::Over},
+        {"UITextSelectionView", &drawSelectionCaret, Layer::Over},
+        {"MPUVignetteBackgroundView", &drawVignette},
+    };
+}
 
 }  // namespace render
