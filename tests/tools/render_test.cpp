@@ -322,6 +322,22 @@ TEST_F(RenderTest, BadScreenIsRefused) {
         EXPECT_THROW(render::renderScreen({platform::Process::of(root)}, root, screen), std::invalid_argument);
 }
 
+// An app may hand a view any object as its font or image; the drawers read
+// only what such an object answers, and draw the rest with the defaults.
+TEST_F(RenderTest, ObjectsThatAreNotFontsOrImagesAreDrawnAroundNotSentTo) {
+    Id root = view("UIView", CGRectMake(0, 0, 100, 100), ui::whiteColor());
+    Id label = view("UILabel", CGRectMake(0, 0, 100, 40));
+    msg::setText(label, std::string("HHHHHH"));
+    msg::setFont(label, root);
+    msg::addSubview(root, label);
+    Id picture = view("UIImageView", CGRectMake(0, 50, 40, 40), ui::rgba(0, 1, 0));
+    msg::setImage(picture, label);
+    msg::addSubview(root, picture);
+    render::Surface s = render::renderScreen({*process_}, root, kSmall);
+    EXPECT_GT(count(s.get(), CGRectMake(0, 0, 100, 40), [](const Pixel& p) { return p[0] < 60; }), 40);
+    EXPECT_PIXEL(s.get(), 20, 70, 0, 255, 0);
+}
+
 // The drawing runs in the process it is given, whichever process the caller
 // has running, and a view of another process is refused.
 TEST_F(RenderTest, DrawsInTheGivenProcessAndRefusesAViewOfAnother) {

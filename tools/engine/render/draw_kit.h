@@ -67,7 +67,7 @@ inline rt::Id ancestorOfKind(rt::id view, std::string_view className) {
 // given size when the label has no font.
 inline TextStyle labelStyle(rt::id label, double defaultSize, bool defaultBold = false) {
     TextStyle style{defaultSize, defaultBold, TextStyle::Align::Left};
-    if (rt::Id font = msg::font(label)) {
+    if (rt::Id font = msg::font(label); answers(font, msg::pointSize)) {
         const double size = msg::pointSize(font);
         if (size > 0) style.size = size;
         const std::string name = msg::fontName(font).value_or("");

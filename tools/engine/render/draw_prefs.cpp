@@ -28,7 +28,7 @@ void drawNavigationButton(Painter& p, rt::id view, const cg::CGRect& bounds) {
                TextStyle{17, false, TextStyle::Align::Centre});
         return;
     }
-    const cg::CGSize size = msg::size(image);
+    const cg::CGSize size = imageSize(image);
     p.image(image,
             cg::CGRectMake((bounds.size.width - size.width) / 2, (bounds.size.height - size.height) / 2, size.width,
                            size.height),

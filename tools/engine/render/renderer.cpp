@@ -39,7 +39,7 @@ bool usableRect(const cg::CGRect& r) {
 
 // The bitmap of a UIImage, null for nil or an image without one.
 cg::CGImageRef bitmapOf(rt::id image) {
-    if (!image) return nullptr;
+    if (!answers(image, msg::CGImage)) return nullptr;
     cg::CGImageRef bitmap = msg::CGImage(image);
     if (!bitmap || bitmap->width() <= 0 || bitmap->height() <= 0) return nullptr;
     return bitmap;
@@ -267,6 +267,13 @@ void drawStatusBar(cairo_t* cr, rt::id root, const Screen& screen, TextRecorder*
 }
 
 }  // namespace
+
+cg::CGSize imageSize(rt::id image) { return answers(image, msg::CGImage) ? msg::size(image) : cg::CGSize{}; }
+
+long imageRenderingMode(rt::id image) {
+    return answers(image, msg::CGImage) ? msg::renderingMode(image)
+                                        : static_cast<long>(ui::UIImageRenderingMode::Automatic);
+}
 
 void roundedRectPath(cairo_t* cr, const cg::CGRect& r, double radius) {
     const double x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;

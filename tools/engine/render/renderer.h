@@ -88,6 +88,18 @@ private:
     TextRecorder* recorder_;
 };
 
+// Whether obj answers the message; nil answers nothing. The drawers read the
+// objects a view holds (its font, its images), which an app may have set to
+// any object, only through messages those objects answer.
+template <class M>
+bool answers(rt::id obj, const M& message) {
+    return obj && obj->isa()->findMethod(message.sel());
+}
+// An image's size in points and its rendering mode; zero and automatic for
+// nil and for an object that is not an image.
+cg::CGSize imageSize(rt::id image);
+long imageRenderingMode(rt::id image);
+
 // Paints a view's own content (not its background, layer or subviews, which
 // the walk paints). Bounds are (0, 0, width, height) of the view's frame.
 using Drawer = void (*)(Painter& painter, rt::id view, const cg::CGRect& bounds);
