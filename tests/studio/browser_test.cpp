@@ -181,6 +181,13 @@ TEST_F(StudioBrowserTest, ADesignersSessionAtBothSizes) {
               std::string::npos);
     const std::string candidate =
         b().script("return document.querySelectorAll('#candidates li[data-colour]')[1].dataset.colour;").get<std::string>();
+    ASSERT_TRUE(b().waitFor("document.querySelector('#swatches [data-key=primary]').textContent.includes("
+                            "document.getElementById('primary-hex').value) && document.body.dataset.busy === '0'"));
+    b().script("document.getElementById('message').hidden = true;");
+    {
+        std::ofstream png("studio-browser.png", std::ios::binary);  // the README's picture
+        png << b().screenshot();
+    }
     b().click(b().find("#candidates li[data-colour]:nth-of-type(2) button[aria-label$='as secondary']"));
     ASSERT_TRUE(b().waitFor("document.getElementById('secondary-hex').value === '" + candidate +
                             "' && document.body.dataset.busy === '0'"));
@@ -199,8 +206,10 @@ TEST_F(StudioBrowserTest, ADesignersSessionAtBothSizes) {
 
     // Compare mode: palette B on the same app beside A.
     b().click(b().find("#compare"));
-    setField("#b-primary-hex", "#2e7d32");
     ASSERT_TRUE(b().waitFor("Number(document.body.dataset.compared || 0) > 0 && document.body.dataset.busy === '0'"));
+    const int compared = count("compared");
+    setField("#b-primary-hex", "#2e7d32");
+    ASSERT_TRUE(b().waitFor("Number(document.body.dataset.compared) > " + std::to_string(compared)));
     EXPECT_EQ(b().script("return document.getElementById('before-caption').textContent;"), "B");
     EXPECT_NE(src("before"), before);
     shot("1280-compare");
@@ -253,10 +262,6 @@ TEST_F(StudioBrowserTest, ADesignersSessionAtBothSizes) {
               "Try Night on the page");
     ASSERT_TRUE(b().waitFor("document.body.dataset.busy === '0'"));
     shot("1280-presets");
-    {
-        std::ofstream png("studio-browser.png", std::ios::binary);  // the README's picture
-        png << b().screenshot();
-    }
 
     // Import by keyboard alone: Tab from the top reaches it, Enter opens the file chooser.
     b().script("window.__chooser = 0; document.getElementById('import-file').addEventListener('click',"

@@ -366,6 +366,13 @@ json Api::state() {
         out["overrides"] = tools::overrideAction(driver, "list", "", "").json["overrides"];
     }
     out["vision"] = visionMatrices();
+    static const json titles = [] {
+        json t = json::object();
+        for (const auto& [app, names] : scenesByApp())
+            for (const std::string& n : names) t[n] = scene::builtinScene(n).name;
+        return t;
+    }();
+    out["sceneTitles"] = titles;
     // The palette tools this build's studio offers.
     out["tools"] = {{"check", true}, {"fromImage", true}, {"theme", true}};
     return out;

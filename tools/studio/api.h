@@ -4,7 +4,7 @@
 // write for colours).
 //
 //   GET  /api/state             {"device", "settings": {"primary", "secondary", "text"}, "apps": [{...,
-//                                "scenes": [NAME...]}], "presets", "overrides", "vision": {"protanopia": 3x3
+//                                "scenes": [NAME...]}], "sceneTitles": {NAME: title}, "presets", "overrides", "vision": {"protanopia": 3x3
 //                                matrix on linear RGB, "deuteranopia", "tritanopia", "achromatopsia"}, "tools"}
 //   POST /api/preview           {"app", "scene"?, "primary", "secondary", "text", "haveBefore"?, "thumbnail"?,
 //                                "view"?, "generation"?} -> {"scene", "app", "beforeId", "before", "after",

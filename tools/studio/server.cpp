@@ -185,8 +185,12 @@ void Server::routes() {
         res.set_content(std::string(it->second), typeOf(it->first));
     });
     auto api = [this](const httplib::Request& req, httplib::Response& res) {
+        const auto started = std::chrono::steady_clock::now();
         Reply reply = api_->handle(req.method, req.path, req.body, req.get_param_value("name"));
         sendJson(res, reply.status, reply.body);
+        // How long the studio took (waiting for the engine included), for the page's own measures.
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        res.set_header("Server-Timing", "studio;dur=" + std::to_string(ms));
     };
     http_->Get(R"(/api/.*)", api);
     http_->Post(R"(/api/.*)", api);

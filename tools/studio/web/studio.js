@@ -19,8 +19,10 @@ async function api(method, path, body) {
     init.body = JSON.stringify(body);
   }
   const res = await fetch(path, init);
+  const timing = /dur=([0-9.]+)/.exec(res.headers.get("Server-Timing") || "");
   let data = null;
   try { data = await res.json(); } catch (e) { data = { error: "the studio answered " + res.status }; }
+  if (data && typeof data === "object" && timing) Object.defineProperty(data, "serverMs", { value: Number(timing[1]) });
   if (!res.ok) {
     const err = new Error(data && data.error ? data.error : "the studio answered " + res.status);
     err.status = res.status;
@@ -278,7 +280,8 @@ function drawMain(mark) {
       try {
         const m = performance.measure("redraw-" + generation, mark, end);
         window.studioRedraws.push({ generation, app, ms: m.duration, before: !!p.before,
-          waited: job.sent - m.startTime, request: job.answered - job.sent });
+          waited: job.sent - m.startTime, request: job.answered - job.sent, server: p.serverMs,
+          network: networkOf(job.sent) });
       } catch (e) { /* the mark was cleared */ }
     }
     $("scene").textContent = p.scene;
@@ -294,6 +297,13 @@ function drawMain(mark) {
 }
 
 let lastPreview = null;
+
+// Where a request's time went, from the browser's resource timing: waiting for
+// the first byte, and the answer's transfer.
+function networkOf(sent) {
+  const e = performance.getEntriesByType("resource").filter((r) => r.name.endsWith("/api/preview") && r.startTime >= sent - 1).shift();
+  return e ? { queued: e.requestStart - e.startTime, firstByte: e.responseStart - e.requestStart, transfer: e.responseEnd - e.responseStart } : null;
+}
 
 function drawCompare() {
   if (!$("compare").checked) return;
@@ -467,8 +477,10 @@ function buildGallery() {
   }
 }
 
+// A scene's title without its app's name ("SpringBoard: volume HUD" -> "volume HUD").
 function sceneLabel(name) {
-  return name.replace(/^springboard-/, "").replace(/-/g, " ").replace(/^./, (c) => c.toUpperCase());
+  const title = (state && state.sceneTitles && state.sceneTitles[name]) || name;
+  return title.replace(/^[^:]*:\s*/, "");
 }
 
 let galleryRound = 0;
@@ -693,7 +705,7 @@ function showScenes() {
   const several = scenes.length > 1;
   sel.hidden = !several;
   $("scene-choice-label").hidden = !several;
-  sel.replaceChildren(...scenes.map((s) => new Option(s === a.scene ? sceneLabel(s) + " (all)" : sceneLabel(s), s)));
+  sel.replaceChildren(...scenes.map((s) => new Option(s === a.scene ? "all screens in one picture" : sceneLabel(s), s)));
   if (several) sel.value = scenes.includes(chosen) ? chosen : a.scene;
 }
 
