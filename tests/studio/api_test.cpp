@@ -142,6 +142,21 @@ TEST_F(StudioTest, WithoutItsTokenABrowserIsToldHowToOpenIt) {
     }
 }
 
+// Answers go out uncompressed whatever the client accepts (the largest are
+// pictures compressed already); the headers around the one taken out still count.
+TEST_F(StudioTest, AnswersAreNotCompressedAgain) {
+    for (const char* accepts : {"gzip, deflate, br", "br", "gzip"}) {
+        SCOPED_TRACE(accepts);
+        httplib::Result r = client_->Post("/api/preview",
+                                          {{"Accept-Encoding", accepts}, {"X-Tintara-Token", server_->token()}},
+                                          R"({"primary": "#204060"})", "application/json");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 200) << r->body.substr(0, 200);
+        EXPECT_FALSE(r->has_header("Content-Encoding"));
+        EXPECT_TRUE(json::parse(r->body, nullptr, false).contains("after"));
+    }
+}
+
 // A picture that cannot be read is named as the person's file, not the studio's copy.
 TEST_F(StudioTest, PictureErrorsNameThePersonsFile) {
     httplib::Result r = client_->Post("/api/palette-from-image?name=holiday%20beach.png",

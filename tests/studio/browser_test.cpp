@@ -123,6 +123,9 @@ TEST_F(StudioBrowserTest, ADesignersSessionAtBothSizes) {
     ASSERT_TRUE(b().waitFor("Number(document.body.dataset.gallery) >= " + std::to_string(gallery + galleryItems)));
     shot("1280-colour-changed");
 
+    // The typed colour becomes an undo step once the edits pause.
+    ASSERT_TRUE(b().waitFor("!document.getElementById('undo').disabled"));
+
     // The picker dragged through several colours: the page ends on the last one.
     b().script("const p = document.getElementById('secondary-picker');"
                " for (const c of ['#ff0000', '#00ff00', '#0000ff', '#ffb300']) {"
