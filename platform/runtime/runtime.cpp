@@ -281,6 +281,9 @@ void Runtime::setSavedSlot(std::size_t index, VoidFn imp) {
 
 void Runtime::addIvar(Class cls, std::string_view name, IvarType type) {
     if (cls->findIvar(name)) throw ProgrammingError("ivar " + std::string(name) + " already exists on " + cls->name());
+    if (type == IvarType::Integer)
+        throw ProgrammingError("ivar " + std::string(name) + " of " + cls->name() +
+                               ": an integer variable lives in the object's storage");
     // Variables are laid out after those of the superclass; subclasses defined
     // later start past this class's variables.
     for (auto& c : classes_)

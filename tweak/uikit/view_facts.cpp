@@ -149,7 +149,7 @@ const ViewClassFacts& learnViewClass(State& st, rt::Class cls) {
 // Colours of other classes (which may answer differently from call to call),
 // colours of another process than the view's or the current one, nil and runs
 // that count sends take the whole test.
-bool rememberedKeep(State& st, id c, bool (*test)(const State&, id)) {
+bool keepAndRemember(State& st, id c, bool (*test)(const State&, id)) {
     if (!c || rt::countingSends()) return test(st, c);
     const rt::Runtime& runtime = st.process->runtime();
     // UIColor of the view's process: a colour of that class is of that process.
@@ -157,7 +157,7 @@ bool rememberedKeep(State& st, id c, bool (*test)(const State&, id)) {
     if (rt::object_getClass(c) != st.colourClass || platform::Process::currentOrNull() != st.process)
         return test(st, c);
     const std::uint64_t changes = runtime.methodChanges();
-    State::KeepAnswer& entry = st.keepAnswers[(reinterpret_cast<std::uintptr_t>(c) >> 4) % st.keepAnswers.size()];
+    State::KeepAnswer& entry = st.keepAnswers[keepAnswerSlot(st, c)];
     if (entry.colour.get() == c && entry.primary.get() == st.palette.primary.get() &&
         entry.secondary.get() == st.palette.secondary.get() && entry.methodChanges == changes)
         return entry.keep;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/host/process.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/views/messages.h"
@@ -73,7 +74,7 @@ public:
 
     rt::id get() const { return v_; }
 
-    long tag() {
+    [[gnu::always_inline]] long tag() {
         if (f_->tagAt != ViewClassFacts::kSent) return read<long>(f_->tagAt);
         hold();
         const long t = msg::tag(v_);
@@ -83,7 +84,7 @@ public:
 
     // Whether [view class] is the test's class; a class the process lacks is
     // no view's, and then nothing is sent.
-    bool classIs(const ClassTest& t) {
+    [[gnu::always_inline]] bool classIs(const ClassTest& t) {
         if (f_->ownClass) return f_->exactly & t.bit();
         rt::Class want = t.get(st_);
         if (!want) return false;
@@ -93,7 +94,7 @@ public:
         return is;
     }
 
-    bool isKindOfClass(const ClassTest& t) {
+    [[gnu::always_inline]] bool isKindOfClass(const ClassTest& t) {
         if (f_->ownKindOf) return f_->kindOf & t.bit();
         rt::Class cls = t.get(st_);
         hold();
@@ -103,7 +104,7 @@ public:
     }
 
     // Whether [view backgroundColor] is that very object.
-    bool backgroundColorIs(rt::id colour) {
+    [[gnu::always_inline]] bool backgroundColorIs(rt::id colour) {
         if (f_->heldBackgroundAt != ViewClassFacts::kSent && st_.isSpringBoard)
             return read<rt::id>(f_->heldBackgroundAt) == colour;
         hold();
@@ -113,7 +114,7 @@ public:
     }
 
     // What the background rule's saved implementation answers for the view.
-    rt::Id savedBackgroundColor(rt::SEL cmd) {
+    [[gnu::always_inline]] rt::Id savedBackgroundColor(rt::SEL cmd) {
         if (f_->savedBackgroundAt != ViewClassFacts::kSent) return rt::Id(read<rt::id>(f_->savedBackgroundAt));
         rt::Id c = UIView_backgroundColor.saved(v_, cmd);
         sent();
@@ -123,7 +124,7 @@ public:
     // The view becomes its superview (nil's is nil). A superview read in
     // place is not retained: nothing runs before the next question, and a
     // view's superview pointer is cleared when its superview goes away.
-    void moveToSuperview() {
+    [[gnu::always_inline]] void moveToSuperview() {
         if (f_->superviewAt != ViewClassFacts::kSent) {
             v_ = read<rt::id>(f_->superviewAt);
         } else if (v_) {
@@ -142,15 +143,15 @@ private:
         return *reinterpret_cast<const T*>(reinterpret_cast<const char*>(v_) + offset);
     }
     // Keeps the view alive while a send to it runs code.
-    void hold() {
+    [[gnu::always_inline]] void hold() {
         if (held_.get() != v_) held_ = v_;
     }
-    void snapshot() {
+    [[gnu::always_inline]] void snapshot() {
         changes_ = st_.process->runtime().methodChanges();
         counting_ = rt::countingSends();
         last_ = nullptr;
     }
-    void sent() {
+    [[gnu::always_inline]] void sent() {
         snapshot();
         f_ = facts();
     }
@@ -185,7 +186,20 @@ private:
 
 // The keep test's answer for c, remembered for the colours a process asks
 // about over and over; test is the whole test, taken where nothing is
-// remembered.
-bool rememberedKeep(State& st, rt::id c, bool (*test)(const State&, rt::id));
+// remembered (see view_facts.cpp).
+bool keepAndRemember(State& st, rt::id c, bool (*test)(const State&, rt::id));
+inline std::size_t keepAnswerSlot(const State& st, rt::id c) {
+    return (reinterpret_cast<std::uintptr_t>(c) >> 4) % st.keepAnswers.size();
+}
+[[gnu::always_inline]] inline bool rememberedKeep(State& st, rt::id c, bool (*test)(const State&, rt::id)) {
+    if (c && rt::object_getClass(c) == st.colourClass && !rt::countingSends() &&
+        platform::Process::currentOrNull() == st.process) {
+        const State::KeepAnswer& e = st.keepAnswers[keepAnswerSlot(st, c)];
+        if (e.colour.get() == c && e.primary.get() == st.palette.primary.get() &&
+            e.secondary.get() == st.palette.secondary.get() && e.methodChanges == st.process->runtime().methodChanges())
+            return e.keep;
+    }
+    return keepAndRemember(st, c, test);
+}
 
 }  // namespace tintara

@@ -41,6 +41,9 @@ bool keepInMoveOrder(const State& st, id c) {
            !c || isPattern(c);
 }
 
+// keepColour, inlined into the background getter and setter.
+[[gnu::always_inline]] inline bool keeps(State& st, id c) { return rememberedKeep(st, c, keepInOrder); }
+
 // The same answer as keepColour's; only the order of the sends differs.
 bool keepColourOnMove(State& st, id c) { return rememberedKeep(st, c, keepInMoveOrder); }
 
@@ -87,13 +90,13 @@ Id backgroundColor(id self, SEL cmd) {
     State& st = state(self);
     AskedView view(st, self);
     Id c = view.savedBackgroundColor(cmd);
-    if (passesExemptions(st, view) && !keepColour(st, c)) return st.palette.primary;
+    if (passesExemptions(st, view) && !keeps(st, c)) return st.palette.primary;
     return c;
 }
 
 void setBackgroundColor(id self, SEL cmd, id c) {
     State& st = state(self);
-    if (passesBackgroundExemptions(st, self) && !keepColour(st, c)) c = st.palette.primary;
+    if (passesBackgroundExemptions(st, self) && !keeps(st, c)) c = st.palette.primary;
     UIView_setBackgroundColor.saved(self, cmd, c);
 }
 
@@ -105,7 +108,7 @@ Replacement<void()> UIView_didMoveToSuperview{didMoveToSuperview};
 Replacement<Id()> UIView_backgroundColor{backgroundColor};
 Replacement<void(id)> UIView_setBackgroundColor{setBackgroundColor};
 
-bool keepColour(State& st, id c) { return rememberedKeep(st, c, keepInOrder); }
+bool keepColour(State& st, id c) { return keeps(st, c); }
 
 bool passesBackgroundExemptions(State& st, id view) {
     AskedView v(st, view);
