@@ -139,7 +139,7 @@ Outcome runOn(platform::Device& device, const scene::Scene& s, bool countSends) 
         platform::Process::Scope scope(p);
         scene::RunResult run = scene::runScene(s);
         out.report = run.report;
-        render::Surface picture = render::renderScreen(run.root, s.screen);
+        render::Surface picture = render::renderScreen({p}, run.root, s.screen);
         cairo_surface_flush(picture.get());
         const unsigned char* data = cairo_image_surface_get_data(picture.get());
         const std::size_t size = static_cast<std::size_t>(cairo_image_surface_get_stride(picture.get())) *
