@@ -65,7 +65,7 @@ TEST_F(ViewFactsTest, PlatformGettersAreReadAtTheRuntimesOffsets) {
         EXPECT_TRUE(f.ownKindOf);
         AskedView asked(st(), v);
         EXPECT_EQ(asked.tag(), msg::tag(v));
-        EXPECT_EQ(asked.backgroundColorIs(msg::backgroundColor(v)), true);
+        EXPECT_TRUE(asked.backgroundColorIs(msg::backgroundColor(v)));
         asked.moveToSuperview();
         EXPECT_EQ(asked.get(), msg::superview(v).get());
     }
@@ -85,9 +85,13 @@ TEST_F(ViewFactsTest, PlatformGettersAreReadAtTheRuntimesOffsets) {
 // the method after its facts were learnt; while sends are counted nothing is
 // known of any class.
 long g_ownTag = 7;
+Id g_fosterParent;  // what TestLateParentView answers as its superview, once it has the method
 
 TEST_F(ViewFactsTest, ClassesThatAnswerForThemselvesAreSent) {
     startSpringBoard();
+    struct Forget {
+        ~Forget() { g_fosterParent = nullptr; }
+    } forget;
     rt::Runtime& runtime = rt::currentRuntime();
     rt::ClassBuilder(runtime, "TestOwnTagView", "UIView").method(msg::tag, [](id, rt::SEL) { return g_ownTag; });
     Id own = view("TestOwnTagView");
@@ -105,14 +109,12 @@ TEST_F(ViewFactsTest, ClassesThatAnswerForThemselvesAreSent) {
     Id foster = view("UIView");
     msg::addSubview(parent, child);
     EXPECT_NE(learnViewClass(st(), late).superviewAt, ViewClassFacts::kSent);
-    static Id fosterParent;
-    fosterParent = foster;
+    g_fosterParent = foster;
     ASSERT_TRUE(rt::class_addMethod(
-        late, msg::superview, [](id, rt::SEL) { return fosterParent; }, "@@:"));
+        late, msg::superview, [](id, rt::SEL) { return g_fosterParent; }, "@@:"));
     AskedView asked(st(), child);
     asked.moveToSuperview();
     EXPECT_EQ(asked.get(), foster.get()) << "the method added after the facts were learnt answers";
-    fosterParent = nullptr;
 
     rt::Class plain = rt::objc_getClass("UIView");
     rt::setCountingSends(true);
