@@ -206,7 +206,7 @@ Verdict compare(const std::vector<MeasuredText>& without, const std::vector<Meas
         TextFinding f{t};
         const MeasuredText* before = counterpart(without, t, [](const MeasuredText& m) { return m.text; });
         if (before) f.ratioWithout = before->ratio;
-        f.causedByTweak = !before || !before->fails();
+        f.causedByTweak = !before || !before->fails() || t.ratio < before->ratio * kWorseBy;
         v.failing.push_back(std::move(f));
     }
     for (const MeasuredShape& s : shapesWith) {
@@ -214,7 +214,7 @@ Verdict compare(const std::vector<MeasuredText>& without, const std::vector<Meas
         ShapeFinding f{s};
         const MeasuredShape* before = counterpart(shapesWithout, s, [](const MeasuredShape& m) { return m.what; });
         if (before) f.ratioWithout = before->ratio;
-        f.causedByTweak = !before || !before->fails();
+        f.causedByTweak = !before || !before->fails() || s.ratio < before->ratio * kWorseBy;
         v.failingShapes.push_back(std::move(f));
     }
     return v;

@@ -90,10 +90,15 @@ inline constexpr double kBackgroundQuantile = 0.1;
 std::vector<MeasuredText> measureTexts(const std::vector<DrawnText>& texts, cairo_surface_t* finished);
 std::vector<MeasuredShape> measureShapes(const std::vector<DrawnShape>& shapes, cairo_surface_t* finished);
 
+// A failure the platform has too is the tweak's when the tweak makes it
+// worse: its ratio below this share of the ratio without the tweak.
+inline constexpr double kWorseBy = 0.95;
+
 // One failing text of a drawing with the tweak.
 struct TextFinding {
     MeasuredText text;
-    // It passes without the tweak, or is not drawn there.
+    // It passes without the tweak, is not drawn there, or the tweak makes
+    // its contrast worse (kWorseBy).
     bool causedByTweak = false;
     std::optional<double> ratioWithout;  // the same text without the tweak
 };
