@@ -230,13 +230,46 @@ DrawnFix findDrawnFix(palette::DrawnAuditor& auditor, const palette::Scheme& sta
         tries.push_back({suggested, suggestedWhy});
     for (const auto& [scheme, reasons] : tries) {
         palette::DeviceVerdict v = auditor.audit(choiceOf(scheme), scope);
-        const bool better = v.caused() < best.verdict.caused();
-        if (v.passes() || better) best = {scheme, changesBetween(start, scheme), std::move(v), false, reasons};
-        if (best.verdict.passes()) {
-            best.verified = true;
-            break;
+        if (v.caused() < best.verdict.caused())
+            best = {scheme, changesBetween(start, scheme), std::move(v), false, reasons};
+        if (best.verdict.passes()) break;
+    }
+    // Then each colour in turn moved in lightness (hue kept), nearest first,
+    // every step drawn: the first value with which every scene passes, else
+    // the one that leaves fewest failures.
+    for (const char* key : {"secondary", "text", "primary"}) {
+        if (best.verdict.passes()) break;
+        palette::Scheme base = best.scheme;
+        std::string& slot = key == std::string("primary") ? base.primary
+                            : key == std::string("secondary") ? base.secondary : base.text;
+        const std::string suffix = slot.size() > 7 ? slot.substr(7) : std::string();
+        const std::optional<palette::RGBA> from = palette::rgbOfHex(slot.substr(0, 7));
+        if (!from) continue;
+        const palette::Oklch o = palette::toOklch(*from);
+        std::optional<std::pair<palette::Scheme, palette::DeviceVerdict>> found;
+        for (int i = 1; i <= 20 && !(found && found->second.passes()); ++i)
+            for (double L : {o.L + i * 0.05, o.L - i * 0.05}) {
+                // The ends themselves once a step passes them, then no further.
+                if ((L > 1 && o.L + (i - 1) * 0.05 >= 1) || (L < 0 && o.L - (i - 1) * 0.05 <= 0)) continue;
+                L = std::clamp(L, 0.0, 1.0);
+                palette::Scheme trial = base;
+                (key == std::string("primary") ? trial.primary
+                 : key == std::string("secondary") ? trial.secondary : trial.text) =
+                    palette::hexOf(palette::fromOklch({L, o.C, o.h})) + suffix;
+                palette::DeviceVerdict v = auditor.audit(choiceOf(trial), scope);
+                const int have = found ? found->second.caused() : best.verdict.caused();
+                if (v.caused() < have) found = {{trial, std::move(v)}};
+                if (found && found->second.passes()) break;
+            }
+        if (found) {
+            std::vector<std::string> why = best.why;
+            const std::string value = key == std::string("primary") ? found->first.primary
+                                      : key == std::string("secondary") ? found->first.secondary : found->first.text;
+            why.push_back(std::string(key) + " " + value + ": found by drawing every scene again");
+            best = {found->first, changesBetween(start, found->first), std::move(found->second), false, why};
         }
     }
+    best.verified = best.verdict.passes();
     return best;
 }
 

@@ -130,21 +130,25 @@ std::vector<Pair> pairsOf(const Scheme& s) {
     // links) are text: 4.5:1 on the bars and views they sit on.
     out.push_back(makePair("secondary as text (back buttons, text buttons, links)", secondary, primary, true,
                            kTextRatio, "secondary"));
-    // Messages' sent balloons: the secondary darkened 30 under the text colour.
-    out.push_back(makePair("text on sent message balloons (secondary darkened 30)", text,
-                           rgbaOf(colour::darken(c.secondary, 30)), true, kTextRatio, "text"));
+    // Messages' sent balloons: the secondary darkened 30 under the platform's
+    // white balloon text.
+    out.push_back(makePair("white text on sent message balloons (secondary darkened 30)", colour::opaque(1, 1, 1),
+                           rgbaOf(colour::darken(c.secondary, 30)), true, kTextRatio, "secondary"));
     // Balloons the tweak leaves white (WhatsApp's) under the text colour.
+    // Shown for information: with a dark primary no text colour reads on
+    // both; the drawn audit names the texts where it shows.
     out.push_back(makePair("text on the white balloons the tweak keeps (WhatsApp)", text, colour::opaque(1, 1, 1),
-                           true, kTextRatio, "text"));
-    // SpringBoard's surfaces: primary at 0.6 over the blurred wallpaper (a mid
+                           true, 0, "text"));
+    // SpringBoard's surfaces (for information, as the two below: only a light
+    // primary serves them): primary at 0.6 over the blurred wallpaper (a mid
     // grey stands for it), under SpringBoard's own dark labels and glyphs.
     const RGBA surface = composite(at(primary, tintara::kSurfaceTintAlpha), colour::opaque(0.5, 0.5, 0.55));
     out.push_back(makePair("SpringBoard's dark labels on its tinted surfaces (blur, then primary at 0.6)",
-                           colour::opaque(0.11, 0.11, 0.12), surface, true, kTextRatio, "primary"));
+                           colour::opaque(0.11, 0.11, 0.12), surface, true, 0, "primary"));
     // Settings and Calendar keep their own light backgrounds (the background
     // rule does not work there) under the status bar the tweak colours.
     out.push_back(makePair("status bar over the light backgrounds Settings and Calendar keep", statusFg,
-                           colour::opaque(0xef / 255.0, 0xef / 255.0, 0xf4 / 255.0), true, kTextRatio, statusKey));
+                           colour::opaque(0xef / 255.0, 0xef / 255.0, 0xf4 / 255.0), true, 0, statusKey));
     out.push_back(makePair("alert button titles on primary",
                            rgbaOf(colour::darken(c.secondary, tintara::kAlertButtonTitleDarken)), primary, false,
                            kLargeTextRatio, "secondary"));
@@ -193,7 +197,7 @@ void checkValue(const std::string& key, const std::string& value) {
 }  // namespace
 
 bool Audit::textPasses() const {
-    return std::all_of(pairs.begin(), pairs.end(), [](const Pair& p) { return !p.isText || p.passes45; });
+    return std::all_of(pairs.begin(), pairs.end(), [](const Pair& p) { return !p.isText || p.required == 0 || p.passes45; });
 }
 
 bool Audit::passes() const {
