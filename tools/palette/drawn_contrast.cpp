@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "tools/palette/contrast.h"
 
@@ -177,7 +179,24 @@ std::vector<MeasuredShape> measureShapes(const std::vector<DrawnShape>& shapes, 
         m.what = s.what;
         m.rect = {static_cast<double>(x0), static_cast<double>(y0), static_cast<double>(x1 - x0 + 1),
                   static_cast<double>(y1 - y0 + 1)};
-        m.foreground = composite(s.colour, around[around.size() / 2]);
+        if (s.colour.a > 0) {
+            m.foreground = composite(s.colour, around[around.size() / 2]);
+        } else {
+            // The colour most of the shape shows (its image, under what is
+            // drawn on it).
+            std::map<std::string, std::pair<int, RGBA>> counts;
+            for (int y = std::max(0, y0); y <= std::min(px.height() - 1, y1); ++y)
+                for (int x = std::max(0, x0); x <= std::min(px.width() - 1, x1); ++x) {
+                    const RGBA c = px.at(x, y);
+                    auto& slot = counts[hexOf(c)];
+                    slot.first += 1;
+                    slot.second = c;
+                }
+            if (counts.empty()) continue;
+            m.foreground = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                               return a.second.first < b.second.first;
+                           })->second.second;
+        }
         m.background = *hardestBackground(around, m.foreground);
         m.ratio = contrastRatio(m.foreground, m.background);
         out.push_back(std::move(m));

@@ -40,7 +40,7 @@ struct DrawnText {
 struct DrawnShape {
     std::string what;
     double x = 0, y = 0, width = 0, height = 0;  // pixels of the final image
-    RGBA colour;
+    RGBA colour;  // alpha 0: the shape's own pixels tell (an image)
 };
 
 inline constexpr double kTextRequired = 4.5;       // WCAG 1.4.3

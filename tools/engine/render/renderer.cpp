@@ -600,7 +600,7 @@ void Painter::text(std::string_view text, const cg::CGRect& rect, const RGBA& co
 }
 
 void Painter::noteShape(std::string_view what, const cg::CGRect& rect, const RGBA& colour) {
-    if (!recorder_ || !usableRect(rect) || !(colour.a > 0)) return;
+    if (!recorder_ || !usableRect(rect) || !(colour.a >= 0)) return;
     double xs[2] = {rect.origin.x, rect.origin.x + rect.size.width};
     double ys[2] = {rect.origin.y, rect.origin.y + rect.size.height};
     cairo_user_to_device(cr_, &xs[0], &ys[0]);
