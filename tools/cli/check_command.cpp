@@ -51,19 +51,7 @@ Json colourOf(const palette::RGBA& c) { return colourJson(c.r, c.g, c.b, c.a); }
 Json suggestionJson(const palette::Suggestion& s) { return {{"key", s.key}, {"value", s.value}}; }
 
 Json auditJson(const Subject& s) {
-    Json pairs = Json::array();
-    for (const palette::Pair& p : s.audit.pairs) {
-        pairs.push_back({{"what", p.what},
-                         {"foreground", colourOf(p.foreground)},
-                         {"background", colourOf(p.background)},
-                         {"ratio", p.ratio},
-                         {"passes3", p.passes3},
-                         {"passes4_5", p.passes45},
-                         {"passes7", p.passes7},
-                         {"isText", p.isText},
-                         {"required", p.required},
-                         {"suggestion", p.suggestion ? suggestionJson(*p.suggestion) : Json(nullptr)}});
-    }
+    const Json pairs = palette::pairsJson(s.audit.pairs);
     Json fixes = Json::array();
     for (const palette::Suggestion& f : s.audit.fixes) fixes.push_back(suggestionJson(f));
     return {{"source", s.source},

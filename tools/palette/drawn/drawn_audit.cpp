@@ -266,6 +266,25 @@ nlohmann::ordered_json sceneJson(const SceneVerdict& s) {
             {"measured", s.verdict.texts + s.verdict.shapes}};
 }
 
+nlohmann::ordered_json pairsJson(const std::vector<Pair>& pairs) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const Pair& p : pairs)
+        out.push_back({{"what", p.what},
+                       {"foreground", colourOf(p.foreground)},
+                       {"background", colourOf(p.background)},
+                       {"ratio", p.ratio},
+                       {"passes3", p.passes3},
+                       {"passes4_5", p.passes45},
+                       {"passes7", p.passes7},
+                       {"isText", p.isText},
+                       {"required", p.required},
+                       {"passes", p.passes()},
+                       {"suggestion", p.suggestion ? nlohmann::ordered_json{{"key", p.suggestion->key},
+                                                                            {"value", p.suggestion->value}}
+                                                   : nlohmann::ordered_json(nullptr)}});
+    return out;
+}
+
 nlohmann::ordered_json auditJson(const DeviceVerdict& v) {
     nlohmann::ordered_json scenes = nlohmann::ordered_json::array();
     for (const SceneVerdict& s : v.scenes) scenes.push_back(sceneJson(s));

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/engine/preview.h"
+#include "tools/palette/audit.h"
 #include "tools/palette/drawn_contrast.h"
 
 namespace palette {
@@ -100,5 +101,9 @@ private:
 //   "why"}], "fails", "platformFails", "measured"}], "fails", "platformFails", "measured"}
 nlohmann::ordered_json auditJson(const DeviceVerdict& verdict);
 nlohmann::ordered_json sceneJson(const SceneVerdict& scene);
+// The pair model's pairs, the explanation beside the drawn audit:
+// [{"what", "foreground", "background", "ratio", "passes3", "passes4_5",
+//   "passes7", "isText", "required", "passes", "suggestion": {"key", "value"} | null}]
+nlohmann::ordered_json pairsJson(const std::vector<Pair>& pairs);
 
 }  // namespace palette
