@@ -19,6 +19,7 @@
 #include "tools/engine/preview.h"
 #include "tools/palette/audit.h"
 #include "tools/palette/contrast.h"
+#include "tools/palette/vision.h"
 #include "tools/palette/drawn/drawn_audit.h"
 #include "tools/device/temp_folder.h"
 #include "tools/palette/device_files.h"
@@ -33,7 +34,7 @@ using Json = nlohmann::ordered_json;
 
 struct CheckArgs {
     std::string root, app, scene, primary, secondary, text;
-    bool all = false, fix = false, json = false;
+    bool all = false, fix = false, json = false, cvd = false;
 };
 
 // One audited palette and where it came from, so that a fix goes back there.
@@ -261,6 +262,73 @@ DrawnFix findDrawnFix(palette::DrawnAuditor& auditor, const palette::Scheme& sta
     return best;
 }
 
+// Where the tweak's accents stop being told apart with a colour-vision
+// deficiency: the Palette's secondary against its primary (tints, buttons,
+// switches on against off), the sent balloons against the screen, the
+// selected tab against the others, and every tinted control as drawn against
+// what lies around it. Only pairs that normal vision tells apart.
+struct VisionFinding {
+    palette::Deficiency deficiency;
+    std::string what, scene;
+    palette::RGBA a, b;
+    double distance = 0, normal = 0;
+};
+
+std::vector<VisionFinding> visionFindings(const palette::Audit& pairs, const palette::DeviceVerdict& drawn) {
+    std::vector<std::tuple<std::string, std::string, palette::RGBA, palette::RGBA>> candidates;
+    auto pair = [&](const std::string& prefix) -> const palette::Pair* {
+        for (const palette::Pair& p : pairs.pairs)
+            if (p.what.rfind(prefix, 0) == 0) return &p;
+        return nullptr;
+    };
+    if (const palette::Pair* p = pair("secondary on primary"))
+        candidates.emplace_back("secondary against primary (tints, buttons, switches on against off)", "",
+                                p->foreground, p->background);
+    if (const palette::Pair* p = pair("white text on sent message balloons"))
+        if (const palette::Pair* q = pair("text on primary"))
+            candidates.emplace_back("sent balloons against the screen (secondary darkened 30 on primary)", "",
+                                    p->background, q->background);
+    if (const palette::Pair* sel = pair("selected tab"))
+        if (const palette::Pair* un = pair("unselected tabs"))
+            candidates.emplace_back("the selected tab against the others", "", sel->foreground,
+                                    palette::composite(un->foreground, un->background));
+    for (const palette::SceneVerdict& s : drawn.scenes)
+        for (const palette::MeasuredShape& m : s.verdict.shapesShown)
+            candidates.emplace_back(m.what + " against what lies around it", s.scene, m.foreground, m.background);
+    std::vector<VisionFinding> out;
+    for (const auto& [what, scene, a, b] : candidates) {
+        const double normal = palette::chromaDistance(a, b);
+        if (normal < palette::kTellApart) continue;
+        for (palette::Deficiency d : palette::kDeficiencies) {
+            const double seen = palette::chromaDistance(a, b, d);
+            if (seen < palette::kTellApart) out.push_back({d, what, scene, a, b, seen, normal});
+        }
+    }
+    return out;
+}
+
+Json visionJson(const std::vector<VisionFinding>& findings) {
+    Json list = Json::array();
+    for (const VisionFinding& f : findings)
+        list.push_back({{"deficiency", palette::nameOf(f.deficiency)},
+                        {"what", f.what},
+                        {"scene", f.scene.empty() ? Json(nullptr) : Json(f.scene)},
+                        {"colours", {palette::hexOf(f.a), palette::hexOf(f.b)}},
+                        {"distance", f.distance},
+                        {"normal", f.normal}});
+    return {{"threshold", palette::kTellApart}, {"findings", list}};
+}
+
+void printVision(const std::vector<VisionFinding>& findings) {
+    std::cout << "colour vision (Machado 2009, full severity; told apart at " << palette::kTellApart
+              << " in OKLab's a-b plane):\n";
+    if (findings.empty()) std::cout << "  the accents stay apart for protanopia, deuteranopia and tritanopia\n";
+    for (const VisionFinding& f : findings)
+        std::printf("  %-12s %.3f (normal %.3f)  %s %s  %s%s\n", palette::nameOf(f.deficiency).c_str(), f.distance,
+                    f.normal, palette::hexOf(f.a).c_str(), palette::hexOf(f.b).c_str(), f.what.c_str(),
+                    f.scene.empty() ? "" : (" in " + f.scene).c_str());
+}
+
 void printDrawn(const palette::DeviceVerdict& v) {
     std::cout << "  drawn: " << v.scenes.size() << " scene" << (v.scenes.size() == 1 ? "" : "s") << ", "
               << v.texts() << " texts measured; " << v.caused() << " below what they need because of the tweak, "
@@ -455,7 +523,9 @@ int runCheck(const CheckArgs& a) {
             if (i > 0) textPasses = textPasses && s.audit.textPasses();
         }
         if (device) device->runUntilIdle();
-        const bool passes = drawn.passes() && textPasses;
+        std::vector<VisionFinding> vision;
+        if (a.cvd) vision = visionFindings(main.audit, drawn);
+        const bool passes = drawn.passes() && textPasses && vision.empty();
 
         if (a.json) {
             Json audits = Json::array();
@@ -470,6 +540,7 @@ int runCheck(const CheckArgs& a) {
             out["fixVerified"] = drawnFix ? Json(drawnFix->verified) : Json(nullptr);
             out["fixed"] = main.fixed;
             out["remaining"] = drawnFix && !drawnFix->verified ? Json(drawnFix->verdict.caused()) : Json(nullptr);
+            out["cvd"] = a.cvd ? visionJson(vision) : Json(nullptr);
             out["audits"] = audits;
             out["passes"] = passes;
             std::cout << out.dump(2) << "\n";
@@ -496,6 +567,7 @@ int runCheck(const CheckArgs& a) {
                     printDrawn(drawnFix->verdict);
                 }
             }
+            if (a.cvd) printVision(vision);
             std::cout << (drawn.passes() ? "every drawn text passes with the tweak"
                                          : std::to_string(drawn.caused()) + " drawn failure" +
                                                (drawn.caused() == 1 ? "" : "s") + " caused by the tweak")
@@ -522,6 +594,9 @@ void addCheckCommand(CLI::App& app, int& status) {
     cmd->add_option("--text", a->text, "Text colour to check");
     cmd->add_flag("--all", a->all, "Also check every preset and every override file");
     cmd->add_flag("--fix", a->fix, "Store colours with which every scene passes (verified by drawing again)");
+    cmd->add_flag("--cvd", a->cvd,
+                  "Also report where the accents stop being told apart with protanopia, deuteranopia or tritanopia "
+                  "(exit 1 when they do)");
     cmd->add_flag("--json", a->json, "Print one JSON object");
     cmd->callback([a, &status] { status = runCheck(*a); });
 }

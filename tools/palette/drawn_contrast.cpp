@@ -220,6 +220,7 @@ Verdict compare(const std::vector<MeasuredText>& without, const std::vector<Meas
     Verdict v;
     v.texts = static_cast<int>(with.size());
     v.shapes = static_cast<int>(shapesWith.size());
+    v.shapesShown = shapesWith;
     for (const MeasuredText& t : with) {
         if (!t.fails()) continue;
         TextFinding f{t};

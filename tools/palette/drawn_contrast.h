@@ -112,6 +112,7 @@ struct Verdict {
     int texts = 0, shapes = 0;          // measured with the tweak
     std::vector<TextFinding> failing;   // texts below what they require, in drawing order
     std::vector<ShapeFinding> failingShapes;
+    std::vector<MeasuredShape> shapesShown;  // every tinted control measured with the tweak
     // Failures the tweak causes (they decide exit statuses), and those the
     // platform has the same way without it (information).
     int caused() const;
