@@ -69,7 +69,7 @@ TEST(CheckCvd, FlagsTheDeficienciesThatConfuseTheAccents) {
     };
     const Row rows[] = {{"#e53935", "#43a047", {"protanopia", "deuteranopia"}},
                         {"#1e88e5", "#fdd835", {"tritanopia"}},
-                        {"#1a237e", "#ffb300", {}}};
+                        {"#0072b2", "#e69f00", {}}};  // Okabe and Ito's blue and orange, safe for all three
     for (const Row& r : rows) {
         auto run = testing_support::runTool(
             {"check", "--primary", r.primary, "--secondary", r.secondary, "--text", "#ffffff", "--scene", "generic",
