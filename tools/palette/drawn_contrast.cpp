@@ -1,6 +1,7 @@
 #include "tools/palette/drawn_contrast.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -28,10 +29,22 @@ public:
     bool usable() const { return data_ && w_ > 0 && h_ > 0; }
     int width() const { return w_; }
     int height() const { return h_; }
-    RGBA at(int x, int y) const {
-        const auto px = reinterpret_cast<const std::uint32_t*>(data_ + static_cast<std::ptrdiff_t>(y) * stride_)[x];
+    std::uint32_t raw(int x, int y) const {
+        return reinterpret_cast<const std::uint32_t*>(data_ + static_cast<std::ptrdiff_t>(y) * stride_)[x];
+    }
+    RGBA at(int x, int y) const { return colourOf(raw(x, y)); }
+    static RGBA colourOf(std::uint32_t px) {
         // Premultiplied over black: the components are what shows.
         return colour::opaque(((px >> 16) & 0xff) / 255.0, ((px >> 8) & 0xff) / 255.0, (px & 0xff) / 255.0);
+    }
+    // WCAG relative luminance of a pixel, from a table of the 256 byte values.
+    static double luminance(std::uint32_t px) {
+        static const auto table = [] {
+            std::array<double, 256> t{};
+            for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = relativeLuminance(colour::opaque(i / 255.0, 0, 0)) / 0.2126;
+            return t;
+        }();
+        return 0.2126 * table[(px >> 16) & 0xff] + 0.7152 * table[(px >> 8) & 0xff] + 0.0722 * table[px & 0xff];
     }
 
 private:
@@ -67,16 +80,19 @@ const T* counterpart(const std::vector<T>& candidates, const T& of, Key key) {
     return best;
 }
 
+double ratioOf(double l1, double l2) { return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05); }
+
 // The background of a set of pixels against fg: the one at the quantile of
 // lowest contrast.
-std::optional<RGBA> hardestBackground(std::vector<RGBA>& around, const RGBA& fg) {
+std::optional<RGBA> hardestBackground(const std::vector<std::uint32_t>& around, const RGBA& fg) {
     if (around.empty()) return std::nullopt;
-    std::vector<std::pair<double, std::size_t>> ratios;
+    const double lf = relativeLuminance(fg);
+    std::vector<std::pair<double, std::uint32_t>> ratios;
     ratios.reserve(around.size());
-    for (std::size_t i = 0; i < around.size(); ++i) ratios.emplace_back(contrastRatio(fg, around[i]), i);
+    for (std::uint32_t px : around) ratios.emplace_back(ratioOf(lf, Pixels::luminance(px)), px);
     const std::size_t k = static_cast<std::size_t>(std::floor(kBackgroundQuantile * (ratios.size() - 1)));
     std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(k), ratios.end());
-    return around[ratios[k].second];
+    return Pixels::colourOf(ratios[k].second);
 }
 
 }  // namespace
@@ -110,35 +126,35 @@ std::vector<MeasuredText> measureTexts(const std::vector<DrawnText>& texts, cair
                 }
         if (x1 < 0) continue;  // nothing of it shows
         // The background: pixels near the glyphs that no glyph pixel touches.
-        std::vector<RGBA> around;
+        std::vector<std::uint32_t> around;
         for (int y = std::max(0, y0 - kMargin); y <= std::min(px.height() - 1, y1 + kMargin); ++y)
             for (int x = std::max(0, x0 - kMargin); x <= std::min(px.width() - 1, x1 + kMargin); ++x) {
                 bool touched = false;
                 for (int dy = -1; dy <= 1 && !touched; ++dy)
                     for (int dx = -1; dx <= 1 && !touched; ++dx) touched = cover(x + dx, y + dy) > 0;
-                if (!touched) around.push_back(px.at(x, y));
+                if (!touched) around.push_back(px.raw(x, y));
             }
         if (around.empty()) continue;
         // The foreground as it shows: the pixels the glyphs cover whole, the
         // one of middle lightness; a text too thin to cover any pixel whole is
         // its colour over the most common pixel around it.
         RGBA fg;
+        const RGBA mostAround = Pixels::colourOf(around[around.size() / 2]);
         if (full > 0) {
-            std::vector<std::pair<double, RGBA>> inked;
+            std::vector<std::pair<double, std::uint32_t>> inked;
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x)
-                    if (cover(x, y) >= 250) inked.emplace_back(relativeLuminance(px.at(x, y)), px.at(x, y));
+                    if (cover(x, y) >= 250) inked.emplace_back(Pixels::luminance(px.raw(x, y)), px.raw(x, y));
             std::nth_element(inked.begin(), inked.begin() + static_cast<std::ptrdiff_t>(inked.size() / 2), inked.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
-            fg = inked[inked.size() / 2].second;
+            fg = Pixels::colourOf(inked[inked.size() / 2].second);
         } else {
-            fg = composite(t.colour, around[around.size() / 2]);
+            fg = composite(t.colour, mostAround);
         }
         const RGBA bg = *hardestBackground(around, fg);
         // A line covered whole by what was drawn after it shows nothing of
         // itself: its glyphs show what lies around them, although its colour
         // would stand out there.
-        const RGBA mostAround = around[around.size() / 2];
         // Likewise a line under a blur drawn after it: its glyphs barely differ
         // from what lies around them, much less than its colour would.
         const double shows = contrastRatio(fg, mostAround);
@@ -168,11 +184,11 @@ std::vector<MeasuredShape> measureShapes(const std::vector<DrawnShape>& shapes, 
         const int x0 = static_cast<int>(std::floor(s.x)), y0 = static_cast<int>(std::floor(s.y));
         const int x1 = static_cast<int>(std::ceil(s.x + s.width)) - 1, y1 = static_cast<int>(std::ceil(s.y + s.height)) - 1;
         if (x1 < x0 || y1 < y0 || x1 < 0 || y1 < 0 || x0 >= px.width() || y0 >= px.height()) continue;
-        std::vector<RGBA> around;
+        std::vector<std::uint32_t> around;
         for (int y = std::max(0, y0 - kRing - 1); y <= std::min(px.height() - 1, y1 + kRing + 1); ++y)
             for (int x = std::max(0, x0 - kRing - 1); x <= std::min(px.width() - 1, x1 + kRing + 1); ++x) {
                 const bool inside = x >= x0 - 1 && x <= x1 + 1 && y >= y0 - 1 && y <= y1 + 1;
-                if (!inside) around.push_back(px.at(x, y));
+                if (!inside) around.push_back(px.raw(x, y));
             }
         if (around.empty()) continue;
         MeasuredShape m;
@@ -180,7 +196,7 @@ std::vector<MeasuredShape> measureShapes(const std::vector<DrawnShape>& shapes, 
         m.rect = {static_cast<double>(x0), static_cast<double>(y0), static_cast<double>(x1 - x0 + 1),
                   static_cast<double>(y1 - y0 + 1)};
         if (s.colour.a > 0) {
-            m.foreground = composite(s.colour, around[around.size() / 2]);
+            m.foreground = composite(s.colour, Pixels::colourOf(around[around.size() / 2]));
         } else {
             // The colour most of the shape shows (its image, under what is
             // drawn on it).
