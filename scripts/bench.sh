@@ -111,7 +111,7 @@ try:
     def redraw(which):
         step[0] += 1
         body = {"app": which, "primary": "#%06x" % (0x103050 + step[0] * 0x010203 % 0xefefef),
-                "haveBefore": kept.get(which)}
+                "haveBefore": kept.get(which), "pairs": False}  # the page asks for the pairs apart
         t = time.perf_counter()
         conn.request("POST", "/api/preview", json.dumps(body),
                      {"X-Tintara-Token": token, "Content-Type": "application/json"})

@@ -7,6 +7,8 @@
 #include "tests/studio/studio_fixture.h"
 #include "tests/support/tool.h"
 #include "tools/engine/preview.h"
+#include "tools/palette/contrast.h"
+#include "tools/palette/drawn/drawn_audit.h"
 #include "tools/studio/api.h"
 #include "tools/studio/guard.h"
 
@@ -155,6 +157,36 @@ TEST_F(StudioTest, AnswersAreNotCompressedAgain) {
         EXPECT_FALSE(r->has_header("Content-Encoding"));
         EXPECT_TRUE(json::parse(r->body, nullptr, false).contains("after"));
     }
+}
+
+// The light and dark variants keep the hues, put the primary's lightness at
+// either end, and carry the drawn audit's verdict over every scene.
+TEST_F(StudioTest, VariantsKeepTheHuesAndCarryTheDrawnVerdict) {
+    const json v = ok(post("/api/variants", {{"primary", "#1a237e"}, {"secondary", "#ffb300"}, {"text", "#ffffff"}}));
+    ASSERT_EQ(v["variants"].size(), 2u);
+    const auto lightness = [](const json& c) { return palette::toOklch(*palette::rgbOfHex(c.get<std::string>())); };
+    const palette::Oklch given = palette::toOklch(*palette::rgbOfHex("#1a237e"));
+    std::map<std::string, json> byName;
+    for (const json& variant : v["variants"]) byName[variant["name"]] = variant;
+    ASSERT_TRUE(byName.count("light") && byName.count("dark"));
+    EXPECT_GT(lightness(byName["light"]["primary"]).L, 0.9);
+    EXPECT_LT(lightness(byName["dark"]["primary"]).L, 0.3);
+    EXPECT_LT(lightness(byName["light"]["text"]).L, lightness(byName["light"]["primary"]).L);
+    EXPECT_GT(lightness(byName["dark"]["text"]).L, lightness(byName["dark"]["primary"]).L);
+    for (auto& [name, variant] : byName) {
+        SCOPED_TRACE(name);
+        EXPECT_NEAR(lightness(variant["primary"]).h, given.h, 6.0) << "the primary's hue is kept";
+        EXPECT_EQ(variant["passes"].get<bool>(), variant["fails"].get<int>() == 0);
+        scene::PaletteChoice colours;
+        colours.primary = variant["primary"].get<std::string>();
+        colours.secondary = variant["secondary"].get<std::string>();
+        colours.text = variant["text"].get<std::string>();
+        palette::DrawnAuditor auditor(root());
+        const palette::DeviceVerdict verdict = auditor.audit(colours);
+        EXPECT_EQ(variant["fails"].get<int>(), verdict.caused()) << "the drawn audit of every scene, as check runs it";
+        EXPECT_EQ(variant["scenes"].get<std::size_t>(), verdict.scenes.size());
+    }
+    EXPECT_EQ(post("/api/variants", {{"primary", "#1a237e"}}).status, 400);
 }
 
 // A picture that cannot be read is named as the person's file, not the studio's copy.

@@ -158,6 +158,21 @@ TEST_F(StudioBrowserTest, ADesignersSessionAtBothSizes) {
     ASSERT_TRUE(b().waitFor("document.body.dataset.busy === '0'"));
     shot("1280-undo-history");
 
+    // Light and dark variants beside the current palette; one click takes the dark one.
+    b().click(b().find("#find-variants"));
+    ASSERT_TRUE(b().waitFor("Number(document.body.dataset.variants || 0) > 0", std::chrono::seconds(120)));
+    EXPECT_EQ(b().script("return [...document.querySelectorAll('#variants li')].map(li => li.dataset.variant).join(' ');"),
+              "current light dark");
+    const std::string darkPrimary =
+        b().script("return document.querySelector('#variants li[data-variant=dark] .values').textContent.split(' ')[0];")
+            .get<std::string>();
+    shot("1280-variants");
+    b().click(b().find("#variants li[data-variant=dark] button"));
+    ASSERT_TRUE(b().waitFor("document.getElementById('primary-hex').value === '" + darkPrimary +
+                            "' && document.body.dataset.busy === '0'"));
+    EXPECT_NE(b().script("return document.querySelector('#swatches [data-key=primary]').textContent;").get<std::string>().find(
+                  darkPrimary),
+              std::string::npos);
     // A generated picture: its thumbnail, its colours as swatches, one click sets a colour.
     const std::filesystem::path picture = profile_.path() / "sunset.png";
     {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <utility>
 
@@ -25,6 +26,7 @@
 #include "tools/palette/device_files.h"
 #include "tools/palette/from_image.h"
 #include "tools/palette/theme_file.h"
+#include "tools/palette/vision.h"
 #include "tweak/settings/settings_store.h"
 #include "tools/studio/png_parallel.h"
 
@@ -178,14 +180,48 @@ json errorBody(int status, const std::string& message) { return {{"error", messa
 
 json colourOf(const palette::RGBA& c) { return tools::colourJson(c.r, c.g, c.b, c.a); }
 
-// The contrast audit's pairs and the drawn audit of the scene shown, in the
-// shapes `tintara check --json` gives them (written by the drawn audit).
-json auditJson(const palette::Audit& a, const scene::Preview& p, const scene::Scene& sc) {
-    const palette::SceneVerdict drawn{sc.name, sc.app, p.verdict, {}};
+// The contrast audit's pairs, in the shape `tintara check --json` gives them.
+json pairsJson(const palette::Audit& a) {
     return {{"pairs", json::parse(palette::pairsJson(a.pairs).dump())},
             {"textPasses", a.textPasses()},
-            {"passes", a.passes()},
-            {"drawn", json::parse(palette::sceneJson(drawn).dump())}};
+            {"passes", a.passes()}};
+}
+
+// Where the accents of the screen shown stop being told apart with a
+// colour-vision deficiency, as `tintara check --cvd` judges them: secondary
+// against primary, and each tinted control as drawn against what lies around
+// it; only pairs that normal vision tells apart.
+json visionJson(const scene::Preview& p) {
+    std::vector<std::pair<std::string, std::pair<palette::RGBA, palette::RGBA>>> candidates;
+    const std::optional<palette::RGBA> primary = p.primary ? palette::rgbOfHex(p.primary->substr(0, 7)) : std::nullopt;
+    const std::optional<palette::RGBA> secondary =
+        p.secondary ? palette::rgbOfHex(p.secondary->substr(0, 7)) : std::nullopt;
+    if (primary && secondary)
+        candidates.push_back({"secondary against primary (tints, buttons, switches on against off)", {*secondary, *primary}});
+    for (const palette::MeasuredShape& m : p.verdict.shapesShown)
+        candidates.push_back({m.what + " against what lies around it", {m.foreground, m.background}});
+    json findings = json::array();
+    for (const auto& [what, colours] : candidates) {
+        const auto [a, b] = colours;
+        const double normal = palette::chromaDistance(a, b);
+        if (normal < palette::kTellApart) continue;
+        for (palette::Deficiency d : palette::kDeficiencies) {
+            const double seen = palette::chromaDistance(a, b, d);
+            if (seen < palette::kTellApart)
+                findings.push_back({{"deficiency", palette::nameOf(d)},
+                                    {"what", what},
+                                    {"colours", {palette::hexOf(a), palette::hexOf(b)}},
+                                    {"distance", seen},
+                                    {"normal", normal}});
+        }
+    }
+    return {{"threshold", palette::kTellApart}, {"findings", findings}};
+}
+
+// The drawn audit of the scene shown, as `tintara check --json` gives it (written by the drawn audit).
+json drawnJson(const scene::Preview& p, const scene::Scene& sc) {
+    const palette::SceneVerdict drawn{sc.name, sc.app, p.verdict, {}};
+    return json::parse(palette::sceneJson(drawn).dump());
 }
 
 }  // namespace
@@ -264,6 +300,8 @@ Reply Api::handle(const std::string& method, const std::string& path, const std:
              tools::resetAction(d);
              return json{{"reset", true}};
          })},
+        {"/api/pairs", "POST", [](Api&, const json&) { return json(); }},     // answered by pairs()
+        {"/api/variants", "POST", [](Api&, const json&) { return json(); }},  // answered by variants()
         {"/api/palette-from-image", "POST", [](Api& api, const json& in) { return api.fromImage(in); }, true},
         {"/api/theme", "GET", [](Api& api, const json&) { return api.exportTheme(); }},
         {"/api/theme/import", "POST", [](Api& api, const json& in) { return api.importTheme(in, false); }},
@@ -297,11 +335,19 @@ Reply Api::handle(const std::string& method, const std::string& path, const std:
             if (!in.is_object()) throw BadRequest("the request body must be a JSON object");
         }
         if (path == "/api/preview") noteGeneration(in);
+        // The pairs are worked out on the request's own thread (they need no
+        // device beyond its switches), so that redraws never wait for them.
+        if (path == "/api/pairs" && method == "POST") return Reply{200, pairs(in)};
+        if (path == "/api/variants" && method == "POST") return Reply{200, variants(in)};
         return Reply{200, engine_.run([&] {
                          json out = found->run(*this, in);
                          if (method != "GET" && path != "/api/preview" && path != "/api/theme/check" &&
                              path != "/api/palette-from-image")
-                             befores_.clear(), switches_ = nullptr;  // the device may have changed
+                             {
+                                 befores_.clear(), switches_ = nullptr;  // the device may have changed
+                                 std::lock_guard lock(pairsMutex_);
+                                 pairs_.clear();
+                             }
                          return out;
                      })};
     } catch (const BadRequest& e) {
@@ -399,11 +445,116 @@ bool Api::superseded(const json& in) {
     return it != generations_.end() && generation->get<long long>() < it->second.first;
 }
 
+json Api::pairsOf(const palette::Scheme& scheme, const json& switches) {
+    // The pairs depend on the colours and switches alone: every app shares them.
+    const std::string key = scheme.primary + " " + scheme.secondary + " " + scheme.text + " " + switches.dump();
+    {
+        std::lock_guard lock(pairsMutex_);
+        if (auto it = pairs_.find(key); it != pairs_.end()) return it->second;
+    }
+    json made = pairsJson(palette::audit(scheme));
+    std::lock_guard lock(pairsMutex_);
+    if (pairs_.size() >= 32) pairs_.clear();
+    pairs_.emplace(key, made);
+    return made;
+}
+
+json Api::pairs(const json& in) {
+    const scene::PaletteChoice colours = coloursOf(in);
+    if (!colours.primary || !colours.secondary || !colours.text)
+        throw BadRequest("\"primary\", \"secondary\" and \"text\" are all needed");
+    const json switches = engine_.run([this] {
+        checkDevice();
+        if (switches_.is_null()) switches_ = deviceSwitches();
+        return switches_;
+    });
+    palette::Scheme scheme;
+    scheme.primary = *colours.primary;
+    scheme.secondary = *colours.secondary;
+    scheme.text = *colours.text;
+    scheme.statusBarStyle = switches["statusBarStyle"].get<long long>();
+    scheme.colorKeyboard = switches["colorKeyboard"].get<bool>();
+    return pairsOf(scheme, switches);
+}
+
+namespace {
+
+// A light or a dark variant of a palette: the same hues, each colour's OKLCH
+// lightness set for the kind (a dark primary under light text, or the
+// reverse) and moved over a few steps (primary further from text, secondary
+// two ways), each tried by the drawn audit of every scene; the first that
+// passes, else the one with the fewest failures the tweak causes.
+struct VariantPlan {
+    const char* name;
+    double primary[3];    // lightness tried, in order
+    double secondary[2];
+    double text;
+};
+constexpr VariantPlan kVariants[] = {{"light", {0.95, 0.97, 0.99}, {0.5, 0.4}, 0.22},
+                                     {"dark", {0.27, 0.2, 0.13}, {0.75, 0.85}, 0.97}};
+
+std::string withLightness(const std::string& value, double lightness) {
+    const std::optional<palette::RGBA> c = palette::rgbOfHex(value.substr(0, 7));
+    if (!c) return value;
+    palette::Oklch o = palette::toOklch(*c);
+    o.L = std::clamp(lightness, 0.0, 1.0);
+    return palette::hexOf(palette::fromOklch(o));
+}
+
+}  // namespace
+
+json Api::variants(const json& in) {
+    const scene::PaletteChoice colours = coloursOf(in);
+    if (!colours.primary || !colours.secondary || !colours.text)
+        throw BadRequest("\"primary\", \"secondary\" and \"text\" are all needed");
+    // The auditor keeps each scene's drawing without the tweak while the device's files stay as they are.
+    const std::string stamp = engine_.run([this] {
+        checkDevice();
+        return deviceStamp_;
+    });
+    std::shared_ptr<palette::DrawnAuditor> auditor;
+    {
+        std::lock_guard lock(auditorMutex_);
+        if (!auditor_ || auditorStamp_ != stamp) {
+            auditor_ = std::make_shared<palette::DrawnAuditor>(root_);
+            auditorStamp_ = stamp;
+        }
+        auditor = auditor_;
+    }
+    auto find = [&](const VariantPlan& plan) {
+        json best;
+        int tried = 0;
+        for (double p : plan.primary)
+            for (double sec : plan.secondary) {
+                scene::PaletteChoice v;
+                v.primary = withLightness(*colours.primary, p);
+                v.secondary = withLightness(*colours.secondary, sec);
+                v.text = withLightness(*colours.text, plan.text);
+                const palette::DeviceVerdict verdict = auditor->audit(v);
+                ++tried;
+                if (best.is_null() || verdict.caused() < best["fails"].get<int>())
+                    best = {{"name", plan.name}, {"primary", *v.primary}, {"secondary", *v.secondary},
+                            {"text", *v.text}, {"fails", verdict.caused()}, {"passes", verdict.passes()},
+                            {"scenes", verdict.scenes.size()}};
+                best["tried"] = tried;
+                if (verdict.passes()) return best;
+            }
+        return best;
+    };
+    std::vector<std::future<json>> found;
+    for (const VariantPlan& plan : kVariants) found.push_back(std::async(std::launch::async, find, std::cref(plan)));
+    json out{{"variants", json::array()}};
+    for (auto& f : found) out["variants"].push_back(f.get());
+    return out;
+}
+
 void Api::checkDevice() {
     std::string stamp = filesStamp(root_);
     if (stamp != deviceStamp_) {
         befores_.clear();
         switches_ = nullptr;
+        std::lock_guard lock(pairsMutex_);
+        pairs_.clear();
     }
     deviceStamp_ = std::move(stamp);
 }
@@ -451,7 +602,12 @@ json Api::preview(const json& in) {
         const json& switches = switches_;
         scheme.statusBarStyle = switches["statusBarStyle"].get<long long>();
         scheme.colorKeyboard = switches["colorKeyboard"].get<bool>();
-        contrast = auditJson(palette::audit(scheme), p, sc);
+        const auto withPairs = in.find("pairs");
+        if (withPairs != in.end() && !withPairs->is_boolean()) throw BadRequest("\"pairs\" must be true or false");
+        contrast = !small && (withPairs == in.end() || withPairs->get<bool>()) ? pairsOf(scheme, switches)
+                                                                                 : json::object();
+        contrast["drawn"] = drawnJson(p, sc);
+        contrast["vision"] = visionJson(p);
     }
     const KeptBefore& before = kept->second;
     const std::string beforeId = before.id + (small ? "-small" : "");

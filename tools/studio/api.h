@@ -15,11 +15,24 @@
 //                                "scene": one of the app's built-in scenes (GET /api/state lists them as "scenes");
 //                                only "after" is drawn while the device's files stay unchanged, the "before"
 //                                picture being kept: "before" is null when "haveBefore" is its "beforeId";
-//                                "withBefore": false leaves "before" out; "thumbnail": pictures at half size; a drawing whose "generation" is below the
+//                                "withBefore": false leaves "before" out; "thumbnail": pictures at half size
+//                                and "contrast" with "drawn" alone; "contrast": {"pairs", "textPasses",
+//                                "passes", "drawn": the drawn audit of the scene as `tintara check --json`
+//                                gives each scene (texts with their rectangles in the picture's pixels),
+//                                "vision": {"threshold", "findings": [{"deficiency", "what", "colours",
+//                                "distance", "normal"}]} as `tintara check --cvd` finds them on this screen}; a drawing whose "generation" is below the
 //                                latest one asked for by the same "view" is answered 409 with "superseded": true
 //   POST /api/palette-from-image?name=FILE  the picture's bytes (PNG or JPEG) -> {"primary", "secondary",
 //                                "text", "textRatio", "secondaryRatio", "candidates": [{"colour", "share", "chroma"}]}
 //                                (the picture's colours, best first; nothing is stored; messages name FILE)
+//   POST /api/pairs             {"primary", "secondary", "text"} (as the tweak resolved them: "palette" of a
+//                                preview) -> {"pairs", "textPasses", "passes"}, worked out beside the drawings
+//                                (a preview asked with "pairs": false leaves them to this)
+//   POST /api/variants          {"primary", "secondary", "text"} -> {"variants": [{"name": "light" | "dark",
+//                                "primary", "secondary", "text", "fails", "passes", "tried", "scenes"}]}: the
+//                                same hues with lightness moved until the drawn audit of every scene of the
+//                                device passes ("passes"), or of the few tried the one with the fewest
+//                                failures the tweak causes (nothing is stored)
 //   GET  /api/theme             {"theme": the theme file, "notices"}
 //   POST /api/theme/check       a theme file -> {"dryRun": true, "changes": [{"path", "action"}]} (writes nothing)
 //   POST /api/theme/import      a theme file -> {"dryRun": false, "changes"} (validated whole first)
@@ -48,6 +61,8 @@
 #include <string>
 
 #include "tools/engine/preview.h"
+#include "tools/palette/audit.h"
+#include "tools/palette/drawn/drawn_audit.h"
 #include "tools/studio/engine.h"
 
 namespace studio {
@@ -83,6 +98,9 @@ private:
     nlohmann::json fromImage(const nlohmann::json& in);
     nlohmann::json exportTheme();
     nlohmann::json importTheme(const nlohmann::json& theme, bool dryRun);
+    nlohmann::json pairs(const nlohmann::json& in);
+    nlohmann::json variants(const nlohmann::json& in);
+    nlohmann::json pairsOf(const palette::Scheme& scheme, const nlohmann::json& switches);
 
     // Whether a drawing asked for by a page view has been superseded by a
     // newer one of the same view (its generation is below the latest seen).
@@ -102,6 +120,11 @@ private:
     std::map<std::string, KeptBefore> befores_;
     std::string deviceStamp_;
     nlohmann::json switches_;  // the device's switches that change the contrast pairs
+    std::mutex auditorMutex_;
+    std::shared_ptr<palette::DrawnAuditor> auditor_;  // for the variants, with the stamp of the files it drew
+    std::string auditorStamp_;
+    std::mutex pairsMutex_;
+    std::map<std::string, nlohmann::json> pairs_;  // the pairs by colours and switches
     unsigned long long beforeCount_ = 0;
     // Latest drawing generation of each page view, bounded (the oldest views are forgotten).
     std::mutex generationsMutex_;

@@ -13,6 +13,6 @@ namespace studio {
 // Appends the PNG file of an ARGB32 or RGB24 image surface to out: 8-bit RGB,
 // or RGBA with the premultiplication undone when a pixel is not opaque.
 // False for other formats and on failure.
-bool encodePngParallel(cairo_surface_t* surface, std::string& out, int bands = 4);
+bool encodePngParallel(cairo_surface_t* surface, std::string& out, int bands = 8);
 
 }  // namespace studio

@@ -255,7 +255,7 @@ function colourChanged(now) {
   clearTimeout(textTimer);
   const mark = "edit-" + (mainChannel.generation + 1);
   performance.mark(mark);
-  const go = () => { drawMain(mark); drawCompare(); restartGallery(); };
+  const go = () => { drawMain(mark); drawCompare(); restartGallery(); dropStaleVariants(); };
   if (now) go(); else textTimer = setTimeout(go, 150);
 }
 
@@ -263,8 +263,8 @@ function drawMain(mark) {
   document.body.dataset.busy = "1";
   status("drawing…");
   const app = chosenApp();
-  const body = Object.assign({ app, scene: chosenScene(), haveBefore: beforeId, withBefore: !$("compare").checked },
-    colours());
+  const body = Object.assign({ app, scene: chosenScene(), haveBefore: beforeId, withBefore: !$("compare").checked,
+    pairs: false }, colours());
   mainChannel.idle = () => { document.body.dataset.busy = "0"; status(""); };
   mainChannel.ask(body, async (p, generation, job) => {
     for (const k of keys) $(k + "-hex").classList.remove("invalid");
@@ -288,6 +288,7 @@ function drawMain(mark) {
     lastPreview = p;
     showPalette(p.palette, p.notes);
     showContrast(p.contrast);
+    explainPairs(p, generation);
     document.body.dataset.previews = String(Number(document.body.dataset.previews) + 1);
   }, (e) => {
     const bad = keys.find((k) => e.message.startsWith(k + ":"));
@@ -297,6 +298,24 @@ function drawMain(mark) {
 }
 
 let lastPreview = null;
+
+// The pairs that explain the drawn verdict come after the picture, worked out
+// beside the drawings; only those of the picture shown last are kept.
+async function explainPairs(p, generation) {
+  if (!p.palette) return;
+  const value = (c) => c.hex + (c.alpha < 1 ? ":" + c.alpha.toFixed(2) : "");
+  try {
+    const pairs = await api("POST", "/api/pairs",
+      { primary: value(p.palette.primary), secondary: value(p.palette.secondary), text: value(p.palette.text) });
+    if (generation !== mainChannel.shown && mainChannel.shown !== 0 && generation < mainChannel.shown) return;
+    if (lastPreview !== p) return;
+    p.contrast = Object.assign({}, pairs, { drawn: p.contrast ? p.contrast.drawn : undefined });
+    showContrast(p.contrast);
+    document.body.dataset.explained = String(Number(document.body.dataset.explained || 0) + 1);
+  } catch (e) {
+    say(e.message, true);
+  }
+}
 
 // Where a request's time went, from the browser's resource timing: waiting for
 // the first byte, and the answer's transfer.
@@ -323,6 +342,67 @@ function showCompareMode() {
   beforeId = null;
   if (on && !coloursB().primary) for (const k of keys) $("b-" + k + "-hex").value = colours()[k];
   colourChanged(true);
+}
+
+// --- Light and dark variants ----------------------------------------------------------
+
+let variantsFor = null;  // the palette the variants shown were found for
+let variantsShown = [];
+
+async function findVariants() {
+  const from = colours();
+  variantsFor = from;
+  const ul = $("variants");
+  ul.replaceChildren();
+  $("find-variants").disabled = true;
+  status("drawing every screen for the variants…");
+  try {
+    const r = await api("POST", "/api/variants", from);
+    if (variantsFor !== from) return;  // the colours changed meanwhile
+    const cards = [Object.assign({ name: "current" }, from)].concat(r.variants);
+    variantsShown = cards;
+    for (const v of cards) {
+      const li = document.createElement("li");
+      li.dataset.variant = v.name;
+      const bands = document.createElement("div");
+      bands.className = "bands";
+      bands.setAttribute("aria-hidden", "true");
+      for (const k of keys) {
+        const band = document.createElement("span");
+        band.style.background = pickerValue(v[k]) || "#ffffff";
+        bands.append(band);
+      }
+      const title = document.createElement("strong");
+      title.textContent = v.name === "current" ? "Current" : v.name === "dark" ? "Dark" : "Light";
+      const what = document.createElement("span");
+      what.className = "values";
+      what.textContent = keys.map((k) => v[k]).join(" ");
+      li.append(title, bands, what);
+      if (v.name !== "current") {
+        const verdict = document.createElement("span");
+        verdict.className = v.passes ? "pass" : "fail";
+        verdict.textContent = v.passes ? "✓ passes on every screen"
+          : "✗ " + v.fails + " failures remain (fewest of " + v.tried + " tried)";
+        li.append(verdict, button("Use", "", "Use the " + v.name + " variant", () => takeColours(v)));
+      }
+      ul.append(li);
+    }
+    document.body.dataset.variants = String(Number(document.body.dataset.variants || 0) + 1);
+  } catch (e) {
+    say(e.message, true);
+  } finally {
+    $("find-variants").disabled = false;
+    status("");
+  }
+}
+
+// Variants found for other colours are taken away once the colours change.
+function dropStaleVariants() {
+  if (variantsFor && !variantsShown.some((v) => samePalette(v, colours()))) {
+    variantsFor = null;
+    variantsShown = [];
+    $("variants").replaceChildren();
+  }
 }
 
 // --- Colour-vision views -------------------------------------------------------------
@@ -401,23 +481,24 @@ function showContrast(contrast) {
   const box = $("contrast-box");
   if (!contrast) { box.hidden = true; return; }
   box.hidden = false;
-  const failing = contrast.pairs.filter((p) => p.required && !p.passes).length;
-  $("contrast-summary").textContent = failing === 0
-    ? "Pass: every pair reaches what it needs (text 4.5:1, large text and controls 3:1)."
-    : "Fail: " + failing + (failing === 1 ? " pair falls" : " pairs fall") + " short" +
-      (contrast.textPasses ? "; every text pair reaches 4.5:1." : ", text among them.");
+  const d = contrast.drawn;
+  const failing = contrast.pairs ? contrast.pairs.filter((p) => p.required && !p.passes).length : 0;
+  const drawnFails = d ? d.fails : 0;
   // The verdict is what is drawn on this screen; the pairs explain it.
-  if (contrast.drawn) {
-    const d = contrast.drawn;
-    $("contrast-summary").textContent = (d.fails === 0
-      ? "As drawn, the tweak leaves every text and tinted control readable here"
-      : "As drawn, " + d.fails + (d.fails === 1 ? " text or control falls" : " texts or controls fall") +
-        " short because of the tweak") +
-      (d.platformFails ? " (" + d.platformFails + " the app has without it)" : "") + ". Pairs: " +
-      $("contrast-summary").textContent;
-  }
-  const drawnFails = contrast.drawn ? contrast.drawn.fails : 0;
-  $("contrast-summary").className = failing === 0 && drawnFails === 0 ? "pass" : "fail";
+  const parts = [];
+  if (d)
+    parts.push(drawnFails === 0 ? "as drawn, the tweak leaves every text and tinted control readable here"
+      : "as drawn, " + drawnFails + (drawnFails === 1 ? " text or control falls" : " texts or controls fall") +
+        " short because of the tweak" + (d.platformFails ? " (" + d.platformFails + " the app has without it)" : ""));
+  if (contrast.pairs)
+    parts.push(failing === 0 ? "every pair reaches what it needs (text 4.5:1, large text and controls 3:1)"
+      : failing + (failing === 1 ? " pair falls" : " pairs fall") + " short" +
+        (contrast.textPasses ? "; every text pair reaches 4.5:1" : ", text among them"));
+  const passes = drawnFails === 0 && failing === 0;
+  $("contrast-summary").textContent = (passes ? "Pass: " : "Fail: ") + parts.join(". ") + ".";
+  $("contrast-summary").className = passes ? "pass" : "fail";
+  showVisionFindings(contrast.vision);
+  if (!contrast.pairs) return;  // the pairs of this picture are on their way
   const list = $("contrast");
   list.replaceChildren();
   for (const p of contrast.pairs) {
@@ -450,6 +531,43 @@ function showContrast(contrast) {
       fix.addEventListener("click", () => takeColours({ [p.suggestion.key]: p.suggestion.value }));
       li.append(fix);
     }
+    list.append(li);
+  }
+}
+
+// Where the accents stop being told apart with a colour-vision deficiency.
+function showVisionFindings(vision) {
+  const box = $("vision-box");
+  if (!vision) { box.hidden = true; return; }
+  box.hidden = false;
+  const list = $("vision-findings");
+  list.replaceChildren();
+  $("vision-summary").textContent = vision.findings.length === 0
+    ? "Pass: the accents stay apart for protanopia, deuteranopia and tritanopia."
+    : "Fail: " + vision.findings.length + (vision.findings.length === 1 ? " pair runs" : " pairs run") +
+      " together for some colour vision.";
+  $("vision-summary").className = vision.findings.length === 0 ? "pass" : "fail";
+  for (const f of vision.findings) {
+    const li = document.createElement("li");
+    li.className = "fail";
+    const sample = document.createElement("span");
+    sample.className = "chips";
+    sample.setAttribute("aria-hidden", "true");
+    for (const c of f.colours) {
+      const chip = document.createElement("span");
+      chip.style.background = c;
+      sample.append(chip);
+    }
+    const what = document.createElement("span");
+    what.className = "what";
+    what.textContent = f.what + " with " + f.deficiency + " (" + f.colours.join(" and ") + ")";
+    const verdict = document.createElement("span");
+    verdict.className = "ratio";
+    const v = document.createElement("span");
+    v.className = "verdict";
+    v.textContent = "✗ fail";
+    verdict.append(v, document.createTextNode(f.distance.toFixed(2) + " / " + vision.threshold));
+    li.append(sample, what, verdict);
     list.append(li);
   }
 }
@@ -527,24 +645,28 @@ function restartGallery() {
   next(0);
 }
 
+const drawnOf = (p) => (p && p.contrast && p.contrast.drawn) || null;
+
 function showCount(item, p) {
-  const audit = p.audit;
+  const audit = drawnOf(p);
   if (!audit) {
     item.count.textContent = p.palette ? "drawn" : "not recoloured";
     item.count.className = "count";
     return;
   }
   item.count.textContent = audit.fails === 0 ? "✓ no failure the tweak causes"
-    : "✗ " + audit.fails + (audit.fails === 1 ? " text fails" : " texts fail") + " because of the tweak";
+    : "✗ " + audit.fails + (audit.fails === 1 ? " text or control fails" : " texts or controls fail") +
+      " because of the tweak";
   item.count.className = "count " + (audit.fails === 0 ? "pass" : "fail");
 }
 
 function galleryText() {
-  const audited = galleryItems.filter((i) => i.preview && i.preview.audit);
+  const audited = galleryItems.filter((i) => drawnOf(i.preview));
   if (!audited.length) return "Each installed app and SpringBoard's screens with the colours above; open one to see it large.";
-  const fails = audited.reduce((n, i) => n + i.preview.audit.fails, 0);
-  return fails === 0 ? "Pass: no text fails because of the tweak on any screen."
-    : "Fail: " + fails + " texts fail because of the tweak across " + audited.filter((i) => i.preview.audit.fails).length + " screens.";
+  const fails = audited.reduce((n, i) => n + drawnOf(i.preview).fails, 0);
+  return fails === 0 ? "Pass: no text or control fails because of the tweak on any screen."
+    : "Fail: " + fails + " texts or controls fail because of the tweak across " +
+      audited.filter((i) => drawnOf(i.preview).fails).length + " screens (the app shown first).";
 }
 
 // --- The large view ------------------------------------------------------------------
@@ -563,11 +685,13 @@ async function openLarge(item) {
 async function drawLarge() {
   if (!largeItem) return;
   try {
-    const p = await api("POST", "/api/preview", Object.assign({ app: largeItem.app, scene: largeItem.scene }, colours()));
+    const p = await api("POST", "/api/preview",
+      Object.assign({ app: largeItem.app, scene: largeItem.scene, pairs: false }, colours()));
     await Promise.all([setImage($("large-before"), p.before), setImage($("large-after"), p.after)]);
     const frame = $("large-after-frame");
     for (const o of frame.querySelectorAll(".outline")) o.remove();
-    const texts = p.audit ? p.audit.texts.filter((t) => t.causedByTweak) : [];
+    const drawn = drawnOf(p);
+    const texts = drawn ? drawn.texts.concat(drawn.controls).filter((t) => t.causedByTweak) : [];
     const w = $("large-after").naturalWidth || 1;
     for (const t of texts) {
       const o = document.createElement("div");
@@ -577,12 +701,13 @@ async function drawLarge() {
       o.style.top = (y / ($("large-after").naturalHeight || 1) * 100) + "%";
       o.style.width = (tw / w * 100) + "%";
       o.style.height = (th / ($("large-after").naturalHeight || 1) * 100) + "%";
-      o.title = t.text + ": " + t.ratio.toFixed(2) + " of " + t.required;
+      o.title = (t.text || t.control) + ": " + t.ratio.toFixed(2) + " of " + t.required;
       frame.append(o);
     }
-    $("large-summary").textContent = !p.audit ? p.scene
-      : texts.length ? p.scene + ": " + texts.length + " texts fail because of the tweak, outlined in red."
-      : p.scene + ": no text fails because of the tweak.";
+    $("large-summary").textContent = !drawn ? p.scene
+      : texts.length ? p.scene + ": " + texts.length + (texts.length === 1 ? " text or control fails" : " texts or controls fail") +
+        " because of the tweak, outlined in red (the ratio shows on pointing at one)."
+      : p.scene + ": no text or control fails because of the tweak.";
     showActualSize();
     document.body.dataset.large = String(Number(document.body.dataset.large || 0) + 1);
   } catch (e) {
@@ -771,6 +896,7 @@ function wire() {
     $("b-" + k + "-hex").addEventListener("input", () => { clearTimeout(wire.b); wire.b = setTimeout(drawCompare, 300); });
   }
   $("undo").addEventListener("click", undo);
+  $("find-variants").addEventListener("click", findVariants);
   $("redo").addEventListener("click", redo);
   document.addEventListener("keydown", (e) => {
     if (!(e.ctrlKey || e.metaKey) || e.altKey) return;
