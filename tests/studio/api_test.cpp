@@ -9,6 +9,7 @@
 #include "tools/engine/preview.h"
 #include "tools/palette/contrast.h"
 #include "tools/palette/drawn/drawn_audit.h"
+#include "tools/palette/vision.h"
 #include "tools/studio/api.h"
 #include "tools/studio/guard.h"
 
@@ -187,6 +188,35 @@ TEST_F(StudioTest, VariantsKeepTheHuesAndCarryTheDrawnVerdict) {
         EXPECT_EQ(variant["scenes"].get<std::size_t>(), verdict.scenes.size());
     }
     EXPECT_EQ(post("/api/variants", {{"primary", "#1a237e"}}).status, 400);
+}
+
+// The page's colour-vision filters use the matrices of `tintara check --cvd`:
+// applied on linear RGB as the page's filters apply them, they give what the
+// check's own simulation gives.
+TEST_F(StudioTest, VisionFiltersSeeWhatTheCheckSees) {
+    const json vision = ok(get("/api/state"))["vision"];
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const auto encoded = [](double c) {
+        c = std::clamp(c, 0.0, 1.0);
+        return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+    };
+    const std::pair<const char*, palette::Deficiency> kinds[] = {{"protanopia", palette::Deficiency::Protanopia},
+                                                                 {"deuteranopia", palette::Deficiency::Deuteranopia},
+                                                                 {"tritanopia", palette::Deficiency::Tritanopia}};
+    for (const auto& [name, deficiency] : kinds)
+        for (const char* hex : {"#808080", "#7a8a6b", "#6b7a8a", "#a05a40", "#3c8c5a", "#5a64b4"}) {
+            SCOPED_TRACE(std::string(name) + " " + hex);
+            const palette::RGBA c = *palette::rgbOfHex(hex);
+            const palette::RGBA expected = palette::simulate(c, deficiency);
+            const double in[3] = {linear(c.r), linear(c.g), linear(c.b)};
+            const double want[3] = {expected.r, expected.g, expected.b};
+            for (int row = 0; row < 3; ++row) {
+                double v = 0;
+                for (int col = 0; col < 3; ++col) v += vision[name][row][col].get<double>() * in[col];
+                EXPECT_NEAR(encoded(v), want[row], 1.5 / 255);
+            }
+        }
+    EXPECT_TRUE(vision.contains("achromatopsia"));
 }
 
 // A picture that cannot be read is named as the person's file, not the studio's copy.
