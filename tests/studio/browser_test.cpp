@@ -235,8 +235,18 @@ TEST_F(StudioBrowserTest, ADesignersSessionAtBothSizes) {
     ASSERT_TRUE(b().waitFor("document.getElementById('before').src === '" + before + "'"));
 
     // The large view of a gallery screen, at 1:1 pixels.
-    b().click(b().find("#gallery li:nth-child(3) button"));
+    // The gallery counts the failures the tweak causes; a screen with some opens with them outlined.
+    ASSERT_TRUE(b().waitFor("[...document.querySelectorAll('#gallery .count')].every(c => !c.textContent.includes('drawing'))"));
+    const int failing = b().script("return document.querySelectorAll('#gallery .count.fail').length;").get<int>();
+    ASSERT_GT(failing, 0) << "these colours make some screen fail";
+    EXPECT_GT(b().script("return document.querySelectorAll('#gallery .count.pass').length;").get<int>(), 0);
+    const int counted = std::stoi(
+        b().script("return document.querySelector('#gallery .count.fail').textContent.replace(/[^0-9]/g, ' ').trim().split(' ')[0];")
+            .get<std::string>());
+    b().script("document.querySelector('#gallery .count.fail').closest('button').id = 'failing-screen';");
+    b().click(b().find("#failing-screen"));
     ASSERT_TRUE(b().waitFor("document.getElementById('large').open && Number(document.body.dataset.large || 0) > 0"));
+    EXPECT_EQ(b().script("return document.querySelectorAll('#large-after-frame .outline').length;").get<int>(), counted);
     b().click(b().find("#one-to-one"));
     EXPECT_TRUE(b().waitFor("(() => { const i = document.getElementById('large-after');"
                             " return Math.abs(i.getBoundingClientRect().width - i.naturalWidth / devicePixelRatio) < 1; })()"));
