@@ -56,6 +56,60 @@ const Signature& internSignature(const Signature& made) {
 }
 
 bool detail::g_countingSends = false;
+bool detail::g_observingSends = false;
+
+namespace {
+// Each thread runs its own scenes, so each has its own log.
+thread_local SendLog* g_sendLog = nullptr;
+std::atomic<int> g_openLogs{0};
+}  // namespace
+
+void setCountingSends(bool on) {
+    detail::g_countingSends = on;
+    detail::g_observingSends = on || g_openLogs > 0;
+}
+
+void detail::observeSend(const Method* m, id recv, SEL sel) {
+    if (g_countingSends) ++m->sends;
+    if (g_sendLog) g_sendLog->note(recv, sel);
+}
+
+SendLog::SendLog() {
+    if (g_sendLog) throw ProgrammingError("a send log is open already in this thread");
+    g_sendLog = this;
+    ++g_openLogs;
+    detail::g_observingSends = true;
+}
+
+SendLog::~SendLog() {
+    g_sendLog = nullptr;
+    detail::g_observingSends = --g_openLogs > 0 || detail::g_countingSends;
+}
+
+void SendLog::watch(id obj) {
+    if (obj && !watching(obj)) watched_.emplace_back(Ref<Object>(obj), std::vector<SEL>{});
+}
+
+bool SendLog::watching(id obj) const {
+    for (const auto& [o, sends] : watched_)
+        if (o.get() == obj) return true;
+    return false;
+}
+
+const std::vector<SEL>& SendLog::received(id obj) const {
+    static const std::vector<SEL> none;
+    for (const auto& [o, sends] : watched_)
+        if (o.get() == obj) return sends;
+    return none;
+}
+
+void SendLog::note(id recv, SEL sel) {
+    for (auto& [o, sends] : watched_)
+        if (o.get() == recv) {
+            sends.push_back(sel);
+            return;
+        }
+}
 
 std::string describeType(const std::type_info& type) { return demangle(type.name()); }
 
@@ -73,7 +127,8 @@ std::any invoke(id recv, SEL sel, std::vector<std::any> args) {
         if (args[i].type() != *sig.arguments[i])
             throw ProgrammingError(where + ": argument " + std::to_string(i + 1) + " must be " +
                                    demangle(sig.arguments[i]->name()) + ", given " + demangle(args[i].type().name()));
-    if (detail::g_countingSends) ++m->sends;
+    if (detail::g_observingSends) [[unlikely]]
+        detail::observeSend(m, recv, sel);
     return sig.invoke(m->imp, recv, sel, args);
 }
 

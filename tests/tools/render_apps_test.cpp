@@ -56,7 +56,7 @@ protected:
     render::Surface draw(const char* sceneName, bool tweak) {
         scene::Scene s = scene::builtinScene(sceneName);
         enter(device().launch(s.app, tweak));
-        scene::RunResult run = scene::runScene(s);
+        scene::RunResult run = scene::runScene(s, platform::Process::current());
         return render::renderScreen(run.root, s.screen);
     }
 };

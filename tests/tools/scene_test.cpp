@@ -142,7 +142,7 @@ class SceneRunTest : public testing_support::DeviceTest {};
 TEST_F(SceneRunTest, StepsAreSendsAndTheReportReadsGetters) {
     startBare("com.example.notes");
     scene::Scene s = scene::parseScene(kLabelScene, "label.json", {});
-    scene::RunResult run = scene::runScene(s);
+    scene::RunResult run = scene::runScene(s, platform::Process::current());
     ASSERT_TRUE(run.root);
     EXPECT_EQ(run.root.get(), run.objects.at("screen").get());
     EXPECT_EQ(run.report["label.textColor"], json::parse("[1.0, 0.0, 0.0, 1.0]"));
@@ -161,7 +161,7 @@ TEST_F(SceneRunTest, RunErrorsNameThePositionObjectSelectorAndArgument) {
             "{\"app\": \"x\", \"root\": \"v\", \"steps\": [\n"
             "{\"new\": \"v\", \"class\": \"UIView\", \"init\": \"initWithFrame:\", \"args\": [[0,0,10,10]]},\n" +
             steps + "]}";
-        return errorOf([&] { scene::runScene(scene::parseScene(text, "r.json", {})); });
+        return errorOf([&] { scene::runScene(scene::parseScene(text, "r.json", {}), platform::Process::current()); });
     };
     struct Case {
         std::string step;
@@ -211,7 +211,7 @@ TEST_F(SceneRunTest, ArgumentsOfTheCommonKinds) {
         {"name": "attributed", "object": "l", "get": "attributedText"},
         {"name": "alpha", "object": "v", "get": "alpha"},
         {"name": "style", "object": "app", "get": "statusBarStyle"}]})";
-    scene::RunResult run = scene::runScene(scene::parseScene(text, "k.json", {}));
+    scene::RunResult run = scene::runScene(scene::parseScene(text, "k.json", {}), platform::Process::current());
     EXPECT_EQ(run.report["bg"], json::parse("[0.0, 0.0, 0.0, 0.0]"));
     EXPECT_EQ(run.report["tint"], json::parse("[0.2, 0.4, 0.6, 0.5]"));
     EXPECT_EQ(run.report["size"], json::parse("[0.0, 0.0, 8.0, 4.0]"));
@@ -235,7 +235,7 @@ TEST_F(SceneRunTest, SubclassesAndInstanceVariables) {
         {"object": "header", "ivar": "_nameLabel"},
         {"object": "header", "ivar": "_nameLabel", "get": "text"},
         {"name": "tagline", "object": "header", "ivar": "_taglineLabel", "get": "text"}]})";
-    scene::RunResult run = scene::runScene(scene::parseScene(text, "k.json", {}));
+    scene::RunResult run = scene::runScene(scene::parseScene(text, "k.json", {}), platform::Process::current());
     EXPECT_EQ(run.report["class"], "NotesHeaderView");
     EXPECT_EQ(run.report["superclass"], "ABContactHeaderView");
     EXPECT_EQ(run.report["header._nameLabel"], "name") << "a named object is reported by its name";
@@ -253,7 +253,7 @@ TEST_F(SceneRunTest, ErrorsOfTheNewStepsNameThePosition) {
             "{\"new\": \"v\", \"class\": \"UIView\", \"init\": \"initWithFrame:\", \"args\": [[0,0,10,10]]},\n"
             "{\"new\": \"item\", \"class\": \"UINavigationItemView\"},\n" +
             steps + "]}";
-        return errorOf([&] { scene::runScene(scene::parseScene(text, "r.json", {})); });
+        return errorOf([&] { scene::runScene(scene::parseScene(text, "r.json", {}), platform::Process::current()); });
     };
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
         {R"({"subclass": "UIView", "of": "UIView"})", {"r.json:4:", "a class named \"UIView\" already exists"}},
@@ -301,7 +301,7 @@ class SceneTweakTest : public testing_support::TweakTest {};
 
 TEST_F(SceneTweakTest, ReplacementsTakePartInTheSteps) {
     launch("com.example.notes");
-    scene::RunResult run = scene::runScene(scene::parseScene(kLabelScene, "label.json", {}));
+    scene::RunResult run = scene::runScene(scene::parseScene(kLabelScene, "label.json", {}), platform::Process::current());
     ASSERT_TRUE(run.report["label.textColor"].is_array());
     EXPECT_NE(run.report["label.textColor"], json::parse("[1.0, 0.0, 0.0, 1.0]"));
 }
@@ -313,7 +313,7 @@ TEST_F(SceneTweakTest, EveryBuiltInSceneRunsWithAndWithoutTheTweak) {
         for (bool inject : {false, true}) {
             platform::Process& p = device().launch(s.app, inject);
             platform::Process::Scope scope(p);
-            std::string error = errorOf([&] { EXPECT_TRUE(scene::runScene(s).root) << name; });
+            std::string error = errorOf([&] { EXPECT_TRUE(scene::runScene(s, p).root) << name; });
             EXPECT_EQ(error, "no error") << name << (inject ? " with" : " without") << " the tweak";
         }
     }
@@ -344,7 +344,7 @@ TEST_F(SceneTweakTest, SettingsChangeShowsTheRespringAlertAndRespringStartsSprin
                      {"name": "notes starts", "platform": "starts", "app": "com.example.notes"}]})";
     };
     writeSettings({{"colorSMS", false}, {"text", "#ffffff"}});
-    json report = scene::runScene(scene::parseScene(sceneWith("Cancel"), "s.json", {})).report;
+    json report = scene::runScene(scene::parseScene(sceneWith("Cancel"), "s.json", {}), platform::Process::current()).report;
     EXPECT_EQ(report["alerts"], json::parse(R"(["Settings Changed"])"));
     EXPECT_EQ(report["starts of com.apple.springboard"], 0);
     EXPECT_EQ(report["notes starts"], 0);
@@ -366,7 +366,7 @@ TEST_F(SceneTweakTest, SettingsChangeShowsTheRespringAlertAndRespringStartsSprin
     }
 
     std::uint64_t launchesBefore = device().springBoardLaunches(), pidBefore = springBoard.pid();
-    report = scene::runScene(scene::parseScene(sceneWith("Respring"), "s.json", {})).report;
+    report = scene::runScene(scene::parseScene(sceneWith("Respring"), "s.json", {}), platform::Process::current()).report;
     EXPECT_EQ(report["alerts"], json::parse(R"(["Settings Changed", "Settings Changed"])"))
         << "every alert shown in the process, in order";
     EXPECT_EQ(report["starts of com.apple.springboard"], 1);
@@ -382,7 +382,7 @@ TEST_F(SceneTweakTest, TheBuiltInRespringScene) {
     EXPECT_TRUE(s.changesSettings);
     for (bool inject : {true, false}) {
         platform::Process::Scope scope(device().launch(s.app, inject));
-        json report = scene::runScene(s).report;
+        json report = scene::runScene(s, platform::Process::current()).report;
         EXPECT_EQ(report["alerts"], inject ? json::parse(R"(["Settings Changed"])") : json::array());
         EXPECT_EQ(report["SpringBoard starts"], inject ? 1 : 0);
     }
@@ -395,12 +395,12 @@ TEST_F(SceneTweakTest, ASubclassOfAnExactClassTestedClassIsTreatedAsAnyTable) {
     json appSet = json::parse("[0.1255, 0.1569, 0.1882, 1.0]");  // #202830
     {
         platform::Process::Scope scope(device().launch(s.app, false));
-        json report = scene::runScene(s).report;
+        json report = scene::runScene(s, platform::Process::current()).report;
         EXPECT_EQ(report["picker table"], appSet);
         EXPECT_EQ(report["subclass table"], appSet);
     }
     launch(s.app);
-    json report = scene::runScene(s).report;
+    json report = scene::runScene(s, platform::Process::current()).report;
     EXPECT_EQ(report["picker table"], appSet) << "the picker's own table keeps what the app set";
     ASSERT_TRUE(report["subclass table"].is_array());
     EXPECT_NE(report["subclass table"], appSet);
@@ -415,7 +415,7 @@ TEST_F(SceneTweakTest, RowsCountEverySendTheReplacementReceived) {
         scene::SendCounting counting;
         platform::Process::Scope scope(device().launch(std::string("com.example.notes"), true));
         scene::runScene(scene::parseScene(R"({"app": "com.example.notes", "root": "v", "steps": [)" + steps + "]}",
-                                          "c.json", {}));
+                                          "c.json", {}), platform::Process::current());
         for (const scene::RowReach& r : scene::installedRows())
             if (r.describe() == "-[UILabel setTextColor:]") return r.sends;
         ADD_FAILURE() << "-[UILabel setTextColor:] is not installed";
@@ -429,12 +429,12 @@ TEST_F(SceneTweakTest, TheDocumentedExampleRunsAsDocumented) {
     scene::Scene s = scene::loadScene(std::filesystem::path(TINTARA_SOURCE_DIR) / "docs/hello.json");
     {
         platform::Process::Scope scope(device().launch(s.app, false));
-        json report = scene::runScene(s).report;
+        json report = scene::runScene(s, platform::Process::current()).report;
         EXPECT_EQ(report["label colour"], json::parse("[0.0, 0.0, 0.0, 1.0]"));
         EXPECT_TRUE(report["toggle.onTintColor"].is_null());
     }
     launch(s.app);
-    json report = scene::runScene(s).report;
+    json report = scene::runScene(s, platform::Process::current()).report;
     EXPECT_EQ(report["label colour"], json::parse("[0.0706, 0.098, 0.0627, 1.0]"));
     EXPECT_EQ(report["toggle.onTintColor"], json::parse("[0.8078, 0.3294, 0.0902, 1.0]"));
 }
@@ -460,7 +460,7 @@ TEST_F(SceneTweakTest, BuiltInScenesReachEveryInstalledReplacement) {
             if (springBoardOnly && s.app != std::optional<std::string>("com.apple.springboard")) continue;
             platform::Process& p = device().launch(s.app, true);
             platform::Process::Scope scope(p);
-            scene::RunResult run = scene::runScene(s);
+            scene::RunResult run = scene::runScene(s, p);
             render::Surface picture = render::renderScreen(run.root, s.screen);
             for (const scene::RowReach& r : scene::installedRows()) {
                 installed.insert(r.describe());
