@@ -87,28 +87,17 @@ SendLog::~SendLog() {
 }
 
 void SendLog::watch(id obj) {
-    if (obj && !watching(obj)) watched_.emplace_back(Ref<Object>(obj), std::vector<SEL>{});
+    if (obj && !watching(obj)) watched_.emplace_back(obj);
 }
 
 bool SendLog::watching(id obj) const {
-    for (const auto& [o, sends] : watched_)
+    for (const Ref<Object>& o : watched_)
         if (o.get() == obj) return true;
     return false;
 }
 
-const std::vector<SEL>& SendLog::received(id obj) const {
-    static const std::vector<SEL> none;
-    for (const auto& [o, sends] : watched_)
-        if (o.get() == obj) return sends;
-    return none;
-}
-
 void SendLog::note(id recv, SEL sel) {
-    for (auto& [o, sends] : watched_)
-        if (o.get() == recv) {
-            sends.push_back(sel);
-            return;
-        }
+    if (watching(recv)) received_.push_back({recv, sel});
 }
 
 std::string describeType(const std::type_info& type) { return demangle(type.name()); }

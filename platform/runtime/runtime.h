@@ -206,12 +206,17 @@ public:
 
     void watch(id obj);
     bool watching(id obj) const;
-    // What obj received since it was first watched; empty when it is not.
-    const std::vector<SEL>& received(id obj) const;
+    struct Received {
+        id receiver;
+        SEL sel;
+    };
+    // What the watched objects received since each was first watched, in order.
+    const std::vector<Received>& received() const { return received_; }
     void note(id recv, SEL sel);
 
 private:
-    std::vector<std::pair<Ref<Object>, std::vector<SEL>>> watched_;
+    std::vector<Ref<Object>> watched_;
+    std::vector<Received> received_;
 };
 
 // ---------------------------------------------------------------------------

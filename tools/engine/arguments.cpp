@@ -256,18 +256,32 @@ rt::Id Runner::image(const json& v, const Pos& at) {
 }
 
 
-// An attributed string: a plain string, or {"text": ..., "color": ...}.
-ns::AttrStr Runner::attributed(const json& v, const Pos& at, const std::string& where, std::size_t i) const {
+// An attributed string: a plain string, or {"text": ..., "color": C,
+// "background": C, "font": NAME} with each attribute over the whole text (the
+// font a scene object, such as one made by +[UIFont systemFontOfSize:]).
+ns::AttrStr Runner::attributed(const json& v, const Pos& at, const std::string& where, std::size_t i) {
     if (v.is_null()) return std::nullopt;
     if (v.is_string()) return ns::AttributedString(v.get<std::string>());
     if (!v.is_object() || !v.contains("text") || !v.at("text").is_string())
         wrongKind(at, where, i, "an attributed string: a string or {\"text\": ..., \"color\": ...}");
     for (const auto& [k, x] : v.items())
-        if (k != "text" && k != "color") fail(at / k, "unknown attributed string key \"" + k + "\"");
+        if (k != "text" && k != "color" && k != "background" && k != "font")
+            fail(at / k, "unknown attributed string key \"" + k + "\"");
     ns::AttributedString str(v.at("text").get<std::string>());
+    const ns::NSRange all{0, str.length()};
     if (v.contains("color"))
-        str.addAttribute(ns::NSForegroundColorAttributeName, colour(v.at("color"), at / "color", where, i),
-                         ns::NSRange{0, str.length()});
+        str.addAttribute(ns::NSForegroundColorAttributeName, colour(v.at("color"), at / "color", where, i), all);
+    if (v.contains("background"))
+        str.addAttribute(ns::NSBackgroundColorAttributeName, colour(v.at("background"), at / "background", where, i),
+                         all);
+    if (v.contains("font")) {
+        const json& font = v.at("font");
+        if (!font.is_string()) fail(at / "font", "\"font\" must name a scene object, a font");
+        const rt::Id* obj = findObject(font.get<std::string>());
+        if (!obj) fail(at / "font", "no object named \"" + font.get<std::string>() + "\" for the font of argument " +
+                                        std::to_string(i + 1) + " of " + where);
+        str.addAttribute(ns::NSFontAttributeName, *obj, all);
+    }
     return str;
 }
 

@@ -33,11 +33,18 @@ void StartsEntry::begin(Runner& r) const { r.noteStartsBefore(app); }
 
 json StartsEntry::value(Runner& r) const { return r.process().device().launches(app) - r.startsBefore(app); }
 
-void SendsToEntry::begin(Runner& r) const { r.watchSendsTo(object); }
+void SendsToEntry::begin(Runner& r) const {
+    for (const std::string& o : objects) r.watchSendsTo(o);
+}
 
 json SendsToEntry::value(Runner& r) const {
     json sends = json::array();
-    for (rt::SEL sel : r.sendsTo(object)) sends.push_back(rt::sel_getName(sel));
+    for (const rt::SendLog::Received& got : r.received())
+        for (const std::string& o : objects)
+            if (r.object(o).get() == got.receiver) {
+                sends.push_back(list ? o + " " + rt::sel_getName(got.sel) : std::string(rt::sel_getName(got.sel)));
+                break;
+            }
     return sends;
 }
 

@@ -27,10 +27,9 @@ RunResult Runner::run() {
     for (const Step& step : s_.steps) std::visit([&](const auto& st) { st.run(*this); }, step);
     // What the watched objects received during the steps; the report's own
     // getters are not part of it.
-    if (sendLog_)
-        for (const auto& [name, obj] : named_)
-            if (watchWanted_.count(name) && !sendsTo_.count(name)) sendsTo_[name] = sendLog_->received(obj);
+    if (sendLog_) received_ = sendLog_->received();
     sendLog_.reset();
+    counting_.reset();
 
     RunResult result;
     for (const ReportEntry& e : s_.report) {
@@ -109,18 +108,15 @@ rt::Id Runner::ivarObject(const std::string& owner, const std::string& ivar, con
 void Runner::noteStartsBefore(const std::string& app) { startsBefore_[app] = process_.device().launches(app); }
 
 void Runner::watchSendsTo(const std::string& name) {
-    if (!sendLog_) sendLog_ = std::make_unique<rt::SendLog>();
+    if (!sendLog_) {
+        sendLog_ = std::make_unique<rt::SendLog>();
+        counting_ = std::make_unique<SendCounting>();
+    }
     watchWanted_.insert(name);
 }
 
 void Runner::watchIfWanted(const std::string& name, rt::id obj) {
     if (sendLog_ && watchWanted_.count(name)) sendLog_->watch(obj);
-}
-
-const std::vector<rt::SEL>& Runner::sendsTo(const std::string& name) const {
-    static const std::vector<rt::SEL> none;
-    auto it = sendsTo_.find(name);
-    return it == sendsTo_.end() ? none : it->second;
 }
 
 // Sends sel to target with the arguments converted to the types of the method

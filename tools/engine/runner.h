@@ -16,6 +16,7 @@
 #include "platform/foundation/strings.h"
 #include "platform/host/process.h"
 #include "platform/runtime/runtime.h"
+#include "tools/engine/rows.h"
 #include "tools/engine/scene.h"
 
 namespace scene {
@@ -70,7 +71,8 @@ public:
     void watchSendsTo(const std::string& name);
     // For a new object before its initialiser: watched when its name is.
     void watchIfWanted(const std::string& name, rt::id obj);
-    const std::vector<rt::SEL>& sendsTo(const std::string& name) const;
+    // What the watched objects received during the steps, in order.
+    const std::vector<rt::SendLog::Received>& received() const { return received_; }
 
 private:
     // arguments.cpp
@@ -79,7 +81,7 @@ private:
     rt::Id objectArgument(const nlohmann::json& v, const Pos& at, const std::string& where, std::size_t i);
     rt::Id colour(const nlohmann::json& v, const Pos& at, const std::string& where, std::size_t i) const;
     rt::Id image(const nlohmann::json& v, const Pos& at);
-    ns::AttrStr attributed(const nlohmann::json& v, const Pos& at, const std::string& where, std::size_t i) const;
+    ns::AttrStr attributed(const nlohmann::json& v, const Pos& at, const std::string& where, std::size_t i);
     [[noreturn]] void wrongKind(const Pos& at, const std::string& where, std::size_t i,
                                 const std::string& expected) const;
     void chargeImage(double width, double height, const Pos& at);
@@ -94,7 +96,10 @@ private:
     std::map<std::string, std::uint64_t> startsBefore_;  // by bundle identifier, when the run began
     std::set<std::string> watchWanted_;                   // names whose objects' sends are logged
     std::unique_ptr<rt::SendLog> sendLog_;                // open during the steps when an entry wants it
-    std::map<std::string, std::vector<rt::SEL>> sendsTo_;  // by name: what was received during the steps
+    // With the log, sends are counted too: the tweak then sends every message
+    // it would on the device, with no shortcut past a send.
+    std::unique_ptr<SendCounting> counting_;
+    std::vector<rt::SendLog::Received> received_;          // what the log saw during the steps
 };
 
 }  // namespace scene

@@ -287,7 +287,23 @@ ReportEntry readReportEntry(StepReader& r, json& e, const Pos& at) {
     }
     if (e.contains("sendsTo")) {
         r.onlyKeys(e, at, {"name", "sendsTo"});
-        entry.what = SendsToEntry{at, r.definedName(e, at, "sendsTo")};
+        SendsToEntry sends{at};
+        json& names = e.at("sendsTo");
+        if (names.is_array()) {
+            sends.list = true;
+            if (names.empty()) r.fail(at / "sendsTo", "\"sendsTo\" must name an object or a list of objects");
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (!names[i].is_string() || names[i].get_ref<const std::string&>().empty())
+                    r.fail(at / "sendsTo" / i, "\"sendsTo\" must name an object or a list of objects");
+                const std::string& n = names[i].get_ref<const std::string&>();
+                if (!r.defined(n))
+                    r.fail(at / "sendsTo" / i, "no object named \"" + n + "\" has been made before this step");
+                sends.objects.push_back(n);
+            }
+        } else {
+            sends.objects.push_back(r.definedName(e, at, "sendsTo"));
+        }
+        entry.what = std::move(sends);
         return entry;
     }
     r.onlyKeys(e, at, {"name", "object", "ivar", "get", "args", "allAttributes"});

@@ -184,11 +184,18 @@ struct StartsEntry {
     nlohmann::json value(Runner& r) const;
 };
 
-// {"sendsTo": NAME}: the messages the object received, in order.
+// {"sendsTo": NAME}: the selectors of the messages the object received during
+// the steps, in order; {"sendsTo": [NAME, ...]}: those the objects received,
+// in order, each as "NAME selector".
 struct SendsToEntry {
     Pos at;
-    std::string object;
-    std::string label() const { return "sends to " + object; }
+    std::vector<std::string> objects;
+    bool list = false;  // given as an array
+    std::string label() const {
+        std::string names;
+        for (const std::string& o : objects) names += (names.empty() ? "" : ", ") + o;
+        return "sends to " + names;
+    }
     void begin(Runner& r) const;
     nlohmann::json value(Runner& r) const;
 };
