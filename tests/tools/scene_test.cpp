@@ -118,6 +118,17 @@ TEST(SceneParseTest, ShapeErrorsNameTheLineColumnAndWhat) {
          "missing \"app\""},
         {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView"}], "report": [{"object": "a", "ivar": "_x", "args": []}]})",
          "\"args\" go with \"get\""},
+        {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView"}], "report": [{"sendsTo": "b"}]})",
+         "no object named \"b\" has been made before this step"},
+        {"{\"app\": \"x\", \"root\": \"a\", \"steps\": [{\"new\": \"a\", \"class\": \"UIView\"}], \"report\": [\n"
+         "  {\"sendsTo\": [\"a\",\n  \"b\"]}]}",
+         "s.json:3:6: no object named \"b\""},
+        {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView"}], "report": [{"sendsTo": []}]})",
+         "\"sendsTo\" must name an object or a list of objects"},
+        {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView"}], "report": [{"sendsTo": "a", "get": "x"}]})",
+         "unknown key \"get\""},
+        {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView"}], "report": [{"object": "a", "get": "x", "allAttributes": 1}]})",
+         "\"allAttributes\" must be true or false"},
     };
     for (const Case& c : cases)
         EXPECT_NE(parseError(c.text).find(c.expected), std::string::npos) << c.text << "\n-> " << parseError(c.text);
@@ -290,9 +301,70 @@ TEST(SceneReportTest, AttributedStringRuns) {
                       {{"range", {3, 2}}, {"color", red}},
                       {{"range", {5, 3}}, {"color", nullptr}},
                       {{"range", {8, 3}}, {"color", nullptr}}}}}));
+    // Asked for every attribute, each run also gives the others it has.
+    json all = scene::reportValue(ns::AttrStr(s), {}, true);
+    ASSERT_EQ(all["runs"].size(), 4u);
+    EXPECT_FALSE(all["runs"][0].contains("background"));
+    EXPECT_EQ(all["runs"][1]["background"], json::parse("[1.0, 1.0, 1.0, 1.0]"));
+    EXPECT_EQ(all["runs"][2]["background"], json::parse("[1.0, 1.0, 1.0, 1.0]"));
+    EXPECT_EQ(all["runs"][2]["color"], nullptr) << "the foreground colour is always given";
+    EXPECT_EQ(all["runs"][3], (json{{"range", {8, 3}}, {"color", nullptr}}));
     EXPECT_EQ(scene::reportValue(ns::AttrStr(ns::AttributedString("plain")), {}),
               (json{{"text", "plain"}, {"runs", {{{"range", {0, 5}}, {"color", nullptr}}}}}));
     EXPECT_EQ(scene::reportValue(ns::AttrStr(ns::AttributedString("")), {}), (json{{"text", ""}, {"runs", json::array()}}));
+}
+
+// Geometry answered by a getter is reported as numbers, in the order the
+// scene writes the same values as arguments.
+TEST(SceneReportTest, StructValuesAreNumbers) {
+    const std::vector<std::pair<std::any, json>> cases = {
+        {cg::CGRect{{1, 2}, {3, 4}}, json::parse("[1.0, 2.0, 3.0, 4.0]")},
+        {cg::CGPoint{5, -6}, json::parse("[5.0, -6.0]")},
+        {cg::CGSize{7, 8.5}, json::parse("[7.0, 8.5]")},
+        {cg::UIEdgeInsets{1, 2, 3, 4}, json::parse("[1.0, 2.0, 3.0, 4.0]")},  // top, left, bottom, right
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(scene::reportValue(value, {}), expected) << rt::describeType(value.type());
+}
+
+// The background and font an attributed string argument gives reach the
+// getter's answer and are reported, the font by its name and size.
+TEST_F(SceneRunTest, EveryAttributeOfAnAttributedStringIsReported) {
+    startBare("com.example.notes");
+    const char* text = R"({"app": "x", "root": "v", "steps": [
+        {"new": "v", "class": "UIView"},
+        {"new": "l", "class": "UILabel", "in": "v"},
+        {"send": "boldSystemFontOfSize:", "class": "UIFont", "args": [15], "as": "bold"},
+        {"send": "setAttributedText:", "to": "l", "args": [{"text": "Hi", "background": "#ff0000", "font": "bold"}]},
+        {"new": "iv", "class": "UIImageView", "init": "initWithImage:", "args": [{"image": {"size": [8, 4]}}]},
+        {"send": "image", "to": "iv", "as": "picture"},
+        {"send": "resizableImageWithCapInsets:", "to": "picture", "args": [[1, 2, 3, 0.5]], "as": "stretchy"}],
+      "report": [
+        {"name": "all", "object": "l", "get": "attributedText", "allAttributes": true},
+        {"name": "label font", "object": "l", "get": "font"},
+        {"name": "size", "object": "stretchy", "get": "size"},
+        {"name": "caps", "object": "stretchy", "get": "capInsets"}]})";
+    const scene::Scene s = scene::parseScene(text, "k.json", {});
+    scene::RunResult run = scene::runScene(s, platform::Process::current());
+    const json& runs = run.report["all"]["runs"];
+    ASSERT_EQ(runs.size(), 1u) << run.report["all"];
+    EXPECT_EQ(runs[0]["background"], json::parse("[1.0, 0.0, 0.0, 1.0]"));
+    EXPECT_EQ(runs[0]["font"]["size"], 15.0);
+    EXPECT_TRUE(runs[0]["font"]["name"].is_string());
+    EXPECT_TRUE(run.report["label font"]["size"].is_number()) << "a font is reported by its name and size";
+    EXPECT_EQ(run.report["size"], json::parse("[8.0, 4.0]"));
+    EXPECT_EQ(run.report["caps"], json::parse("[1.0, 2.0, 3.0, 0.5]"));
+    const std::string message = errorOf([&] {
+        scene::runScene(scene::parseScene(R"({"app": "x", "root": "v", "steps": [
+            {"new": "v", "class": "UILabel"},
+            {"send": "setAttributedText:", "to": "v", "args": [{"text": "Hi", "font": "none"}]}]})",
+                                          "k.json", {}),
+                        platform::Process::current());
+    });
+    EXPECT_NE(message.find("k.json:3:"), std::string::npos) << message;
+    EXPECT_NE(message.find("no object named \"none\" for the font of argument 1 of -[UILabel setAttributedText:]"),
+              std::string::npos)
+        << message;
 }
 
 // The same scene in a process with the tweak: the replacements take part in
@@ -377,6 +449,44 @@ TEST_F(SceneTweakTest, SettingsChangeShowsTheRespringAlertAndRespringStartsSprin
 
 // The built-in scene of the Settings app does the same, and without the tweak
 // no alert is shown and nothing restarts.
+// The backdrop tint read from outside: the container's replacement runs its
+// saved implementation first (the stand-in's [super layoutSubviews] is the
+// send after the replaced one), then asks the backdrop for inputSettings anew
+// before each of the three sends. The report's own getters are not logged.
+TEST_F(SceneTweakTest, SendsToShowTheOrderOfTheBackdropTint) {
+    const char* text = R"({"app": "com.apple.springboard", "root": "screen", "steps": [
+        {"new": "screen", "class": "UIView", "init": "initWithFrame:", "args": [[0, 0, 320, 568]]},
+        {"new": "container", "class": "SBControlCenterContentContainerView", "init": "initWithFrame:",
+         "args": [[0, 198, 320, 370]], "in": "screen"},
+        {"ivar": "_backdropView", "of": "container", "as": "backdrop"},
+        {"send": "inputSettings", "to": "backdrop", "as": "settings"},
+        {"layout": "screen"}],
+      "report": [
+        {"name": "tint", "object": "settings", "get": "colorTint"},
+        {"name": "order", "sendsTo": ["container", "backdrop", "settings"]},
+        {"name": "settings", "sendsTo": "settings"}]})";
+    const scene::Scene s = scene::parseScene(text, "t.json", {});
+    for (bool inject : {false, true}) {
+        json report = scene::runScene(s, device().launch(s.app, inject)).report;
+        const std::vector<std::string> order = report["order"];
+        auto layout = std::find(order.begin(), order.end(), "container layoutSubviews");
+        ASSERT_NE(layout, order.end()) << report["order"];
+        const std::vector<std::string> from(layout, order.end());
+        std::vector<std::string> expected = {"container layoutSubviews", "container layoutSubviews"};
+        if (inject)
+            expected.insert(expected.end(), {"backdrop inputSettings", "settings setUsesColorTintView:",
+                                             "backdrop inputSettings", "settings setColorTint:",
+                                             "backdrop inputSettings", "settings setColorTintAlpha:"});
+        ASSERT_GE(from.size(), expected.size()) << report["order"];
+        EXPECT_EQ(std::vector<std::string>(from.begin(), from.begin() + expected.size()), expected)
+            << "with the tweak: " << inject << "\n" << report["order"];
+        EXPECT_EQ(report["settings"], inject ? json::parse(R"(["setUsesColorTintView:", "setColorTint:",
+                                                                "setColorTintAlpha:"])")
+                                             : json::array())
+            << "the report's colorTint is not among them";
+    }
+}
+
 TEST_F(SceneTweakTest, TheBuiltInRespringScene) {
     scene::Scene s = scene::builtinScene("settings-respring");
     EXPECT_TRUE(s.changesSettings);
