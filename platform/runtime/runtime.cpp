@@ -61,12 +61,29 @@ bool detail::g_observingSends = false;
 namespace {
 // Each thread runs its own scenes, so each has its own log.
 thread_local SendLog* g_sendLog = nullptr;
-std::atomic<int> g_openLogs{0};
+// What asks for sends to be observed, from every thread; the flags are made
+// from it under the lock, so that two threads changing it never leave them stale.
+std::mutex g_observersLock;
+bool g_countingAsked = false;
+int g_countingHolds = 0;
+int g_openLogs = 0;
+
+void refreshObserving() {
+    detail::g_countingSends = g_countingAsked || g_countingHolds > 0;
+    detail::g_observingSends = detail::g_countingSends || g_openLogs > 0;
+}
 }  // namespace
 
 void setCountingSends(bool on) {
-    detail::g_countingSends = on;
-    detail::g_observingSends = on || g_openLogs > 0;
+    std::lock_guard lock(g_observersLock);
+    g_countingAsked = on;
+    refreshObserving();
+}
+
+void holdCountingSends(bool hold) {
+    std::lock_guard lock(g_observersLock);
+    g_countingHolds += hold ? 1 : -1;
+    refreshObserving();
 }
 
 void detail::observeSend(const Method* m, id recv, SEL sel) {
@@ -77,13 +94,16 @@ void detail::observeSend(const Method* m, id recv, SEL sel) {
 SendLog::SendLog() {
     if (g_sendLog) throw ProgrammingError("a send log is open already in this thread");
     g_sendLog = this;
+    std::lock_guard lock(g_observersLock);
     ++g_openLogs;
-    detail::g_observingSends = true;
+    refreshObserving();
 }
 
 SendLog::~SendLog() {
     g_sendLog = nullptr;
-    detail::g_observingSends = --g_openLogs > 0 || detail::g_countingSends;
+    std::lock_guard lock(g_observersLock);
+    --g_openLogs;
+    refreshObserving();
 }
 
 void SendLog::watch(id obj) {

@@ -192,6 +192,9 @@ void observeSend(const Method* m, id recv, SEL sel);
 }
 void setCountingSends(bool on);
 inline bool countingSends() { return detail::g_countingSends; }
+// Counting asked for by a scope (in any thread): on while a hold is taken,
+// whatever the others do.
+void holdCountingSends(bool hold);
 
 // The messages chosen objects receive, in order, while the log is open (one
 // at a time in a thread): the sends counted above (ordinary sends, [super m]
