@@ -55,9 +55,10 @@ protected:
     }
     render::Surface draw(const char* sceneName, bool tweak) {
         scene::Scene s = scene::builtinScene(sceneName);
-        enter(device().launch(s.app, tweak));
-        scene::RunResult run = scene::runScene(s, platform::Process::current());
-        return render::renderScreen(run.root, s.screen);
+        platform::Process& p = device().launch(s.app, tweak);
+        enter(p);
+        scene::RunResult run = scene::runScene(s, p);
+        return render::renderScreen({p}, run.root, s.screen);
     }
 };
 
