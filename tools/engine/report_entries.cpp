@@ -18,6 +18,7 @@ json IvarEntry::value(Runner& r) const {
     }
     const rt::Ivar& iv = r.findIvar(object, ivar, at / "ivar");
     if (iv.type == rt::IvarType::Object) return reportValue(rt::ivarObject(r.object(object), ivar), r.named(), allAttributes);
+    if (iv.type == rt::IvarType::Integer) return rt::ivarInteger(r.object(object), ivar).value_or(0);
     const rt::Rect4 v = rt::ivarValue(r.object(object), ivar).value_or(rt::Rect4{});
     return iv.type == rt::IvarType::Rect ? json::array({v.v[0], v.v[1], v.v[2], v.v[3]}) : json::array({v.v[0], v.v[1]});
 }

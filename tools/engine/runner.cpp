@@ -101,7 +101,8 @@ const rt::Ivar& Runner::findIvar(const std::string& owner, const std::string& iv
 
 rt::Id Runner::ivarObject(const std::string& owner, const std::string& ivar, const Pos& at) const {
     if (findIvar(owner, ivar, at).type != rt::IvarType::Object)
-        fail(at, "the instance variable \"" + ivar + "\" of \"" + owner + "\" holds a rectangle or point, not an object");
+        fail(at, "the instance variable \"" + ivar + "\" of \"" + owner +
+                     "\" holds a rectangle, point or number, not an object");
     return rt::ivarObject(objects_.at(owner), ivar);
 }
 
