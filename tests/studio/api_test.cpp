@@ -460,6 +460,17 @@ TEST_F(StudioTest, PaletteFromAPictureAndTheThemeFile) {
     EXPECT_GE(p["textRatio"].get<double>(), 7.0);
     EXPECT_GE(p["secondaryRatio"].get<double>(), 3.0);
     EXPECT_EQ(p["primary"].get<std::string>().size(), 7u);
+    ASSERT_EQ(p["palettes"].size(), 3u) << "the three audited palettes of palette --from-image";
+    int fewest = 1 << 30;
+    for (const json& o : p["palettes"]) {
+        EXPECT_EQ(o["passes"].get<bool>(), o["fails"].get<int>() == 0);
+        fewest = std::min(fewest, o["fails"].get<int>());
+        if (o["name"] == p["chosen"]) {
+            EXPECT_EQ(o["primary"], p["primary"]);
+            EXPECT_EQ(o["text"], p["text"]);
+            EXPECT_EQ(o["fails"].get<int>(), fewest) << "the chosen one has the fewest failures";
+        }
+    }
     EXPECT_FALSE(std::filesystem::exists(onDevice(kSettings))) << "a picture's palette is only tried";
     r = client_->Post(path, {{"X-Tintara-Token", server_->token()}}, "not a picture", "image/png");
     ASSERT_TRUE(r);

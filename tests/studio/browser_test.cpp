@@ -194,6 +194,8 @@ TEST_F(StudioBrowserTest, ADesignersSessionAtBothSizes) {
     ASSERT_TRUE(b().waitFor("!document.getElementById('picture-result').hidden"
                             " && document.getElementById('picture-thumb').naturalWidth === 64"
                             " && document.querySelectorAll('#candidates li[data-colour]').length >= 2"));
+    EXPECT_EQ(b().script("return document.querySelectorAll('#candidates li[data-palette]').length;"), 3)
+        << "the three audited palettes of the picture";
     EXPECT_NE(b().script("return document.getElementById('picture-summary').textContent;").get<std::string>().find(
                   "sunset.png"),
               std::string::npos);
@@ -206,7 +208,8 @@ TEST_F(StudioBrowserTest, ADesignersSessionAtBothSizes) {
         std::ofstream png("studio-browser.png", std::ios::binary);  // the README's picture
         png << b().screenshot();
     }
-    b().click(b().find("#candidates li[data-colour]:nth-of-type(2) button[aria-label$='as secondary']"));
+    b().script("document.querySelectorAll('#candidates li[data-colour]')[1].id = 'second-colour';");
+    b().click(b().find("#second-colour button[aria-label$='as secondary']"));
     ASSERT_TRUE(b().waitFor("document.getElementById('secondary-hex').value === '" + candidate +
                             "' && document.body.dataset.busy === '0'"));
     shot("1280-from-picture");

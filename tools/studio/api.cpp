@@ -339,6 +339,8 @@ Reply Api::handle(const std::string& method, const std::string& path, const std:
         // device beyond its switches), so that redraws never wait for them.
         if (path == "/api/pairs" && method == "POST") return Reply{200, pairs(in)};
         if (path == "/api/variants" && method == "POST") return Reply{200, variants(in)};
+        // A picture's palettes are drawn on a device of their own: no need to wait for the engine.
+        if (path == "/api/palette-from-image" && method == "POST") return Reply{200, fromImage(in)};
         return Reply{200, engine_.run([&] {
                          json out = found->run(*this, in);
                          if (method != "GET" && path != "/api/preview" && path != "/api/theme/check" &&
@@ -650,14 +652,29 @@ json Api::fromImage(const json& in) {
             message.replace(at, file.string().size(), shown);
         throw palette::ImageError(message);
     }
+    // The picture's three palettes, each audited by drawing every scene, as
+    // `tintara palette --from-image` offers them; the one with the fewest
+    // failures the tweak causes is the answer's.
+    const std::vector<palette::AuditedPalette> offered = palette::auditedPalettes(p);
+    const palette::AuditedPalette& chosen = offered.front();
+    json palettes = json::array();
+    for (const palette::AuditedPalette& o : offered)
+        palettes.push_back({{"name", o.name},
+                            {"primary", palette::hexOf(o.primary)},
+                            {"secondary", palette::hexOf(o.secondary)},
+                            {"text", palette::hexOf(o.text)},
+                            {"fails", o.verdict.caused()},
+                            {"passes", o.verdict.passes()}});
     json candidates = json::array();
     for (const palette::Candidate& c : p.candidates)
         candidates.push_back({{"colour", palette::hexOf(c.colour)}, {"share", c.share}, {"chroma", c.chroma}});
-    return {{"primary", palette::hexOf(p.primary)},
-            {"secondary", palette::hexOf(p.secondary)},
-            {"text", palette::hexOf(p.text)},
-            {"textRatio", p.textRatio},
-            {"secondaryRatio", p.secondaryRatio},
+    return {{"primary", palette::hexOf(chosen.primary)},
+            {"secondary", palette::hexOf(chosen.secondary)},
+            {"text", palette::hexOf(chosen.text)},
+            {"textRatio", palette::contrastRatio(chosen.text, chosen.primary)},
+            {"secondaryRatio", palette::contrastRatio(chosen.secondary, chosen.primary)},
+            {"palettes", palettes},
+            {"chosen", chosen.name},
             {"candidates", candidates}};
 }
 

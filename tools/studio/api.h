@@ -23,8 +23,11 @@
 //                                "distance", "normal"}]} as `tintara check --cvd` finds them on this screen}; a drawing whose "generation" is below the
 //                                latest one asked for by the same "view" is answered 409 with "superseded": true
 //   POST /api/palette-from-image?name=FILE  the picture's bytes (PNG or JPEG) -> {"primary", "secondary",
-//                                "text", "textRatio", "secondaryRatio", "candidates": [{"colour", "share", "chroma"}]}
-//                                (the picture's colours, best first; nothing is stored; messages name FILE)
+//                                "text", "textRatio", "secondaryRatio", "palettes": [{"name", "primary", "secondary", "text",
+//                                "fails", "passes"}], "chosen", "candidates": [{"colour", "share", "chroma"}]}
+//                                (the three palettes of `palette --from-image`, each audited by drawing every
+//                                scene, the answer being the chosen one; the picture's colours, best first;
+//                                nothing is stored; messages name FILE)
 //   POST /api/pairs             {"primary", "secondary", "text"} (as the tweak resolved them: "palette" of a
 //                                preview) -> {"pairs", "textPasses", "passes"}, worked out beside the drawings
 //                                (a preview asked with "pairs": false leaves them to this)

@@ -969,8 +969,9 @@ async function paletteFromPicture(file) {
     $("picture-thumb").src = thumbUrl;
     $("picture-thumb").alt = "The picture " + file.name;
     $("picture-result").hidden = false;
-    $("picture-summary").textContent = "From " + file.name + ": text " + data.textRatio.toFixed(1) + ":1 and secondary " +
-      data.secondaryRatio.toFixed(1) + ":1 on primary. The colours of the picture, to use one by one:";
+    $("picture-summary").textContent = "From " + file.name + ": three palettes, each drawn on every screen (the one " +
+      "with the fewest failures taken: text " + data.textRatio.toFixed(1) + ":1 and secondary " +
+      data.secondaryRatio.toFixed(1) + ":1 on primary), then the picture's colours to use one by one:";
     showCandidates(data);
     takeColours(data);
     say("colours from " + file.name + " (not stored until you apply them)");
@@ -986,9 +987,11 @@ function showCandidates(data) {
   ul.replaceChildren();
   for (const palette of data.palettes || []) {
     const li = document.createElement("li");
+    li.dataset.palette = palette.name;
     li.append(paletteButton(palette, "Use the " + palette.name + " palette: " + describe(palette), () => takeColours(palette)));
     const label = document.createElement("span");
-    label.textContent = palette.name + (palette.passes === undefined ? "" : palette.passes ? " ✓ passes" : " ✗ fails");
+    label.textContent = palette.name + (palette.name === data.chosen ? " (taken)" : "") +
+      (palette.passes ? ": ✓ passes on every screen" : ": ✗ " + palette.fails + " failures the tweak causes");
     li.append(label);
     ul.append(li);
   }
