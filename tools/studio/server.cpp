@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <vector>
 
 #include "tools/studio/api.h"
 #include "tools/studio/gate.h"
@@ -19,9 +20,28 @@ namespace {
 
 // Text that is not UTF-8 (a raw byte in a path or header echoed back) is
 // replaced, so that making the reply can never fail.
-void sendJson(httplib::Response& res, int status, const nlohmann::json& body) {
+void sendJson(httplib::Response& res, int status, nlohmann::json body) {
     res.status = status;
-    res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
+    // Pictures (data URLs: plain ASCII, nothing to escape) go in after the
+    // rest is written, sparing the serializer a look at each of their
+    // characters; each waits under a mark no text of an answer holds.
+    static const std::string mark = "\x01picture-" + newToken().substr(0, 16) + "-";
+    std::vector<std::string> pictures;
+    if (body.is_object())
+        for (const char* key : {"before", "after"}) {
+            auto it = body.find(key);
+            if (it == body.end() || !it->is_string() || it->get_ref<const std::string&>().rfind("data:image/", 0) != 0)
+                continue;
+            pictures.push_back(std::move(it->get_ref<std::string&>()));
+            *it = mark + std::to_string(pictures.size() - 1);
+        }
+    std::string text = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const std::string placed = nlohmann::json(mark + std::to_string(i)).dump();
+        const std::size_t at = text.find(placed);
+        if (at != std::string::npos) text.replace(at, placed.size(), "\"" + pictures[i] + "\"");
+    }
+    res.set_content(std::move(text), "application/json");
 }
 
 void sendError(httplib::Response& res, int status, const std::string& message) {
