@@ -39,7 +39,7 @@ bool usableRect(const cg::CGRect& r) {
 
 // The bitmap of a UIImage, null for nil or an image without one.
 cg::CGImageRef bitmapOf(rt::id image) {
-    if (!image) return nullptr;
+    if (!answers(image, msg::CGImage)) return nullptr;
     cg::CGImageRef bitmap = msg::CGImage(image);
     if (!bitmap || bitmap->width() <= 0 || bitmap->height() <= 0) return nullptr;
     return bitmap;
@@ -124,35 +124,16 @@ void drawPart(cairo_t* cr, cairo_surface_t* surface, double sx, double sy, doubl
     cairo_restore(cr);
 }
 
-
-// ---------------------------------------------------------------------------
-// Drawer registry.
-
-using Registry = std::unordered_map<std::string, Drawer>;
-
-Registry& registry() {
-    static Registry drawers;
-    return drawers;
-}
-
-Registry& overlayRegistry() {
-    static Registry drawers;
-    return drawers;
-}
-
-// The drawer of the most derived class of the view that has one.
-Drawer drawerFor(const Registry& drawers, rt::id view) {
-    for (rt::Class cls = rt::object_getClass(view); cls; cls = cls->superclass()) {
-        auto it = drawers.find(cls->name());
-        if (it != drawers.end()) return it->second;
-    }
-    return nullptr;
-}
-
 // ---------------------------------------------------------------------------
 // The walk.
 
-void drawView(cairo_t* cr, rt::id view) {
+// What every view of one drawing is drawn with.
+struct Walk {
+    TextRecorder* recorder;
+    const DrawerChoice& drawers;
+};
+
+void drawView(cairo_t* cr, rt::id view, const Walk& walk) {
     if (!view || msg::isHidden(view)) return;
     const double alpha = msg::alpha(view);
     if (!(alpha > 0)) return;  // also skips NaN
@@ -171,7 +152,7 @@ void drawView(cairo_t* cr, rt::id view) {
     rt::Id layer = msg::layer(view);
     const double radius = layer ? msg::calayer::cornerRadius(layer) : 0;
     const bool masks = layer && msg::calayer::masksToBounds(layer);
-    Painter painter(cr);
+    Painter painter(cr, walk.recorder);
 
     if (usableRect(bounds)) {
         // The layer's own background, then the view's over it (on the device they
@@ -188,13 +169,13 @@ void drawView(cairo_t* cr, rt::id view) {
         roundedRectPath(cr, bounds, radius);
         cairo_clip(cr);
     }
-    if (Drawer drawer = drawerFor(registry(), view)) {
+    if (Drawer drawer = walk.drawers.find(view, Layer::Content)) {
         cairo_save(cr);
         drawer(painter, view, bounds);
         cairo_restore(cr);
     }
-    for (const rt::Id& sub : msg::subviews(view)) drawView(cr, sub.get());
-    if (Drawer overlay = drawerFor(overlayRegistry(), view)) {
+    for (const rt::Id& sub : msg::subviews(view)) drawView(cr, sub.get(), walk);
+    if (Drawer overlay = walk.drawers.find(view, Layer::Over)) {
         cairo_save(cr);
         overlay(painter, view, bounds);
         cairo_restore(cr);
@@ -232,9 +213,9 @@ void drawView(cairo_t* cr, rt::id view) {
 RGBA statusBarForeground(rt::id anyObject) {
     const RGBA black{0, 0, 0, 1};
     if (!anyObject) return black;
-    rt::Runtime& runtime = rt::runtimeOf(anyObject);
-    rt::Class appClass = runtime.lookUpClass("UIApplication");
-    rt::Class attributesClass = runtime.lookUpClass("UIStatusBarNewUIStyleAttributes");
+    const platform::Process& process = platform::Process::of(anyObject);
+    rt::Class appClass = process.platformClass("UIApplication");
+    rt::Class attributesClass = process.platformClass("UIStatusBarNewUIStyleAttributes");
     rt::Class colourClass = ui::UIColorClass(anyObject);
     if (!appClass || !attributesClass || !colourClass) return black;
     rt::Id app = msg::sharedApplication(appClass);
@@ -246,9 +227,9 @@ RGBA statusBarForeground(rt::id anyObject) {
     return rgbaOf(msg::foregroundColor(attributes).get()).value_or(black);
 }
 
-void drawStatusBar(cairo_t* cr, rt::id root, const Screen& screen) {
+void drawStatusBar(cairo_t* cr, rt::id root, const Screen& screen, TextRecorder* recorder) {
     const RGBA fg = statusBarForeground(root);
-    Painter painter(cr);
+    Painter painter(cr, recorder);
     const double w = screen.width;
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, w, 20);
@@ -286,6 +267,13 @@ void drawStatusBar(cairo_t* cr, rt::id root, const Screen& screen) {
 }
 
 }  // namespace
+
+cg::CGSize imageSize(rt::id image) { return answers(image, msg::CGImage) ? msg::size(image) : cg::CGSize{}; }
+
+long imageRenderingMode(rt::id image) {
+    return answers(image, msg::CGImage) ? msg::renderingMode(image)
+                                        : static_cast<long>(ui::UIImageRenderingMode::Automatic);
+}
 
 void roundedRectPath(cairo_t* cr, const cg::CGRect& r, double radius) {
     const double x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
@@ -484,8 +472,6 @@ struct Layout {
 
 namespace {
 
-thread_local TextRecorder* currentRecorder = nullptr;
-
 // The most common colour of the image under a rectangle of device pixels;
 // nothing when the rectangle lies outside or the image is not ARGB32.
 std::optional<RGBA> commonColourUnder(cairo_surface_t* surface, double x0, double y0, double x1, double y1) {
@@ -524,19 +510,16 @@ std::optional<RGBA> commonColourUnder(cairo_surface_t* surface, double x0, doubl
 
 }  // namespace
 
-TextRecorder::TextRecorder() : previous_(currentRecorder) { currentRecorder = this; }
-TextRecorder::~TextRecorder() { currentRecorder = previous_; }
-
 void Painter::text(std::string_view text, const cg::CGRect& rect, const RGBA& colour, const TextStyle& style) {
     if (text.empty() || !usableRect(rect) || !(colour.a > 0)) return;
     const std::string s = ns::wellFormedUtf8(text);
-    if (currentRecorder && cairo_get_group_target(cr_) == cairo_get_target(cr_)) {
+    if (recorder_ && cairo_get_group_target(cr_) == cairo_get_target(cr_)) {
         double x0 = rect.origin.x, y0 = rect.origin.y;
         double x1 = rect.origin.x + rect.size.width, y1 = rect.origin.y + rect.size.height;
         cairo_user_to_device(cr_, &x0, &y0);
         cairo_user_to_device(cr_, &x1, &y1);
         if (std::optional<RGBA> under = commonColourUnder(cairo_get_target(cr_), x0, y0, x1, y1))
-            currentRecorder->texts_.push_back(
+            recorder_->record(
                 {s, std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0), colour, *under});
     }
     cairo_save(cr_);
@@ -563,27 +546,37 @@ double Painter::textWidth(std::string_view text, const TextStyle& style) const {
     return Layout(cr_, ns::wellFormedUtf8(text), style, 0).width();
 }
 
-DrawerRegistration::DrawerRegistration(std::string_view className, Drawer drawer) {
-    registry()[std::string(className)] = drawer;
+DrawerChoice::DrawerChoice(const platform::Process& process, const std::vector<DrawerRow>& rows) {
+    for (const DrawerRow& row : rows)
+        if (rt::Class cls = process.platformClass(row.className))
+            (row.layer == Layer::Content ? content_ : over_)[cls] = row.drawer;
 }
 
-OverlayRegistration::OverlayRegistration(std::string_view className, Drawer drawer) {
-    overlayRegistry()[std::string(className)] = drawer;
+Drawer DrawerChoice::find(rt::id view, Layer layer) const {
+    const auto& drawers = layer == Layer::Content ? content_ : over_;
+    if (drawers.empty()) return nullptr;
+    for (rt::Class cls = rt::object_getClass(view); cls; cls = cls->superclass()) {
+        auto it = drawers.find(cls);
+        if (it != drawers.end()) return it->second;
+    }
+    return nullptr;
 }
 
-void drawScreen(cairo_t* cr, rt::id root, const Screen& screen) {
+void drawScreen(const DrawContext& context, cairo_t* cr, rt::id root, const Screen& screen) {
     if (!cr) return;
+    if (root && &rt::runtimeOf(root) != &context.process.runtime())
+        throw std::invalid_argument("render: the view to draw belongs to another process");
     // The drawers send messages whose replacements expect their own process to
     // be the running one.
-    std::optional<platform::Process::Scope> scope;
-    if (root && rt::runtimeOf(root).owner()) scope.emplace(platform::Process::of(root));
+    platform::Process::Scope scope(context.process);
+    const DrawerChoice drawers(context.process, drawerTable());
     cairo_save(cr);
-    drawView(cr, root);
+    drawView(cr, root, Walk{context.recorder, drawers});
     cairo_restore(cr);
-    if (screen.statusBar) drawStatusBar(cr, root, screen);
+    if (screen.statusBar) drawStatusBar(cr, root, screen, context.recorder);
 }
 
-Surface renderScreen(rt::id root, const Screen& screen) {
+Surface renderScreen(const DrawContext& context, rt::id root, const Screen& screen) {
     auto valid = [](double v, double max) { return std::isfinite(v) && v > 0 && v <= max; };
     if (!valid(screen.width, 10000) || !valid(screen.height, 10000) || !valid(screen.scale, 8))
         throw std::invalid_argument("render: screen size " + std::to_string(screen.width) + "x" +
@@ -603,7 +596,7 @@ Surface renderScreen(rt::id root, const Screen& screen) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     cairo_scale(cr, screen.scale, screen.scale);
-    drawScreen(cr, root, screen);
+    drawScreen(context, cr, root, screen);
     cairo_surface_flush(surface.get());
     return surface;
 }

@@ -6,11 +6,11 @@
 // The walk is generic: for each visible view (not hidden, alpha above zero)
 // it moves to the view's frame, paints the view's background colour and its
 // layer (background, corner radius, border, masking), then the view's own
-// content through the drawer registered for the most derived class that has
-// one, then its subviews in order, then what an overlay drawer of the class
-// paints over them. Drawers live beside the kinds of views they
-// know (views and controls, bars, tables, alerts, keyboard) and register
-// themselves by class name.
+// content through the drawer of the most derived class that has one, then
+// its subviews in order, then what an overlay drawer of the class paints over
+// them. Drawers live beside the kinds of views they know (views and controls,
+// bars, tables, alerts, keyboard, each app's own views); each area's file
+// answers its rows of the drawer table, and drawers.cpp lists the areas.
 #pragma once
 
 #include <cairo.h>
@@ -19,13 +19,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "colour/components.h"
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/drawing/geometry.h"
 
+namespace platform {
+class Process;
+}
+
 namespace render {
+
+class TextRecorder;
 
 struct Screen {
     double width = 320;     // points
@@ -52,7 +59,9 @@ void roundedRectPath(cairo_t* cr, const cg::CGRect& rect, double radius);
 // (origin at the view's top left, points, y down) and a few shared helpers.
 class Painter {
 public:
-    explicit Painter(cairo_t* cr) : cr_(cr) {}
+    // recorder: where each line of text drawn straight into the image is
+    // noted; none when null.
+    explicit Painter(cairo_t* cr, TextRecorder* recorder = nullptr) : cr_(cr), recorder_(recorder) {}
     cairo_t* cr() const { return cr_; }
 
     // Fills (or strokes) rect with colour; nothing for a nil or clear colour.
@@ -76,36 +85,81 @@ public:
 
 private:
     cairo_t* cr_;
+    TextRecorder* recorder_;
 };
+
+// Whether obj answers the message; nil answers nothing. The drawers read the
+// objects a view holds (its font, its images), which an app may have set to
+// any object, only through messages those objects answer.
+template <class M>
+bool answers(rt::id obj, const M& message) {
+    return obj && obj->isa()->findMethod(message.sel());
+}
+// An image's size in points and its rendering mode; zero and automatic for
+// nil and for an object that is not an image.
+cg::CGSize imageSize(rt::id image);
+long imageRenderingMode(rt::id image);
 
 // Paints a view's own content (not its background, layer or subviews, which
 // the walk paints). Bounds are (0, 0, width, height) of the view's frame.
 using Drawer = void (*)(Painter& painter, rt::id view, const cg::CGRect& bounds);
 
-// A drawer for the views of a class and its subclasses, unless a subclass has
-// its own. Declared as a static object in the drawer's source file.
-struct DrawerRegistration {
-    DrawerRegistration(std::string_view className, Drawer drawer);
+// Where a drawer paints: the view's own content, before its subviews, or
+// over its subviews, for what the device shows above views the class puts
+// inside itself (a text field's text above its background view, a keyboard's
+// keys above its backdrop).
+enum class Layer { Content, Over };
+
+// One row of the drawer table: the drawer of the views of a platform class
+// (named as the platform names its stand-in) and of its subclasses, unless a
+// subclass has a row of its own for that layer.
+struct DrawerRow {
+    std::string_view className;
+    Drawer drawer;
+    Layer layer = Layer::Content;
 };
 
-// A drawer that paints over the view's subviews, for content the device shows
-// above views the class puts inside itself (a text field's text above its
-// background view, a keyboard's keys above its backdrop). Found as drawers are.
-struct OverlayRegistration {
-    OverlayRegistration(std::string_view className, Drawer drawer);
+// Every drawer, area by area (drawers.cpp).
+const std::vector<DrawerRow>& drawerTable();
+
+// The drawers for the views of one process. A row applies to the process's
+// platform class of its name (see platform::Process::platformClass), so a
+// class of that name that the app defines itself gets no drawer: a drawer
+// only ever sees views that answer the messages of the class it was written
+// for.
+class DrawerChoice {
+public:
+    DrawerChoice(const platform::Process& process, const std::vector<DrawerRow>& rows);
+    // The drawer of the most derived class of view that has one for layer;
+    // null when none has.
+    Drawer find(rt::id view, Layer layer) const;
+
+private:
+    std::unordered_map<rt::Class, Drawer> content_, over_;
 };
 
-// Draws root (a view of the current process, placed at its frame) and its
+// What a drawing acts on. The process is the one whose views are drawn: the
+// device draws an app's views in the app's own process, so the drawers'
+// sends run there (it is the running process while the drawing lasts), and
+// drawers are chosen among the classes of its runtime. The recorder, when
+// given, notes every line of text drawn straight into the image.
+struct DrawContext {
+    platform::Process& process;
+    TextRecorder* recorder = nullptr;
+};
+
+// Draws root (a view of the context's process, placed at its frame) and its
 // subviews into cr, whose user space is the screen's points (top left origin),
-// then the status bar when asked for.
-void drawScreen(cairo_t* cr, rt::id root, const Screen& screen);
+// then the status bar when asked for. Throws std::invalid_argument for a root
+// of another process.
+void drawScreen(const DrawContext& context, cairo_t* cr, rt::id root, const Screen& screen);
 
 // A new ARGB32 image of the screen at its scale with the tree drawn.
 struct SurfaceDeleter {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-Surface renderScreen(rt::id root, const Screen& screen);
+Surface renderScreen(const DrawContext& context, rt::id root, const Screen& screen);
 
 // A line of text as it was drawn, for contrast checks: where it lies in the
 // pixels of the image drawn into, its colour, and the colour most of its
@@ -117,21 +171,16 @@ struct DrawnText {
     RGBA background;  // opaque
 };
 
-// While one lives, every line of text drawn through Painter::text straight
-// into an image (not inside a translucent view's group) is recorded. One per
-// thread at a time.
+// The lines of text a drawing made, in the order drawn: every line drawn
+// through Painter::text straight into an image (not inside a translucent
+// view's group) while the recorder is in the drawing's context.
 class TextRecorder {
 public:
-    TextRecorder();
-    ~TextRecorder();
-    TextRecorder(const TextRecorder&) = delete;
-    TextRecorder& operator=(const TextRecorder&) = delete;
     const std::vector<DrawnText>& texts() const { return texts_; }
+    void record(DrawnText text) { texts_.push_back(std::move(text)); }
 
 private:
-    friend class Painter;
     std::vector<DrawnText> texts_;
-    TextRecorder* previous_;
 };
 
 }  // namespace render
