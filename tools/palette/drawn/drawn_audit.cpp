@@ -91,15 +91,22 @@ Drawing draw(platform::Device& device, const scene::Scene& sc, bool inject) {
 
 // A page of the Tintara pane as `tintara pane --page` draws it, in a Settings
 // process with the tweak injected or without it (the pane opens either way).
-// On a copy of its own: opening the pane makes its folders on the device.
+// The device must have been prepared (preparePane).
 Drawing drawPane(const std::filesystem::path& root, const std::string& page, bool inject) {
-    DeviceCopy own(root);
-    tools::PaneDriver pane(own.path().string(), inject);
+    tools::PaneDriver pane(root.string(), inject);
     pane.openPage(page);
     render::Screen screen;
     screen.height = pane.layoutWholePage(screen.height);
     rt::Id view = msg::view(pane.app().rootController());
     return measured(pane.app().process(), view.get(), screen, inject);
+}
+
+// The first opening of the pane installs its bundle and makes its folders on
+// the device; done once before the pages are drawn side by side, so that every
+// page opens on the same files and no two processes make them at once.
+void preparePane(const std::filesystem::path& root, const std::vector<SceneRef>& refs) {
+    if (std::none_of(refs.begin(), refs.end(), [](const SceneRef& r) { return isPanePage(r.scene); })) return;
+    tools::PaneDriver pane(root.string(), false);
 }
 
 // One half of a scene on the device at root: a scene that changes settings
@@ -247,6 +254,7 @@ SceneVerdict DrawnAuditor::run(const SceneRef& ref, const std::filesystem::path&
 SceneVerdict DrawnAuditor::auditScene(const SceneRef& ref, const scene::PaletteChoice& colours) {
     DeviceCopy copy(root_);
     writeColours(copy.path(), colours);
+    preparePane(copy.path(), {ref});
     return run(ref, copy.path());
 }
 
@@ -254,6 +262,7 @@ DeviceVerdict DrawnAuditor::audit(const scene::PaletteChoice& colours, const Aud
     const std::vector<SceneRef> refs = scenesOfDevice(root_, scope);
     DeviceCopy copy(root_);
     writeColours(copy.path(), colours);
+    preparePane(copy.path(), refs);
     DeviceVerdict out;
     out.scenes.resize(refs.size());
     // Scenes are independent: each worker takes the next one.
