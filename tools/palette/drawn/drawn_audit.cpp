@@ -85,7 +85,7 @@ Drawing measured(platform::Process& process, rt::id root, const render::Screen& 
 Drawing draw(platform::Device& device, const scene::Scene& sc, bool inject) {
     platform::Process& process = device.launch(sc.app, inject);
     platform::Process::Scope scope(process);
-    scene::RunResult run = scene::runScene(sc);
+    scene::RunResult run = scene::runScene(sc, process);
     return measured(process, run.root.get(), sc.screen, inject);
 }
 
