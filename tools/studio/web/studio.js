@@ -666,7 +666,7 @@ function galleryText() {
   const fails = audited.reduce((n, i) => n + drawnOf(i.preview).fails, 0);
   return fails === 0 ? "Pass: no text or control fails because of the tweak on any screen."
     : "Fail: " + fails + " texts or controls fail because of the tweak across " +
-      audited.filter((i) => drawnOf(i.preview).fails).length + " screens (the app shown first).";
+      audited.filter((i) => drawnOf(i.preview).fails).length + " screens.";
 }
 
 // --- The large view ------------------------------------------------------------------
