@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "platform/host/process.h"
@@ -25,17 +26,25 @@ struct Registration {
 
 struct NotificationCenterStorage;
 // The live centres by runtime (one per process), for removals from destructors.
-std::map<const rt::Runtime*, NotificationCenterStorage*>& liveCentres() {
-    static auto* m = new std::map<const rt::Runtime*, NotificationCenterStorage*>;
-    return *m;
+// Processes run on threads of their own (the drawn audit runs two at once), so
+// every use of the table, and of a registration list reached through it, is
+// under its lock.
+struct LiveCentres {
+    std::mutex lock;
+    std::map<const rt::Runtime*, NotificationCenterStorage*> byRuntime;
+};
+LiveCentres& liveCentres() {
+    static auto* live = new LiveCentres;  // lives for the program
+    return *live;
 }
 
 struct NotificationCenterStorage : rt::Object {
     ~NotificationCenterStorage() override {
-        auto& live = liveCentres();
-        for (auto it = live.begin(); it != live.end(); ++it)
+        LiveCentres& live = liveCentres();
+        std::lock_guard guard(live.lock);
+        for (auto it = live.byRuntime.begin(); it != live.byRuntime.end(); ++it)
             if (it->second == this) {
-                live.erase(it);
+                live.byRuntime.erase(it);
                 break;
             }
     }
@@ -83,7 +92,9 @@ void registerNotificationCenter(rt::Runtime& rt) {
                          Id& shared = platform::Process::of(cls).singleton("NSNotificationCenter.defaultCenter");
                          if (!shared) {
                              shared = rt::make(static_cast<rt::Class>(cls));
-                             liveCentres()[&rt::runtimeOf(cls)] = &center(shared);
+                             LiveCentres& live = liveCentres();
+                             std::lock_guard guard(live.lock);
+                             live.byRuntime[&rt::runtimeOf(cls)] = &center(shared);
                          }
                          return shared;
                      })
@@ -96,8 +107,10 @@ rt::Id defaultCenter() { return msg::defaultCenter(rt::objc_getClass("NSNotifica
 
 void removeObserverOnRelease(rt::id observer) {
     if (!observer || !observer->isa()) return;
-    auto it = liveCentres().find(&rt::runtimeOf(observer));
-    if (it == liveCentres().end()) return;
+    LiveCentres& live = liveCentres();
+    std::lock_guard guard(live.lock);
+    auto it = live.byRuntime.find(&rt::runtimeOf(observer));
+    if (it == live.byRuntime.end()) return;
     std::erase_if(it->second->registrations, [&](const Registration& r) { return r.observer == observer; });
 }
 

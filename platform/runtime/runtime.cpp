@@ -56,8 +56,8 @@ const Signature& internSignature(const Signature& made) {
     return *it->second;
 }
 
-bool detail::g_countingSends = false;
-bool detail::g_observingSends = false;
+std::atomic<bool> detail::g_countingSends{false};
+std::atomic<bool> detail::g_observingSends{false};
 
 namespace {
 // Each thread runs its own scenes, so each has its own log.
@@ -70,8 +70,9 @@ int g_countingHolds = 0;
 int g_openLogs = 0;
 
 void refreshObserving() {
-    detail::g_countingSends = g_countingAsked || g_countingHolds > 0;
-    detail::g_observingSends = detail::g_countingSends || g_openLogs > 0;
+    const bool counting = g_countingAsked || g_countingHolds > 0;
+    detail::g_countingSends.store(counting, std::memory_order_relaxed);
+    detail::g_observingSends.store(counting || g_openLogs > 0, std::memory_order_relaxed);
 }
 }  // namespace
 
@@ -88,7 +89,7 @@ void holdCountingSends(bool hold) {
 }
 
 void detail::observeSend(const Method* m, id recv, SEL sel) {
-    if (g_countingSends) ++m->sends;
+    if (g_countingSends.load(std::memory_order_relaxed)) ++m->sends;
     if (g_sendLog) g_sendLog->note(recv, sel);
 }
 
@@ -137,7 +138,7 @@ std::any invoke(id recv, SEL sel, std::vector<std::any> args) {
         if (args[i].type() != *sig.arguments[i])
             throw ProgrammingError(where + ": argument " + std::to_string(i + 1) + " must be " +
                                    demangle(sig.arguments[i]->name()) + ", given " + demangle(args[i].type().name()));
-    if (detail::g_observingSends) [[unlikely]]
+    if (detail::observingSends()) [[unlikely]]
         detail::observeSend(m, recv, sel);
     return sig.invoke(m->imp, recv, sel, args);
 }

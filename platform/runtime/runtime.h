@@ -183,15 +183,18 @@ struct Method {
 // Counting of sends per method, off by default: a count on every send would
 // cost the hot path of dispatch more than the check of this flag does.
 // Sends are observed (counted, or logged for a SendLog) only while
-// g_observingSends is set, so dispatch checks one flag for both.
+// g_observingSends is set, so dispatch checks one flag for both. The flags are
+// set from any thread and read by every thread's dispatch: atomics, read
+// relaxed (a plain load on the machines this runs on).
 namespace detail {
-extern bool g_countingSends;
-extern bool g_observingSends;
+extern std::atomic<bool> g_countingSends;
+extern std::atomic<bool> g_observingSends;
+inline bool observingSends() { return g_observingSends.load(std::memory_order_relaxed); }
 // A send dispatched to m while sends are observed.
 void observeSend(const Method* m, id recv, SEL sel);
 }
 void setCountingSends(bool on);
-inline bool countingSends() { return detail::g_countingSends; }
+inline bool countingSends() { return detail::g_countingSends.load(std::memory_order_relaxed); }
 // Counting asked for by a scope (in any thread): on while a hold is taken,
 // whatever the others do.
 void holdCountingSends(bool hold);
@@ -456,7 +459,7 @@ public:
             failUnrecognised(recv, sel_);
         if (e.sig != sig_ && !e.sig->same(*sig_)) [[unlikely]]
             failSignature(recv->isa(), sel_, *e.sig, *sig_);
-        if (detail::g_observingSends) [[unlikely]]
+        if (detail::observingSends()) [[unlikely]]
             detail::observeSend(e.method, recv, sel_);
         return reinterpret_cast<Imp>(e.imp)(recv, sel_, std::forward<A>(args)...);
     }
