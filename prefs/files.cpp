@@ -37,7 +37,7 @@ namespace {
 
 // "Untitled_" and a random number from 0 to 99 printed with six decimals.
 std::string untitledName() {
-    static std::mt19937 random{std::random_device{}()};
+    thread_local std::mt19937 random{std::random_device{}()};  // processes may run on threads of their own
     char text[32];
     std::snprintf(text, sizeof text, "Untitled_%f", static_cast<double>(random() % 100));
     return text;
