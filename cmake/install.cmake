@@ -68,7 +68,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tintara)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "recolour a phone's user interface with three colours, on a simulated device")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Tintara recolours the whole user interface of a phone OS with three colours (primary, secondary, text). "
     "This package holds the tintara tool with the tweak library, the settings bundle and the simulated platform "
     "they run on: previews of app screens before and after, the palette studio, contrast checks, palettes from "

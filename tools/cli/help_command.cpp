@@ -88,7 +88,7 @@ CommandInfo describe(const CLI::App* app, std::vector<std::string> path) {
             for (const std::string& s : opt->get_snames()) o.names.push_back("-" + s);
             for (const std::string& l : opt->get_lnames()) o.names.push_back("--" + l);
         }
-        o.takesValue = opt->get_type_size_max() > 0;
+        o.takesValue = opt->get_expected_max() > 0;  // a flag expects none
         o.many = o.positional && opt->get_expected_max() > 1;
         o.required = opt->get_required();
         const std::string type = o.takesValue ? opt->get_type_name() : std::string();
