@@ -27,7 +27,7 @@ void screen(benchmark::State& s, bool inject, bool draw) {
         {
             platform::Process::Scope scope(p);
             scene::RunResult run = scene::runScene(sc);
-            if (draw) benchmark::DoNotOptimize(render::renderScreen(run.root, sc.screen).get());
+            if (draw) benchmark::DoNotOptimize(render::renderScreen({p}, run.root, sc.screen).get());
         }
         s.PauseTiming();
         device.terminate(p);
@@ -49,7 +49,7 @@ void BM_EncodeScreenPNG(benchmark::State& s) {
     {
         platform::Process::Scope scope(p);
         scene::RunResult run = scene::runScene(sc);
-        image = render::renderScreen(run.root, sc.screen);
+        image = render::renderScreen({p}, run.root, sc.screen);
     }
     device.terminate(p);
     std::size_t bytes = 0;

@@ -1,8 +1,6 @@
 // PresetsViewController: the preset manager. Lists the saved presets in their
 // colours and offers, for a tapped one, to load it into the main settings,
 // hand it to the per-app override list, or delete it.
-#include <iostream>
-
 #include "platform/foundation/files.h"
 #include "platform/foundation/notify.h"
 #include "platform/preferences/preferences.h"
@@ -112,7 +110,7 @@ void didSelectRow(id self, SEL, id table, id path) {
 
 void deletePreset(id self) {
     const std::string file = presets(self).plist.value_or("");
-    std::cerr << "deleting: " << file << "\n";
+    ns::NSLog("deleting: " + file);
     const std::string name = withoutExtension(file);
     createPresetFolders();
     // The file and its index entry go together under the index's lock.

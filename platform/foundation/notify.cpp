@@ -25,3 +25,7 @@ void CFNotificationCenterPostNotification(CFNotificationCenterRef center, const 
 namespace libc {
 int system(const std::string& command) { return platform::Process::current().device().system(command); }
 }  // namespace libc
+
+namespace ns {
+void NSLog(const std::string& line) { platform::Process::current().device().log(line); }
+}  // namespace ns

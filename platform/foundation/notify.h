@@ -1,5 +1,5 @@
-// Core Foundation's Darwin notify center and the C library's system(), as the
-// simulated device provides them to the code running in a process.
+// Core Foundation's Darwin notify center, the C library's system() and NSLog, as
+// the simulated device provides them to the code running in a process.
 #pragma once
 
 #include <string>
@@ -39,3 +39,8 @@ namespace libc {
 // anything on the host machine.
 int system(const std::string& command);
 }  // namespace libc
+
+namespace ns {
+// NSLog: a line in the system log of the current process's device.
+void NSLog(const std::string& line);
+}  // namespace ns

@@ -187,6 +187,11 @@ void Device::runUntilIdle() {
     }
 }
 
+void Device::log(std::string line) {
+    if (log_.size() == kMaxLogLines) log_.pop_front();
+    log_.push_back(std::move(line));
+}
+
 int Device::system(const std::string& command) {
     commands_.push_back(command);
     if (command != "killall -9 SpringBoard") return 127;

@@ -177,6 +177,12 @@ public:
     int system(const std::string& command);
     std::vector<std::string> commandsRun() const { return commands_; }
 
+    // The device's system log (NSLog): lines kept on the device, the latest
+    // kMaxLogLines of them, never printed on the host's terminal.
+    static constexpr std::size_t kMaxLogLines = 1000;
+    void log(std::string line);
+    const std::deque<std::string>& logged() const { return log_; }
+
 private:
     void restartSpringBoard();
     std::filesystem::path root_;
@@ -189,6 +195,7 @@ private:
     std::vector<Observer> observers_;
     std::vector<std::string> posted_;
     std::vector<std::string> commands_;
+    std::deque<std::string> log_;
     std::uint64_t nextPid_ = 100;
     std::map<std::string, std::uint64_t, std::less<>> launches_;  // by bundle identifier
     bool springBoardRestartPending_ = false;

@@ -207,6 +207,10 @@ TEST_F(PresetsTest, DeletingRemovesTheFileAndItsIndexEntriesOnly) {
     choose(manager, "Ocean", 3);
     EXPECT_FALSE(std::filesystem::exists(hostFile(presetFile("Ocean"))));
     EXPECT_EQ(indexEntries(), ns::Array{"Forest.plist"});
+    // Logged in the device's system log, not on the host's terminal.
+    const auto& log = app().process().device().logged();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "deleting: Ocean.plist");
     EXPECT_EQ(listed(manager), std::vector<std::string>{"Forest"});
 
     // A file the index does not list goes without touching the index.

@@ -32,6 +32,11 @@ protected:
     fs::path device() const { return dir_.path() / deviceName_; }
     std::string root() const { return device().string(); }
     fs::path file(std::string_view devicePath) const { return device() / fs::path(devicePath).relative_path(); }
+    // Whether a device file exists; false, not a throw, for a name the file system cannot hold.
+    bool has(const std::string& devicePath) const {
+        std::error_code ec;
+        return fs::exists(file(devicePath), ec);
+    }
     testing_support::ToolRun tool(std::vector<std::string> args) {
         args.insert(args.begin() + 1, {"--root", root()});
         // A hang is a failure too, not a test that never ends.
@@ -86,8 +91,10 @@ TEST_F(DeviceFilesTest, NamesUpToTheLimitAreWrittenAndLongerOnesRefused) {
         const std::string preset(length, 'p');
         const auto saved = tool({"presets", "save", preset});
         EXPECT_EQ(saved.status, fits ? 0 : 1) << saved.err;
-        EXPECT_EQ(fs::exists(file(layout::presetFilePath(preset))), fits);
-        if (!fits) EXPECT_NE(saved.err.find("Invalid Name"), std::string::npos) << saved.err;
+        EXPECT_EQ(has(layout::presetFilePath(preset)), fits);
+        if (!fits) {
+            EXPECT_NE(saved.err.find("Invalid Name"), std::string::npos) << saved.err;
+        }
 
         const std::string app(length, 'a');
         const std::string themeFile = theme(nlohmann::json::array(), {{{"app", app}, {"colours", colours()}}});
@@ -95,7 +102,7 @@ TEST_F(DeviceFilesTest, NamesUpToTheLimitAreWrittenAndLongerOnesRefused) {
         const auto real = tool({"import", themeFile});
         EXPECT_EQ(dry.status, fits ? 0 : 1) << dry.err;
         EXPECT_EQ(real.status, dry.status) << real.err;
-        EXPECT_EQ(fs::exists(file(layout::overrideFilePath(app))), fits);
+        EXPECT_EQ(has(layout::overrideFilePath(app)), fits);
     }
     // Nothing but the files themselves is left beside them.
     for (const char* folder : {layout::kPresetsFolder, layout::kOverridesFolder})
@@ -114,7 +121,8 @@ TEST_F(DeviceFilesTest, NamesThatAreNotUtf8AreRefusedInOneLine) {
         {{"presets", "save", "bad\xff"}, 1},
         {{"settings", "set", "DisabledApp-\xff", "yes"}, 2},
         {{"settings", "set", "DisabledApp-com.example.\xc3", "yes"}, 2},
-        {{"override", "use", "Ocean", "--app", "com.example.\xff"}, 1},
+        // No installed app has such a name: a usage error, like any app not found.
+        {{"override", "use", "Ocean", "--app", "com.example.\xff"}, 2},
     };
     ASSERT_EQ(tool({"presets", "save", "Ocean"}).status, 0);
     for (const auto& c : cases) {
@@ -127,7 +135,7 @@ TEST_F(DeviceFilesTest, NamesThatAreNotUtf8AreRefusedInOneLine) {
              {"presets", "list", "--json"}, {"export"}, {"list", "apps", "--json"}}) {
         const auto run = tool(args);
         ASSERT_EQ(run.status, 0) << args[0] << ": " << run.err;
-        EXPECT_NO_THROW((void)nlohmann::json::parse(run.out)) << args[0];
+        EXPECT_TRUE(nlohmann::json::accept(run.out)) << args[0] << ": " << run.out;
     }
     EXPECT_EQ(contents(file(layout::kPresetsFolder)).size(), 1u) << "Ocean alone";
 }

@@ -55,9 +55,10 @@ protected:
     }
     render::Surface draw(const char* sceneName, bool tweak) {
         scene::Scene s = scene::builtinScene(sceneName);
-        enter(device().launch(s.app, tweak));
+        platform::Process& p = device().launch(s.app, tweak);
+        enter(p);
         scene::RunResult run = scene::runScene(s);
-        return render::renderScreen(run.root, s.screen);
+        return render::renderScreen({p}, run.root, s.screen);
     }
 };
 

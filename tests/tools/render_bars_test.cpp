@@ -86,7 +86,7 @@ int countNear(cairo_surface_t* s, const cg::CGRect& r, const Pixel& want, int to
 render::Surface render(id root, const std::string& name) {
     render::Screen screen;
     screen.statusBar = false;
-    render::Surface s = render::renderScreen(root, screen);
+    render::Surface s = render::renderScreen({platform::Process::of(root)}, root, screen);
     if (const char* dir = std::getenv("RENDER_BARS_PNG_DIR"))
         cairo_surface_write_to_png(s.get(), (std::filesystem::path(dir) / (name + ".png")).c_str());
     return s;

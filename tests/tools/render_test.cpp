@@ -111,7 +111,7 @@ TEST_F(RenderTest, WalkPaintsBackgroundsSkipsHiddenViewsAndAppliesAlphaAsAGroup)
     // A subview of a hidden view is not drawn either.
     msg::addSubview(hidden, view("UIView", CGRectMake(0, 0, 5, 5), ui::rgba(1, 0, 1)));
 
-    render::Surface s = render::renderScreen(root, kSmall);
+    render::Surface s = render::renderScreen({platform::Process::of(root)}, root, kSmall);
     EXPECT_PIXEL(s.get(), 20, 20, 255, 0, 0);
     EXPECT_PIXEL(s.get(), 5, 5, 255, 255, 255);
     EXPECT_PIXEL(s.get(), 42, 12, 255, 255, 255);
@@ -149,7 +149,7 @@ TEST_F(RenderTest, LayerGivesBackgroundCornersClippingAndBorderOverSubviews) {
         msg::addSubview(root, clip);
     }
 
-    render::Surface s = render::renderScreen(root, kSmall);
+    render::Surface s = render::renderScreen({platform::Process::of(root)}, root, kSmall);
     EXPECT_PIXEL(s.get(), 20, 20, 0, 0, 255);
     EXPECT_PIXEL(s.get(), 2, 2, 255, 255, 255);
     EXPECT_PIXEL(s.get(), 51, 20, 0, 255, 0);
@@ -167,7 +167,7 @@ TEST_F(RenderTest, DrawerOfTheMostDerivedRegisteredClassIsUsed) {
     Id root = view("UIView", CGRectMake(0, 0, 100, 100), ui::whiteColor());
     msg::addSubview(root, view("RenderTestBase", CGRectMake(0, 0, 30, 30)));
     msg::addSubview(root, view("RenderTestLeaf", CGRectMake(40, 0, 30, 30)));
-    render::Surface s = render::renderScreen(root, kSmall);
+    render::Surface s = render::renderScreen({platform::Process::of(root)}, root, kSmall);
     EXPECT_PIXEL(s.get(), 15, 15, 255, 0, 0);
     EXPECT_PIXEL(s.get(), 55, 15, 0, 255, 0);
 }
@@ -179,13 +179,13 @@ TEST_F(RenderTest, StatusBarForegroundFollowsTheApplicationsStyle) {
     auto dark = [](const Pixel& p) { return p[0] < 40 && p[1] < 40 && p[2] < 40; };
     auto light = [](const Pixel& p) { return p[0] > 215 && p[1] > 215 && p[2] > 215; };
 
-    render::Surface normal = render::renderScreen(root, screen);
+    render::Surface normal = render::renderScreen({platform::Process::of(root)}, root, screen);
     EXPECT_GT(count(normal.get(), bar, dark), 50);
     EXPECT_EQ(count(normal.get(), bar, light), 0);
     EXPECT_PIXEL(normal.get(), 160, 50, 128, 128, 128);  // nothing drawn below it
 
     msg::setStatusBarStyle(ui::sharedApplication(), ui::UIStatusBarStyleLightContent);
-    render::Surface lightContent = render::renderScreen(root, screen);
+    render::Surface lightContent = render::renderScreen({platform::Process::of(root)}, root, screen);
     EXPECT_GT(count(lightContent.get(), bar, light), 50);
     EXPECT_EQ(count(lightContent.get(), bar, dark), 0);
 }
@@ -205,7 +205,7 @@ TEST_F(RenderTest, LabelGlyphsTakeTextColourAndAttributedRunColours) {
     msg::setFont(rich, ui::systemFont(24));
     msg::addSubview(root, rich);
 
-    render::Surface s = render::renderScreen(root, kSmall);
+    render::Surface s = render::renderScreen({platform::Process::of(root)}, root, kSmall);
     auto red = [](const Pixel& p) { return near(p, 255, 0, 0, 10); };
     auto green = [](const Pixel& p) { return near(p, 0, 153, 0, 10); };
     auto blue = [](const Pixel& p) { return near(p, 0, 0, 255, 10); };
@@ -225,7 +225,7 @@ TEST_F(RenderTest, MalformedTextDoesNotStopTheDrawing) {
     msg::setText(label, std::string("A\xff\xc3(B\xed\xa0\x80", 8));
     msg::addSubview(root, label);
     msg::addSubview(root, view("UIView", CGRectMake(0, 60, 100, 40), ui::rgba(1, 0, 0)));
-    render::Surface s = render::renderScreen(root, render::Screen{100, 100, 2, true});
+    render::Surface s = render::renderScreen({platform::Process::of(root)}, root, render::Screen{100, 100, 2, true});
     auto dark = [](const Pixel& p) { return p[0] < 100; };
     EXPECT_GT(count(s.get(), CGRectMake(0, 25, 100, 25), dark), 20);  // the label's glyphs
     EXPECT_PIXEL(s.get(), 50, 80, 255, 0, 0);                         // a later view
@@ -241,7 +241,7 @@ TEST_F(RenderTest, SwitchShowsOnTintWhenOnAndOutlineWhenOff) {
     msg::addSubview(root, on);
     Id off = view("UISwitch", CGRectMake(0, 50, 51, 31));
     msg::addSubview(root, off);
-    render::Surface s = render::renderScreen(root, kSmall);
+    render::Surface s = render::renderScreen({platform::Process::of(root)}, root, kSmall);
     EXPECT_PIXEL(s.get(), 8, 15, 255, 0, 0);   // track, left of the thumb
     EXPECT_PIXEL(s.get(), 36, 15, 0, 0, 255);  // thumb on the right
     // Off: clear inside (the root's colour shows) an outline in the platform's
@@ -250,7 +250,7 @@ TEST_F(RenderTest, SwitchShowsOnTintWhenOnAndOutlineWhenOff) {
     msg::setTintColor(tinted, ui::rgba(1, 0, 0));
     msg::addSubview(root, tinted);
     msg::setBackgroundColor(root, ui::rgba(0, 1, 0));
-    s = render::renderScreen(root, kSmall);
+    s = render::renderScreen({platform::Process::of(root)}, root, kSmall);
     EXPECT_PIXEL(s.get(), 40, 65, 0, 255, 0);
     EXPECT_PIXEL(s.get(), 25, 50.5, 229, 229, 229);
     EXPECT_PIXEL(s.get(), 77, 50.5, 255, 0, 0);
@@ -267,7 +267,7 @@ TEST_F(RenderTest, TextFieldTextLiesOverItsBackgroundViewWithCaretInInsertionPoi
     msg::setFont(field, ui::systemFont(24));
     msg::setInsertionPointColor(field, ui::rgba(0, 0, 1));
     msg::addSubview(root, field);
-    render::Surface s = render::renderScreen(root, kSmall);
+    render::Surface s = render::renderScreen({platform::Process::of(root)}, root, kSmall);
     EXPECT_PIXEL(s.get(), 80, 20, 255, 255, 0);
     EXPECT_GT(count(s.get(), CGRectMake(0, 0, 100, 40), [](const Pixel& p) { return near(p, 255, 0, 0, 10); }), 40);
     EXPECT_GT(count(s.get(), CGRectMake(0, 0, 100, 40), [](const Pixel& p) { return near(p, 0, 0, 255, 10); }), 20);
@@ -277,7 +277,55 @@ TEST_F(RenderTest, BadScreenIsRefused) {
     Id root = view("UIView", CGRectMake(0, 0, 10, 10));
     for (render::Screen screen : {render::Screen{0, 10, 2, false}, render::Screen{10, NAN, 2, false},
                                   render::Screen{1e9, 10, 2, false}, render::Screen{10, 10, -1, false}})
-        EXPECT_THROW(render::renderScreen(root, screen), std::invalid_argument);
+        EXPECT_THROW(render::renderScreen({platform::Process::of(root)}, root, screen), std::invalid_argument);
+}
+
+// The drawing runs in the process it is given, whichever process the caller
+// has running, and a view of another process is refused.
+TEST_F(RenderTest, DrawsInTheGivenProcessAndRefusesAViewOfAnother) {
+    Id root = view("UIView", CGRectMake(0, 0, 100, 100), ui::whiteColor());
+    Id label = view("UILabel", CGRectMake(0, 0, 100, 40));
+    msg::setText(label, std::string("HHHHHH"));
+    msg::setFont(label, ui::systemFont(24));
+    msg::addSubview(root, label);
+    platform::Process& other = device().launch(std::string("com.example.other"), false);
+    platform::Process::Scope otherRunning(other);
+
+    render::Surface s = render::renderScreen({*process_}, root, kSmall);
+    EXPECT_GT(count(s.get(), CGRectMake(0, 0, 100, 40), [](const Pixel& p) { return p[0] < 60; }), 40);
+    EXPECT_PIXEL(s.get(), 50, 70, 255, 255, 255);
+    EXPECT_EQ(platform::Process::currentOrNull(), &other);  // the caller's process is running again
+    EXPECT_THROW(render::renderScreen({other}, root, kSmall), std::invalid_argument);
+}
+
+// Text is recorded only into the recorder the drawing is given, with where it
+// lies in pixels, its colour and what lay under it; a drawing without one
+// gives the same picture.
+TEST_F(RenderTest, RecorderGivenNotesEachLineOfTextDrawn) {
+    Id root = view("UIView", CGRectMake(0, 0, 100, 100), ui::rgba(0, 0, 1));
+    Id label = view("UILabel", CGRectMake(10, 20, 80, 30));
+    msg::setText(label, std::string("Hello"));
+    msg::setTextColor(label, ui::rgba(1, 0, 0));
+    msg::addSubview(root, label);
+
+    render::TextRecorder recorder;
+    render::Surface recorded = render::renderScreen({*process_, &recorder}, root, kSmall);
+    render::Surface plain = render::renderScreen({*process_}, root, kSmall);
+    ASSERT_EQ(recorder.texts().size(), 1u);
+    const render::DrawnText& t = recorder.texts()[0];
+    EXPECT_EQ(t.text, "Hello");
+    EXPECT_DOUBLE_EQ(t.x, 20);
+    EXPECT_DOUBLE_EQ(t.width, 160);
+    // One line, centred in the label's height: (10, 20, 80, 30) points at scale 2.
+    EXPECT_DOUBLE_EQ(t.y + t.height / 2, 70);
+    EXPECT_GT(t.height, 20);
+    EXPECT_LT(t.height, 60);
+    EXPECT_EQ(t.colour, (render::RGBA{1, 0, 0, 1}));
+    EXPECT_EQ(t.background, (render::RGBA{0, 0, 1, 1}));
+    ASSERT_EQ(cairo_image_surface_get_stride(recorded.get()), cairo_image_surface_get_stride(plain.get()));
+    EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(recorded.get()), cairo_image_surface_get_data(plain.get()),
+                          cairo_image_surface_get_stride(plain.get()) * cairo_image_surface_get_height(plain.get())),
+              0);
 }
 
 // --- with the tweak and without --------------------------------------------------
@@ -322,7 +370,7 @@ TEST_F(RenderTweakTest, ControlsLabelsAndKeyboardFollowThePaletteOnlyWithTheTwea
         msg::addSubview(root, keyboard);
         msg::layoutIfNeeded(root);
 
-        render::Surface s = render::renderScreen(root, render::Screen{});
+        render::Surface s = render::renderScreen({platform::Process::of(root)}, root, render::Screen{});
         if (::testing::Test::HasFailure()) return;
         if (const char* dir = std::getenv("TINTARA_RENDER_PNG_DIR"))
             cairo_surface_write_to_png(

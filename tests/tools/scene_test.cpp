@@ -461,7 +461,7 @@ TEST_F(SceneTweakTest, BuiltInScenesReachEveryInstalledReplacement) {
             platform::Process& p = device().launch(s.app, true);
             platform::Process::Scope scope(p);
             scene::RunResult run = scene::runScene(s);
-            render::Surface picture = render::renderScreen(run.root, s.screen);
+            render::Surface picture = render::renderScreen({p}, run.root, s.screen);
             for (const scene::RowReach& r : scene::installedRows()) {
                 installed.insert(r.describe());
                 if (r.sends) reached.insert(r.describe());

@@ -167,6 +167,22 @@ TEST_F(ThemeFileTest, ADamagedFileChangesNothing) {
         EXPECT_NE(run.err.find("is not JSON: " + std::string(where) + ": "), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("json.exception"), std::string::npos) << run.err;
     }
+    // A key given twice in one object: one of its values would be lost without a word.
+    {
+        std::string text = good.dump();
+        const std::size_t at = text.find("\"colours\":{");
+        ASSERT_NE(at, std::string::npos) << text;
+        text.insert(at + 11, "\"primary\":\"#000000\",");
+        const auto file = dir_.path() / "twice.json";
+        { std::ofstream(file) << text; }
+        for (const bool dryRun : {true, false}) {
+            std::vector<std::string> args{"import", file.string(), "--root", target()};
+            if (dryRun) args.push_back("--dry-run");
+            auto run = runTool(args);
+            EXPECT_EQ(run.status, 1) << dryRun << text;
+            EXPECT_NE(run.err.find("the key \"primary\" appears twice in one object"), std::string::npos) << run.err;
+        }
+    }
     EXPECT_EQ(runTool({"import", dir_.path().string(), "--root", target()}).status, 1) << "a folder";
     EXPECT_EQ(runTool({"import", (dir_.path() / "none.json").string(), "--root", target()}).status, 1);
     EXPECT_EQ(runTool({"import", "--root", target()}).status, 2);

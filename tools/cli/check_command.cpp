@@ -279,7 +279,9 @@ int runCheck(const CheckArgs& a) {
     }
 }
 
-const CommandRegistration kCheck([](CLI::App& app) {
+}  // namespace
+
+void addCheckCommand(CLI::App& app, int& status) {
     auto* cmd = app.add_subcommand(
         "check", "Contrast of every pair of colours the tweak puts together; exit 1 when a text pair is below 4.5:1");
     auto a = std::make_shared<CheckArgs>();
@@ -291,8 +293,7 @@ const CommandRegistration kCheck([](CLI::App& app) {
     cmd->add_flag("--all", a->all, "Also check every preset and every override file");
     cmd->add_flag("--fix", a->fix, "Store the suggested colours in the files checked, then check again");
     cmd->add_flag("--json", a->json, "Print one JSON object");
-    cmd->callback([a] { setExitCode(runCheck(*a)); });
-});
+    cmd->callback([a, &status] { status = runCheck(*a); });
+}
 
-}  // namespace
 }  // namespace tools

@@ -159,7 +159,11 @@ int run(const Options& o) {
     return std::cout ? 0 : 1;
 }
 
-tools::CommandRegistration registration([](CLI::App& app) {
+}  // namespace
+
+namespace tools {
+
+void addColourCommand(CLI::App& app, int& status) {
     auto o = std::make_shared<Options>();
     CLI::App* sub = app.add_subcommand(
         "colour", "Read a colour value string (\"#rrggbb\" or \"#rrggbb:alpha\") and show the colour math's results");
@@ -168,15 +172,15 @@ tools::CommandRegistration registration([](CLI::App& app) {
     auto other = std::make_shared<std::string>();
     CLI::Option* otherOption =
         sub->add_option("OTHER", *other, "A second colour value string to measure the contrast against");
-    sub->callback([o, other, otherOption] {
+    sub->callback([o, other, otherOption, &status] {
         if (otherOption->count() > 0) o->other = *other;
         try {
-            tools::setExitCode(run(*o));
+            status = run(*o);
         } catch (const std::exception& e) {  // no scratch folder, for one
             std::cerr << "tintara colour: " << e.what() << '\n';
-            tools::setExitCode(1);
+            status = 1;
         }
     });
-});
+}
 
-}  // namespace
+}  // namespace tools

@@ -2,9 +2,27 @@
 
 namespace tools {
 
-std::vector<CommandAdder>& commandRegistry() {
-    static std::vector<CommandAdder> registry;
-    return registry;
+const std::vector<CommandAdder>& commandTable() {
+    static const std::vector<CommandAdder> commands = {
+        addCheckCommand,
+        addColourCommand,
+        addExplainCommand,
+        addLaunchImageCommand,
+        addListCommand,
+        addOverrideCommand,
+        addPaletteCommand,
+        addPaneCommand,
+        addPresetsCommand,
+        addPreviewCommand,
+        addResetCommand,
+        addRespringCommand,
+        addRunCommand,
+        addSettingsCommand,
+        addStudioCommand,
+        addExportCommand,
+        addImportCommand,
+    };
+    return commands;
 }
 
 std::string commandNames(const CLI::App& app) {
@@ -15,11 +33,5 @@ std::string commandNames(const CLI::App& app) {
     }
     return names;
 }
-
-namespace {
-int g_exit = 0;
-}
-int exitCode() { return g_exit; }
-void setExitCode(int code) { g_exit = code; }
 
 }  // namespace tools

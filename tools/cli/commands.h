@@ -1,8 +1,8 @@
-// Registration of the tool's subcommands; each lives in its own source file.
+// The tool's subcommands, each in its own source file, and the one table that
+// adds them to the command line in the order help lists them.
 #pragma once
 
 #include <CLI/CLI.hpp>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,17 +20,34 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-using CommandAdder = std::function<void(CLI::App&)>;
-std::vector<CommandAdder>& commandRegistry();
-struct CommandRegistration {
-    explicit CommandRegistration(CommandAdder add) { commandRegistry().push_back(std::move(add)); }
-};
+// Adds a command's subcommand to app. Its callback, run once the command line
+// is parsed, does the work and leaves the exit status in status, which the
+// caller owns and reads after the parse.
+using CommandAdder = void (*)(CLI::App& app, int& status);
+
+// Every command, in the order help lists them (commands.cpp).
+const std::vector<CommandAdder>& commandTable();
 
 // The names of the commands, comma separated, for messages.
 std::string commandNames(const CLI::App& app);
 
-// The exit status the chosen subcommand set (0 unless it failed).
-int exitCode();
-void setExitCode(int code);
+// One per command file.
+void addCheckCommand(CLI::App& app, int& status);
+void addColourCommand(CLI::App& app, int& status);
+void addExplainCommand(CLI::App& app, int& status);
+void addLaunchImageCommand(CLI::App& app, int& status);
+void addListCommand(CLI::App& app, int& status);
+void addOverrideCommand(CLI::App& app, int& status);
+void addPaletteCommand(CLI::App& app, int& status);
+void addPaneCommand(CLI::App& app, int& status);
+void addPresetsCommand(CLI::App& app, int& status);
+void addPreviewCommand(CLI::App& app, int& status);
+void addResetCommand(CLI::App& app, int& status);
+void addRespringCommand(CLI::App& app, int& status);
+void addRunCommand(CLI::App& app, int& status);
+void addSettingsCommand(CLI::App& app, int& status);
+void addStudioCommand(CLI::App& app, int& status);
+void addExportCommand(CLI::App& app, int& status);
+void addImportCommand(CLI::App& app, int& status);
 
 }  // namespace tools

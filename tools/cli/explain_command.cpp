@@ -80,7 +80,9 @@ int runExplain(const std::string& root, const std::string& app, bool json) {
     return 0;
 }
 
-const CommandRegistration kExplain([](CLI::App& app) {
+}  // namespace
+
+void addExplainCommand(CLI::App& app, int& status) {
     auto* cmd = app.add_subcommand("explain", "Start a process on a simulated device and report what the tweak installs");
     auto root = std::make_shared<std::string>();
     auto bundle = std::make_shared<std::string>();
@@ -88,8 +90,7 @@ const CommandRegistration kExplain([](CLI::App& app) {
     addRootOption(cmd, *root);
     cmd->add_option("--app", *bundle, "App of the process (bundle identifier or name), or 'none'")->required();
     cmd->add_flag("--json", *json, "Print one JSON object");
-    cmd->callback([=] { setExitCode(runExplain(*root, *bundle, *json)); });
-});
+    cmd->callback([=, &status] { status = runExplain(*root, *bundle, *json); });
+}
 
-}  // namespace
 }  // namespace tools

@@ -45,7 +45,9 @@ int runLaunchImage(const std::string& root, const std::string& typed, bool json)
     return 0;
 }
 
-const CommandRegistration kLaunchImage([](CLI::App& app) {
+}  // namespace
+
+void addLaunchImageCommand(CLI::App& app, int& status) {
     auto* cmd = app.add_subcommand("launch-image", "Ask a simulated SpringBoard for an app's launch image");
     auto root = std::make_shared<std::string>();
     auto bundle = std::make_shared<std::string>();
@@ -53,8 +55,7 @@ const CommandRegistration kLaunchImage([](CLI::App& app) {
     addRootOption(cmd, *root);
     cmd->add_option("--app", *bundle, "The app being launched: bundle identifier or name")->required();
     cmd->add_flag("--json", *json, "Print one JSON object");
-    cmd->callback([=] { setExitCode(runLaunchImage(*root, *bundle, *json)); });
-});
+    cmd->callback([=, &status] { status = runLaunchImage(*root, *bundle, *json); });
+}
 
-}  // namespace
 }  // namespace tools

@@ -60,7 +60,9 @@ void printTable(const Json& rows, const std::vector<std::string>& columns) {
         }
 }
 
-const CommandRegistration kList([](CLI::App& app) {
+}  // namespace
+
+void addListCommand(CLI::App& app, int& status) {
     auto* cmd = app.add_subcommand("list", "List the built-in scenes, the installed apps or the settings keys");
     auto what = std::make_shared<std::string>();
     auto root = std::make_shared<std::string>();
@@ -70,7 +72,7 @@ const CommandRegistration kList([](CLI::App& app) {
         ->check(CLI::IsMember({"scenes", "apps", "settings"}));
     addRootOption(cmd, *root);
     cmd->add_flag("--json", *json, "Print one JSON array");
-    cmd->callback([=] {
+    cmd->callback([=, &status] {
         Json rows;
         std::vector<std::string> columns;
         if (*what == "scenes") {
@@ -87,9 +89,8 @@ const CommandRegistration kList([](CLI::App& app) {
             std::cout << rows.dump(2) << "\n";
         else
             printTable(rows, columns);
-        setExitCode(kExitOk);
+        status = kExitOk;
     });
-});
+}
 
-}  // namespace
 }  // namespace tools

@@ -1,4 +1,4 @@
-// tintara: the command-line tool. Each subcommand registers itself in tools/commands.h.
+// tintara: the command-line tool. The subcommands are listed in tools/cli/commands.cpp.
 //
 // Exit status: 0 done, 1 the work failed (unreadable file, refused write,
 // broken scene), 2 bad usage (unknown command or option, missing or extra
@@ -52,7 +52,9 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     // Options a command defines (--root) are also taken after its own nested words.
     app.fallthrough();
-    for (const auto& add : tools::commandRegistry()) add(app);
+    // Set by the callback of the command that runs.
+    int status = tools::kExitOk;
+    for (tools::CommandAdder add : tools::commandTable()) add(app, status);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -73,5 +75,5 @@ int main(int argc, char** argv) {
         std::cerr << "tintara: " << e.what() << "\n";
         return tools::kExitFailed;
     }
-    return tools::exitCode();
+    return status;
 }

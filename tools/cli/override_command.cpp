@@ -24,7 +24,9 @@ int run(const std::string& root, const std::string& verb, const std::string& pre
     return 0;
 }
 
-const CommandRegistration kOverride([](CLI::App& app) {
+}  // namespace
+
+void addOverrideCommand(CLI::App& app, int& status) {
     auto* cmd = app.add_subcommand("override", "Give single apps a preset's colours through the Settings pane");
     auto root = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
@@ -38,13 +40,13 @@ const CommandRegistration kOverride([](CLI::App& app) {
     use->add_option("--app", *bundle, "The app: bundle identifier or name")->required();
     auto* clear = cmd->add_subcommand("clear", "Remove an app's override");
     clear->add_option("--app", *bundle, "The app: bundle identifier or name")->required();
-    auto go = [=](const char* verb) {
-        return [=] {
+    auto go = [=, &status](const char* verb) {
+        return [=, &status] {
             try {
-                setExitCode(run(*root, verb, *preset, *bundle, *json));
+                status = run(*root, verb, *preset, *bundle, *json);
             } catch (const PaneError& e) {
                 std::cerr << "tintara: " << e.what() << "\n";
-                setExitCode(1);
+                status = 1;
             }
         };
     };
@@ -52,7 +54,6 @@ const CommandRegistration kOverride([](CLI::App& app) {
     list->callback(go("list"));
     use->callback(go("use"));
     clear->callback(go("clear"));
-});
+}
 
-}  // namespace
 }  // namespace tools

@@ -69,7 +69,9 @@ int runPalette(const std::string& image, const std::string& root, bool apply, bo
     }
 }
 
-const CommandRegistration kPalette([](CLI::App& app) {
+}  // namespace
+
+void addPaletteCommand(CLI::App& app, int& status) {
     auto* cmd = app.add_subcommand("palette", "Derive a palette from a picture, with text 7:1 and secondary 3:1 on primary");
     auto root = std::make_shared<std::string>();
     auto image = std::make_shared<std::string>();
@@ -79,8 +81,7 @@ const CommandRegistration kPalette([](CLI::App& app) {
     cmd->add_option("--from-image", *image, "PNG or JPEG picture, a wallpaper for instance")->required();
     cmd->add_flag("--apply", *apply, "Store the three colours in the device's settings");
     cmd->add_flag("--json", *json, "Print one JSON object");
-    cmd->callback([=] { setExitCode(runPalette(*image, *root, *apply, *json)); });
-});
+    cmd->callback([=, &status] { status = runPalette(*image, *root, *apply, *json); });
+}
 
-}  // namespace
 }  // namespace tools

@@ -81,7 +81,7 @@ int run(const PaneArgs& a) {
         msg::layoutIfNeeded(screen);
         break;
     }
-    render::Surface image = render::renderScreen(screen, shape);
+    render::Surface image = render::renderScreen({pane.app().process()}, screen, shape);
     if (!image || !ui::writePNG(image.get(), a.output)) throw PaneError("cannot write " + a.output);
     const std::string title = msg::title(pane.top()).value_or("");
     if (a.json)
@@ -91,7 +91,9 @@ int run(const PaneArgs& a) {
     return 0;
 }
 
-const CommandRegistration kPane([](CLI::App& app) {
+}  // namespace
+
+void addPaneCommand(CLI::App& app, int& status) {
     auto* cmd = app.add_subcommand("pane", "Draw the Tintara pane as the Settings app shows it");
     auto a = std::make_shared<PaneArgs>();
     addRootOption(cmd, a->root);
@@ -102,15 +104,14 @@ const CommandRegistration kPane([](CLI::App& app) {
     cmd->add_option("--preset", a->preset, "The preset the override list is opened for (default: the first)");
     cmd->add_option("-o,--output", a->output, "PNG file to write")->required();
     cmd->add_flag("--json", a->json, "Print one JSON object");
-    cmd->callback([=] {
+    cmd->callback([=, &status] {
         try {
-            setExitCode(run(*a));
+            status = run(*a);
         } catch (const PaneError& e) {
             std::cerr << "tintara: " << e.what() << "\n";
-            setExitCode(1);
+            status = 1;
         }
     });
-});
+}
 
-}  // namespace
 }  // namespace tools

@@ -24,7 +24,9 @@ int run(const std::string& root, const std::string& verb, const std::string& nam
     return 0;
 }
 
-const CommandRegistration kPresets([](CLI::App& app) {
+}  // namespace
+
+void addPresetsCommand(CLI::App& app, int& status) {
     auto* cmd = app.add_subcommand("presets", "List, save, load and delete presets through the Settings pane");
     auto root = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
@@ -39,13 +41,13 @@ const CommandRegistration kPresets([](CLI::App& app) {
     load->add_option("NAME", *name, "Preset name")->required();
     auto* del = cmd->add_subcommand("delete", "Delete a preset");
     del->add_option("NAME", *name, "Preset name")->required();
-    auto go = [=](const char* verb) {
-        return [=] {
+    auto go = [=, &status](const char* verb) {
+        return [=, &status] {
             try {
-                setExitCode(run(*root, verb, *name, *json));
+                status = run(*root, verb, *name, *json);
             } catch (const PaneError& e) {
                 std::cerr << "tintara: " << e.what() << "\n";
-                setExitCode(1);
+                status = 1;
             }
         };
     };
@@ -54,7 +56,6 @@ const CommandRegistration kPresets([](CLI::App& app) {
     save->callback(go("save"));
     load->callback(go("load"));
     del->callback(go("delete"));
-});
+}
 
-}  // namespace
 }  // namespace tools

@@ -173,7 +173,9 @@ int runPreview(const PreviewArgs& a) {
     }
 }
 
-const CommandRegistration kPreview([](CLI::App& app) {
+}  // namespace
+
+void addPreviewCommand(CLI::App& app, int& status) {
     auto* cmd = app.add_subcommand("preview", "Draw a screen of an app without and with the recolouring, side by side");
     auto a = std::make_shared<PreviewArgs>();
     auto* rootOpt = cmd->add_option("--root", a->root,
@@ -193,8 +195,7 @@ const CommandRegistration kPreview([](CLI::App& app) {
                     "Preview the palette derived from this PNG or JPEG picture (colours given still win)");
     cmd->add_flag("--check", a->check, "Outline the text below 4.5:1 contrast on the \"after\" side");
     cmd->add_flag("--json", a->json, "Print the file, the Palette and both reports as JSON");
-    cmd->callback([a] { setExitCode(runPreview(*a)); });
-});
+    cmd->callback([a, &status] { status = runPreview(*a); });
+}
 
-}  // namespace
 }  // namespace tools

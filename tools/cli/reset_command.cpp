@@ -9,23 +9,24 @@
 namespace tools {
 namespace {
 
-const CommandRegistration kReset([](CLI::App& app) {
+}  // namespace
+
+void addResetCommand(CLI::App& app, int& status) {
     auto* cmd = app.add_subcommand("reset", "Remove all presets and per-app overrides through the Settings pane");
     auto root = std::make_shared<std::string>();
     addRootOption(cmd, *root);
-    cmd->callback([=] {
+    cmd->callback([=, &status] {
         try {
             PaneDriver pane(*root);
             resetAction(pane);
             std::cout << "removed every preset and per-app override (the settings stay); posted "
                          "com.quillmere.Tintara.settingsChanged\n";
-            setExitCode(0);
+            status = 0;
         } catch (const PaneError& e) {
             std::cerr << "tintara: " << e.what() << "\n";
-            setExitCode(1);
+            status = 1;
         }
     });
-});
+}
 
-}  // namespace
 }  // namespace tools

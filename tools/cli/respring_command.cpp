@@ -9,11 +9,13 @@
 namespace tools {
 namespace {
 
-const CommandRegistration kRespring([](CLI::App& app) {
+}  // namespace
+
+void addRespringCommand(CLI::App& app, int& status) {
     auto* cmd = app.add_subcommand("respring", "Restart SpringBoard through the Settings pane");
     auto root = std::make_shared<std::string>();
     addRootOption(cmd, *root);
-    cmd->callback([=] {
+    cmd->callback([=, &status] {
         try {
             PaneDriver pane(*root);
             const auto before = pane.device().springBoardLaunches();
@@ -21,13 +23,12 @@ const CommandRegistration kRespring([](CLI::App& app) {
             pane.device().runUntilIdle();
             if (pane.device().springBoardLaunches() == before) throw PaneError("SpringBoard did not restart");
             std::cout << "ran \"killall -9 SpringBoard\": SpringBoard restarted\n";
-            setExitCode(0);
+            status = 0;
         } catch (const PaneError& e) {
             std::cerr << "tintara: " << e.what() << "\n";
-            setExitCode(1);
+            status = 1;
         }
     });
-});
+}
 
-}  // namespace
 }  // namespace tools

@@ -28,7 +28,7 @@ int runRun(const RunArgs& a) {
         // Drawing sends the getters the platform reads while drawing, so the
         // replacements reached include them.
         if (!a.render.empty() || a.rows) {
-            render::Surface image = render::renderScreen(run.root, sc.screen);
+            render::Surface image = render::renderScreen({p}, run.root, sc.screen);
             if (!a.render.empty() && !ui::writePNG(image.get(), a.render)) {
                 std::cerr << "tintara: cannot write " << a.render << "\n";
                 return 1;
@@ -67,7 +67,9 @@ int runRun(const RunArgs& a) {
     }
 }
 
-const CommandRegistration kRun([](CLI::App& app) {
+}  // namespace
+
+void addRunCommand(CLI::App& app, int& status) {
     auto* cmd = app.add_subcommand("run", "Run a scene in a process with the tweak and print its report");
     auto a = std::make_shared<RunArgs>();
     addRootOption(cmd, a->root);
@@ -77,8 +79,7 @@ const CommandRegistration kRun([](CLI::App& app) {
     cmd->add_flag("--without-tweak", a->withoutTweak, "Run in a process without the tweak, for comparison");
     cmd->add_flag("--rows", a->rows,
                   "Also list the tweak's installed replacements and which the scene reached, drawing included");
-    cmd->callback([a] { setExitCode(runRun(*a)); });
-});
+    cmd->callback([a, &status] { status = runRun(*a); });
+}
 
-}  // namespace
 }  // namespace tools

@@ -101,7 +101,9 @@ int runSettings(const std::string& root, const std::vector<std::string>& args) {
     return 0;
 }
 
-const CommandRegistration kSettings([](CLI::App& app) {
+}  // namespace
+
+void addSettingsCommand(CLI::App& app, int& status) {
     auto* cmd = app.add_subcommand("settings", "Read and write the main settings file of a simulated device");
     auto root = std::make_shared<std::string>();
     addRootOption(cmd, *root);
@@ -116,14 +118,13 @@ const CommandRegistration kSettings([](CLI::App& app) {
     auto unsetKey = std::make_shared<std::string>();
     unset->add_option("KEY", *unsetKey)->required();
     cmd->require_subcommand(1);
-    get->callback([=] {
+    get->callback([=, &status] {
         std::vector<std::string> args{"get"};
         if (!getKey->empty()) args.push_back(*getKey);
-        setExitCode(runSettings(*root, args));
+        status = runSettings(*root, args);
     });
-    set->callback([=] { setExitCode(runSettings(*root, {"set", *setKey, *setValue})); });
-    unset->callback([=] { setExitCode(runSettings(*root, {"unset", *unsetKey})); });
-});
+    set->callback([=, &status] { status = runSettings(*root, {"set", *setKey, *setValue}); });
+    unset->callback([=, &status] { status = runSettings(*root, {"unset", *unsetKey}); });
+}
 
-}  // namespace
 }  // namespace tools

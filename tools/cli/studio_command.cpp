@@ -100,7 +100,9 @@ int runStudio(const StudioArgs& a) {
     }
 }
 
-const CommandRegistration kStudio([](CLI::App& app) {
+}  // namespace
+
+void addStudioCommand(CLI::App& app, int& status) {
     auto* cmd = app.add_subcommand("studio", "Pick, preview and manage palettes live in the browser");
     auto a = std::make_shared<StudioArgs>();
     addRootOption(cmd, a->root);
@@ -109,8 +111,7 @@ const CommandRegistration kStudio([](CLI::App& app) {
                     "Address to listen on (default 127.0.0.1, this machine only); the page is then reached by this "
                     "address");
     cmd->add_flag("--open", a->open, "Open the page in the browser");
-    cmd->callback([a] { setExitCode(runStudio(*a)); });
-});
+    cmd->callback([a, &status] { status = runStudio(*a); });
+}
 
-}  // namespace
 }  // namespace tools

@@ -79,16 +79,18 @@ int runImport(const std::string& file, const std::string& root, bool dryRun, boo
     }
 }
 
-const CommandRegistration kExport([](CLI::App& app) {
+}  // namespace
+
+void addExportCommand(CLI::App& app, int& status) {
     auto* cmd = app.add_subcommand("export", "Write the device's settings, presets and overrides as one theme file");
     auto root = std::make_shared<std::string>();
     auto output = std::make_shared<std::string>();
     addRootOption(cmd, *root);
     cmd->add_option("-o,--output", *output, "Theme file to write (default: standard output)");
-    cmd->callback([=] { setExitCode(runExport(*root, *output)); });
-});
+    cmd->callback([=, &status] { status = runExport(*root, *output); });
+}
 
-const CommandRegistration kImport([](CLI::App& app) {
+void addImportCommand(CLI::App& app, int& status) {
     auto* cmd = app.add_subcommand("import", "Validate a theme file, then write its settings, presets and overrides");
     auto root = std::make_shared<std::string>();
     auto file = std::make_shared<std::string>();
@@ -98,8 +100,7 @@ const CommandRegistration kImport([](CLI::App& app) {
     cmd->add_option("FILE", *file, "Theme file (JSON) made by tintara export")->required();
     cmd->add_flag("--dry-run", *dryRun, "Say which files would be created or changed; write nothing");
     cmd->add_flag("--json", *json, "Print one JSON object");
-    cmd->callback([=] { setExitCode(runImport(*file, *root, *dryRun, *json)); });
-});
+    cmd->callback([=, &status] { status = runImport(*file, *root, *dryRun, *json); });
+}
 
-}  // namespace
 }  // namespace tools

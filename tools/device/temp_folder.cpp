@@ -1,5 +1,7 @@
 #include "tools/device/temp_folder.h"
 
+#include "tools/device/shown_text.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -25,11 +27,19 @@ bool usableParent(const char* dir) {
     return dir && *dir == '/' && ::stat(dir, &st) == 0 && S_ISDIR(st.st_mode) && ::access(dir, W_OK | X_OK) == 0;
 }
 
+// The system's temporary folder ($TMPDIR when set), or empty when that is not
+// a folder: never throws, since the start-up sweep runs before any handler.
+std::filesystem::path systemParent() {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+    return ec ? std::filesystem::path() : dir;
+}
+
 std::filesystem::path memoryParent() {
-    if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) return std::filesystem::temp_directory_path();
+    if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) return systemParent();
     for (const char* dir : {static_cast<const char*>(std::getenv("XDG_RUNTIME_DIR")), "/dev/shm"})
         if (usableParent(dir)) return dir;
-    return std::filesystem::temp_directory_path();
+    return systemParent();
 }
 
 // The live folders, where a signal handler can find them: a fixed table whose
@@ -126,7 +136,7 @@ void removeTemporaryFoldersOnSignals() {
 
 void sweepTemporaryFolders() {
     std::error_code ec;
-    std::vector<std::filesystem::path> places{memoryParent(), std::filesystem::temp_directory_path(ec)};
+    std::vector<std::filesystem::path> places{memoryParent(), systemParent()};
     for (const auto& place : places) {
         if (place.empty()) continue;
         for (const auto& entry : std::filesystem::directory_iterator(place, ec)) {
@@ -150,8 +160,17 @@ TemporaryFolder::TemporaryFolder(const std::string& prefix, TempPlace place) {
         return true;
     };
     // A full or refusing memory file system: the usual place then.
-    if (place == TempPlace::Memory && makeIn(memoryParent())) return;
-    const std::filesystem::path parent = std::filesystem::temp_directory_path();
+    if (place == TempPlace::Memory) {
+        const std::filesystem::path parent = memoryParent();
+        if (!parent.empty() && makeIn(parent)) return;
+    }
+    const std::filesystem::path parent = systemParent();
+    if (parent.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        throw std::runtime_error(tmp && *tmp ? "cannot make a temporary folder: TMPDIR " + shownText(tmp) +
+                                                   " is not a folder"
+                                             : std::string("cannot make a temporary folder: /tmp is not a folder"));
+    }
     if (!makeIn(parent))
         throw std::runtime_error("cannot make a temporary folder in " + parent.string() + ": " + std::strerror(errno));
 }

@@ -94,13 +94,9 @@ Screenshot shoot(platform::Device& device, const Scene& scene, bool inject, bool
     platform::Process::Scope scope(process);
     Screenshot shot;
     RunResult run = runScene(scene);
-    if (recordTexts) {
-        render::TextRecorder recorder;
-        shot.image = render::renderScreen(run.root, scene.screen);
-        shot.texts = recorder.texts();
-    } else {
-        shot.image = render::renderScreen(run.root, scene.screen);
-    }
+    render::TextRecorder recorder;
+    shot.image = render::renderScreen({process, recordTexts ? &recorder : nullptr}, run.root, scene.screen);
+    shot.texts = recorder.texts();
     shot.report = std::move(run.report);
     if (!inject) shot.light = lightBackgrounds(run.root.get());
     if (inject) shot.reasons = processReasons(options.settingsCommand, showsLaunchImage(scene));

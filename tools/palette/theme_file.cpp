@@ -367,7 +367,7 @@ Theme readThemeFile(const std::filesystem::path& file) {
         return true;
     };
     try {
-        doc = nlohmann::json::parse(*bytes);
+        doc = nlohmann::json::parse(*bytes, watch);
     } catch (const nlohmann::json::parse_error& e) {
         // Where it broke, as an editor counts: line and column of the byte.
         // e.byte counts from 1 and may lie one past the end (input that stops short).

@@ -152,7 +152,7 @@ Drawer drawerFor(const Registry& drawers, rt::id view) {
 // ---------------------------------------------------------------------------
 // The walk.
 
-void drawView(cairo_t* cr, rt::id view) {
+void drawView(cairo_t* cr, rt::id view, TextRecorder* recorder) {
     if (!view || msg::isHidden(view)) return;
     const double alpha = msg::alpha(view);
     if (!(alpha > 0)) return;  // also skips NaN
@@ -171,7 +171,7 @@ void drawView(cairo_t* cr, rt::id view) {
     rt::Id layer = msg::layer(view);
     const double radius = layer ? msg::calayer::cornerRadius(layer) : 0;
     const bool masks = layer && msg::calayer::masksToBounds(layer);
-    Painter painter(cr);
+    Painter painter(cr, recorder);
 
     if (usableRect(bounds)) {
         // The layer's own background, then the view's over it (on the device they
@@ -193,7 +193,7 @@ void drawView(cairo_t* cr, rt::id view) {
         drawer(painter, view, bounds);
         cairo_restore(cr);
     }
-    for (const rt::Id& sub : msg::subviews(view)) drawView(cr, sub.get());
+    for (const rt::Id& sub : msg::subviews(view)) drawView(cr, sub.get(), recorder);
     if (Drawer overlay = drawerFor(overlayRegistry(), view)) {
         cairo_save(cr);
         overlay(painter, view, bounds);
@@ -246,9 +246,9 @@ RGBA statusBarForeground(rt::id anyObject) {
     return rgbaOf(msg::foregroundColor(attributes).get()).value_or(black);
 }
 
-void drawStatusBar(cairo_t* cr, rt::id root, const Screen& screen) {
+void drawStatusBar(cairo_t* cr, rt::id root, const Screen& screen, TextRecorder* recorder) {
     const RGBA fg = statusBarForeground(root);
-    Painter painter(cr);
+    Painter painter(cr, recorder);
     const double w = screen.width;
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, w, 20);
@@ -484,8 +484,6 @@ struct Layout {
 
 namespace {
 
-thread_local TextRecorder* currentRecorder = nullptr;
-
 // The most common colour of the image under a rectangle of device pixels;
 // nothing when the rectangle lies outside or the image is not ARGB32.
 std::optional<RGBA> commonColourUnder(cairo_surface_t* surface, double x0, double y0, double x1, double y1) {
@@ -524,19 +522,16 @@ std::optional<RGBA> commonColourUnder(cairo_surface_t* surface, double x0, doubl
 
 }  // namespace
 
-TextRecorder::TextRecorder() : previous_(currentRecorder) { currentRecorder = this; }
-TextRecorder::~TextRecorder() { currentRecorder = previous_; }
-
 void Painter::text(std::string_view text, const cg::CGRect& rect, const RGBA& colour, const TextStyle& style) {
     if (text.empty() || !usableRect(rect) || !(colour.a > 0)) return;
     const std::string s = ns::wellFormedUtf8(text);
-    if (currentRecorder && cairo_get_group_target(cr_) == cairo_get_target(cr_)) {
+    if (recorder_ && cairo_get_group_target(cr_) == cairo_get_target(cr_)) {
         double x0 = rect.origin.x, y0 = rect.origin.y;
         double x1 = rect.origin.x + rect.size.width, y1 = rect.origin.y + rect.size.height;
         cairo_user_to_device(cr_, &x0, &y0);
         cairo_user_to_device(cr_, &x1, &y1);
         if (std::optional<RGBA> under = commonColourUnder(cairo_get_target(cr_), x0, y0, x1, y1))
-            currentRecorder->texts_.push_back(
+            recorder_->record(
                 {s, std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0), colour, *under});
     }
     cairo_save(cr_);
@@ -571,19 +566,20 @@ OverlayRegistration::OverlayRegistration(std::string_view className, Drawer draw
     overlayRegistry()[std::string(className)] = drawer;
 }
 
-void drawScreen(cairo_t* cr, rt::id root, const Screen& screen) {
+void drawScreen(const DrawContext& context, cairo_t* cr, rt::id root, const Screen& screen) {
     if (!cr) return;
+    if (root && &rt::runtimeOf(root) != &context.process.runtime())
+        throw std::invalid_argument("render: the view to draw belongs to another process");
     // The drawers send messages whose replacements expect their own process to
     // be the running one.
-    std::optional<platform::Process::Scope> scope;
-    if (root && rt::runtimeOf(root).owner()) scope.emplace(platform::Process::of(root));
+    platform::Process::Scope scope(context.process);
     cairo_save(cr);
-    drawView(cr, root);
+    drawView(cr, root, context.recorder);
     cairo_restore(cr);
-    if (screen.statusBar) drawStatusBar(cr, root, screen);
+    if (screen.statusBar) drawStatusBar(cr, root, screen, context.recorder);
 }
 
-Surface renderScreen(rt::id root, const Screen& screen) {
+Surface renderScreen(const DrawContext& context, rt::id root, const Screen& screen) {
     auto valid = [](double v, double max) { return std::isfinite(v) && v > 0 && v <= max; };
     if (!valid(screen.width, 10000) || !valid(screen.height, 10000) || !valid(screen.scale, 8))
         throw std::invalid_argument("render: screen size " + std::to_string(screen.width) + "x" +
@@ -603,7 +599,7 @@ Surface renderScreen(rt::id root, const Screen& screen) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     cairo_scale(cr, screen.scale, screen.scale);
-    drawScreen(cr, root, screen);
+    drawScreen(context, cr, root, screen);
     cairo_surface_flush(surface.get());
     return surface;
 }

@@ -25,7 +25,13 @@
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/drawing/geometry.h"
 
+namespace platform {
+class Process;
+}
+
 namespace render {
+
+class TextRecorder;
 
 struct Screen {
     double width = 320;     // points
@@ -52,7 +58,9 @@ void roundedRectPath(cairo_t* cr, const cg::CGRect& rect, double radius);
 // (origin at the view's top left, points, y down) and a few shared helpers.
 class Painter {
 public:
-    explicit Painter(cairo_t* cr) : cr_(cr) {}
+    // recorder: where each line of text drawn straight into the image is
+    // noted; none when null.
+    explicit Painter(cairo_t* cr, TextRecorder* recorder = nullptr) : cr_(cr), recorder_(recorder) {}
     cairo_t* cr() const { return cr_; }
 
     // Fills (or strokes) rect with colour; nothing for a nil or clear colour.
@@ -76,6 +84,7 @@ public:
 
 private:
     cairo_t* cr_;
+    TextRecorder* recorder_;
 };
 
 // Paints a view's own content (not its background, layer or subviews, which
@@ -95,17 +104,28 @@ struct OverlayRegistration {
     OverlayRegistration(std::string_view className, Drawer drawer);
 };
 
-// Draws root (a view of the current process, placed at its frame) and its
+// What a drawing acts on. The process is the one whose views are drawn: the
+// device draws an app's views in the app's own process, so the drawers'
+// sends run there (it is the running process while the drawing lasts), and
+// drawers are chosen among the classes of its runtime. The recorder, when
+// given, notes every line of text drawn straight into the image.
+struct DrawContext {
+    platform::Process& process;
+    TextRecorder* recorder = nullptr;
+};
+
+// Draws root (a view of the context's process, placed at its frame) and its
 // subviews into cr, whose user space is the screen's points (top left origin),
-// then the status bar when asked for.
-void drawScreen(cairo_t* cr, rt::id root, const Screen& screen);
+// then the status bar when asked for. Throws std::invalid_argument for a root
+// of another process.
+void drawScreen(const DrawContext& context, cairo_t* cr, rt::id root, const Screen& screen);
 
 // A new ARGB32 image of the screen at its scale with the tree drawn.
 struct SurfaceDeleter {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-Surface renderScreen(rt::id root, const Screen& screen);
+Surface renderScreen(const DrawContext& context, rt::id root, const Screen& screen);
 
 // A line of text as it was drawn, for contrast checks: where it lies in the
 // pixels of the image drawn into, its colour, and the colour most of its
@@ -117,21 +137,16 @@ struct DrawnText {
     RGBA background;  // opaque
 };
 
-// While one lives, every line of text drawn through Painter::text straight
-// into an image (not inside a translucent view's group) is recorded. One per
-// thread at a time.
+// The lines of text a drawing made, in the order drawn: every line drawn
+// through Painter::text straight into an image (not inside a translucent
+// view's group) while the recorder is in the drawing's context.
 class TextRecorder {
 public:
-    TextRecorder();
-    ~TextRecorder();
-    TextRecorder(const TextRecorder&) = delete;
-    TextRecorder& operator=(const TextRecorder&) = delete;
     const std::vector<DrawnText>& texts() const { return texts_; }
+    void record(DrawnText text) { texts_.push_back(std::move(text)); }
 
 private:
-    friend class Painter;
     std::vector<DrawnText> texts_;
-    TextRecorder* previous_;
 };
 
 }  // namespace render
