@@ -457,7 +457,9 @@ const CLI::App* findCommand(const CLI::App* app, const std::vector<std::string>&
     return app;
 }
 
-const CommandRegistration kHelp([](CLI::App& app) {
+}  // namespace
+
+void addHelpCommand(CLI::App& app, int& status) {
     auto* cmd = app.add_subcommand("help", "Print the help of the tool or of a command, as COMMAND --help does");
     auto words = std::make_shared<std::vector<std::string>>();
     auto man = std::make_shared<bool>(false);
@@ -470,7 +472,7 @@ const CommandRegistration kHelp([](CLI::App& app) {
         ->group("");
     // The tool's own help closes with the sections the manual page has too.
     app.footer([] { return helpFooter(); });
-    cmd->callback([cmd, words, man, shell] {
+    cmd->callback([cmd, words, man, shell, &status] {
         const CLI::App* top = cmd->get_parent();
         if (*man) {
             writeManual(std::cout, *top);
@@ -484,9 +486,8 @@ const CommandRegistration kHelp([](CLI::App& app) {
             for (const std::string& w : *words) prev += " " + w;
             std::cout << top->get_formatter()->make_help(target, prev, CLI::AppFormatMode::Normal);
         }
-        setExitCode(kExitOk);
+        status = kExitOk;
     });
-});
+}
 
-}  // namespace
 }  // namespace tools
