@@ -2,8 +2,10 @@
 # Installs the Debian packages a job needs, when any is missing. Without
 # arguments: what the tintara tool needs to build and run, nothing more.
 #   --test   also GoogleTest, Google Benchmark (the whole tree builds the
-#            benchmarks), ccache, and Chromium with chromedriver for the
-#            studio's browser test
+#            benchmarks), ccache, Chromium with chromedriver for the
+#            studio's browser test, and what the install tests use: man and
+#            groff (the manual page), zsh (its completion), dpkg-dev (the
+#            package's dependencies)
 #   --bench  also GNU libobjc (the runtime compared with ours) and python3
 #            (the figures' table)
 #   --fuzz   also clang and its runtime libraries (libFuzzer)
@@ -13,7 +15,8 @@ packages=(build-essential cmake pkg-config libplist-dev libcairo2-dev libpango1.
           libcli11-dev nlohmann-json3-dev fonts-dejavu-core libcpp-httplib-dev libimagequant-dev)
 for arg in "$@"; do
   case "$arg" in
-    --test) packages+=(ccache libgtest-dev libgmock-dev libbenchmark-dev chromium chromium-driver) ;;
+    --test) packages+=(ccache libgtest-dev libgmock-dev libbenchmark-dev chromium chromium-driver
+                       man-db groff-base zsh dpkg-dev) ;;
     --bench) packages+=(ccache libbenchmark-dev libobjc-12-dev python3) ;;
     --fuzz) packages+=(clang libclang-rt-dev) ;;
     *) echo "setup: unknown option $arg (known: --test, --bench, --fuzz)" >&2; exit 2 ;;
