@@ -281,6 +281,8 @@ test_package() {
     [[ -e $root/$f ]] || fail "not in the package: /$f"
   done
   # Each library the packaged programs link directly, but our own, belongs to a package named in Depends.
+  local depended  # the package names, one a line, without versions or alternatives
+  depended=$(sed 's/([^)]*)//g; s/|/,/g; s/ //g' <<<"$depends" | tr ',' '\n')
   local elf lib path owner
   while read -r elf; do
     while read -r lib path; do
@@ -288,7 +290,7 @@ test_package() {
       owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1) || true
       [[ -n $owner ]] || owner=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1) || true
       [[ -n $owner ]] || { fail "no package owns $path ($lib, needed by $elf)"; continue; }
-      [[ ", $depends" == *", $owner "* || ", $depends" == *", $owner," || ", $depends" == *", $owner" ]] ||
+      grep -qxF "$owner" <<<"$depended" ||
         fail "$lib (from $owner, needed by ${elf#"$root"}) is not in Depends: $depends"
     done < <(join <(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort) \
                   <(ldd "$elf" | awk '$2 == "=>" && $3 ~ /^\// { print $1, $3 }' | sort))
