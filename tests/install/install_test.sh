@@ -214,6 +214,12 @@ test_bash() {
     expect_same "bash: $typed" "$want" "$(bash_completes "$script" "${words[@]}" | tr '\n' ' ')"
   done
   [[ ! -e $scratch/no ]] || fail "completing an app made a device"
+  # A scene file whose name has a space is one word.
+  mkdir -p "$scratch/files"
+  touch "$scratch/files/my scene.json" "$scratch/files/notes.txt"
+  local got
+  got=$(bash_completes "$script" "$tool" preview --scene "$scratch/files/")
+  [[ $got == "$scratch/files/my scene.json" ]] || fail "bash: scene files under $scratch/files: [$got]"
 }
 
 # zsh (when installed) completes through compinit as a user's shell would,

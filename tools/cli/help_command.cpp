@@ -395,11 +395,14 @@ void writeBash(std::ostream& out, const CLI::App& app) {
         options) COMPREPLY=($(compgen -W "$opts" -- "$cur")) ;;
         commands) COMPREPLY=($(compgen -W "$subs" -- "$cur")) ;;
         app) COMPREPLY=($(compgen -W "$(_tintara_apps "${COMP_WORDS[0]}" "$root")" -- "$cur")) ;;
+        # File names are split at new lines only, so spaces in them survive.
         scene)
             compopt -o filenames 2>/dev/null
-            COMPREPLY=($(compgen -W "$_tintara_scenes" -- "$cur") $(compgen -f -X '!*.json' -- "$cur") $(compgen -d -- "$cur")) ;;
-        dir) compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -d -- "$cur")) ;;
-        file) compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -f -- "$cur")) ;;
+            local IFS=$'\n'
+            COMPREPLY=($(compgen -W "${_tintara_scenes// /$'\n'}" -- "$cur") $(compgen -f -X '!*.json' -- "$cur")
+                       $(compgen -d -- "$cur")) ;;
+        dir) compopt -o filenames 2>/dev/null; local IFS=$'\n'; COMPREPLY=($(compgen -d -- "$cur")) ;;
+        file) compopt -o filenames 2>/dev/null; local IFS=$'\n'; COMPREPLY=($(compgen -f -- "$cur")) ;;
         key) COMPREPLY=($(compgen -W "$_tintara_keys" -- "$cur")) ;;
         choices:*) COMPREPLY=($(compgen -W "${kind#choices:}" -- "$cur")) ;;
     esac
