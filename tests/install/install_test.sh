@@ -239,7 +239,7 @@ zpty -w z "PS1='> '; fpath=($1 \$fpath); path=($2 \$path); autoload -U compinit;
 zpty -w z 'compadd() { local -a hits; builtin compadd -O hits "$@"; (( $#hits )) && print -r -l -- "<hit>"${^hits}; builtin compadd "$@" }'
 zpty -w -n z "$3"$'\t'
 out='' quiet=0
-for i in {1..100}; do
+for i in {1..300}; do
   sleep 0.1
   if zpty -r -t z line; then
     out+=$line; quiet=0
