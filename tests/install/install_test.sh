@@ -87,6 +87,8 @@ test_prefix() {
   cmp -s "$ref" "$scratch/elsewhere/again.png" || fail "the preview after the second move differs"
   [[ "$(readlink "$tweak")" == "$scratch/again/lib/tintara/libTintara.so" ]] ||
     fail "the device's tweak link was not moved along: $(readlink "$tweak")"
+  grep -qF "tintara: notice: $tweak led to $prefix/lib/tintara/libTintara.so, which is gone; it now leads to $scratch/again/" \
+    "$scratch/again.out" || fail "no notice of the link moved along: $(cat "$scratch/again.out")"
   (cd "$scratch/elsewhere" && "$scratch/again/bin/tintara" pane --root "$scratch/device" -o pane2.png >/dev/null) ||
     fail "pane after the second move"
   cmp -s "$scratch/elsewhere/pane.png" "$scratch/elsewhere/pane2.png" || fail "the pane after the second move differs"

@@ -17,9 +17,12 @@ std::filesystem::path tweakLibrary() { return requireInstalled(installLayout().t
 void relinkIfGone(const std::filesystem::path& link, const std::filesystem::path& target) {
     std::error_code ec;
     if (!std::filesystem::is_symlink(link, ec) || std::filesystem::exists(link, ec)) return;
+    const std::filesystem::path gone = std::filesystem::read_symlink(link, ec);
     std::filesystem::remove(link, ec);
     std::filesystem::create_symlink(target, link, ec);
     if (ec) throw std::runtime_error("cannot link " + link.string() + " to " + target.string() + ": " + ec.message());
+    std::cerr << "tintara: notice: " << link.string() << " led to " << gone.string() << ", which is gone; it now leads to "
+              << target.string() << "\n";
 }
 
 std::unique_ptr<platform::Device> openDevice(const std::filesystem::path& root) {
