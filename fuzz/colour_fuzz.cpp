@@ -7,6 +7,7 @@
 
 #include "colour/colour_string.h"
 #include "fuzz/fuzz_process.h"
+#include "platform/foundation/strings.h"
 #include "tools/device/colour_input.h"
 #include "tools/device/settings_file.h"
 #include "tools/device/shown_text.h"
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (stored && typed.value != text && !typed.rewritten) __builtin_trap();
     // Messages stay one short line of valid UTF-8.
     for (const std::string& message : {why.value_or(""), typed.error, tools::shownText(text)}) {
-        if (message.size() > 600 || message.find('\n') != std::string::npos || !tools::isValidUtf8(message))
+        if (message.size() > 600 || message.find('\n') != std::string::npos || !ns::isWellFormedUtf8(message))
             __builtin_trap();
     }
     return 0;

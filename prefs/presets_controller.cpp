@@ -153,7 +153,7 @@ void loadPreset(id self) {
         alertWith(self, "Error Loading", "This preset cannot be read. Nothing was changed.", "OK", {}, 0);
         return;
     }
-    ns::createDirectoryAtPath("/var/mobile/Library/Preferences", true);
+    ns::createDirectoryAtPath(layout::kSystemPreferencesFolder, true);
     const ns::UpdateResult result = ns::updateFile(layout::kSettingsPath, [&](ns::Dict& settings) {
         settings = setNewValsFromDict(*preset, std::move(settings));
         return true;

@@ -12,11 +12,6 @@ namespace platform {
 constinit thread_local Process* detail::g_current = nullptr;
 
 namespace {
-std::vector<ClassPack>& appPacks() {
-    static auto* list = new std::vector<ClassPack>;
-    return *list;
-}
-
 constexpr std::string_view kSpringBoard = "com.apple.springboard";
 }  // namespace
 
@@ -25,13 +20,6 @@ std::size_t allocateExtensionKey() {
     const std::size_t key = next++;
     if (key >= kMaxExtensions) throw std::length_error("more process extension keys than the table holds");
     return key;
-}
-
-void registerAppPack(ClassPack pack) {
-    auto& list = appPacks();
-    auto at = std::upper_bound(list.begin(), list.end(), pack.name,
-                               [](const std::string& name, const ClassPack& p) { return name < p.name; });
-    list.insert(at, std::move(pack));
 }
 
 // --- run loop -----------------------------------------------------------------
@@ -75,12 +63,19 @@ void Process::start(bool inject) {
         if (!pack.framework.empty()) frameworks_.push_back(pack.framework);
     };
     for (const ClassPack& pack : platformClassPacks()) load(pack);
-    for (const ClassPack& pack : appPacks()) load(pack);
+    for (const ClassPack& pack : appClassPacks()) load(pack);
+    for (const ClassPack& pack : config_.ownClasses) load(pack);
+    platformClassesEnd_ = runtime_.classesDefined();
     if (inject) injectInto(*this);
 }
 
 bool Process::hasFramework(std::string_view bundleId) const {
     return std::find(frameworks_.begin(), frameworks_.end(), bundleId) != frameworks_.end();
+}
+
+rt::Class Process::platformClass(std::string_view name) const {
+    rt::Class cls = runtime_.lookUpClass(name);
+    return isPlatformClass(cls) ? cls : nullptr;
 }
 
 Process& Process::current() {

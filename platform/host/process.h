@@ -54,10 +54,7 @@ public:
 inline constexpr std::size_t kMaxExtensions = 16;
 std::size_t allocateExtensionKey();
 
-struct ProcessConfig {
-    std::optional<std::string> bundleIdentifier;
-    bool uikit = true;  // a UI process: has the toolkit's classes
-};
+struct ProcessConfig;
 
 // A set of stand-in classes, registered into the runtime of every process it
 // applies to. A pack that stands for a framework names its bundle identifier,
@@ -68,16 +65,22 @@ struct ClassPack {
     std::function<void(rt::Runtime&)> install;
     std::string framework = {};
 };
+
+struct ProcessConfig {
+    std::optional<std::string> bundleIdentifier;
+    bool uikit = true;  // a UI process: has the toolkit's classes
+    // Classes of the app's own beyond the packs (a test's stand-in app),
+    // registered after every pack and before any library is injected.
+    std::vector<ClassPack> ownClasses = {};
+};
+
 // The platform's own packs, superclasses before subclasses, in the one order
 // they are registered (platform/class_packs.cpp).
 const std::vector<ClassPack>& platformClassPacks();
-// The classes of an app or of a framework that apps bring, which build only on
-// the platform's packs: registered after all of those, in the order of their
-// names, from the stand-in's own source file.
-void registerAppPack(ClassPack pack);
-struct AppPackRegistration {
-    explicit AppPackRegistration(ClassPack pack) { registerAppPack(std::move(pack)); }
-};
+// The classes of the apps and of the frameworks that apps bring, which build
+// only on the platform's packs: registered after all of those, in the order
+// of their table (platform/app_packs.cpp).
+const std::vector<ClassPack>& appClassPacks();
 
 class Process {
 public:
@@ -92,6 +95,14 @@ public:
     RunLoop& runLoop() { return runLoop_; }
     std::uint64_t pid() const { return pid_; }
     bool hasFramework(std::string_view bundleId) const;
+    // The platform's class of that name in this process: one that a class pack
+    // defined when the process started (a framework's or the app's stand-in),
+    // never one of that name that an injected library or the process's own
+    // code defined later. Null when there is none.
+    rt::Class platformClass(std::string_view name) const;
+    bool isPlatformClass(rt::Class cls) const {
+        return cls && &cls->runtime() == &runtime_ && cls->index() < platformClassesEnd_;
+    }
 
     // The process whose code is running; throws when none is.
     static Process& current();
@@ -129,6 +140,7 @@ private:
     std::uint64_t pid_;
     std::vector<std::string> frameworks_;
     rt::Runtime runtime_;
+    std::size_t platformClassesEnd_ = 0;  // classes of an index below it came from the packs
     RunLoop runLoop_;
     std::map<std::string, rt::Id> singletons_;
     std::array<std::unique_ptr<Extension>, kMaxExtensions> extensions_;

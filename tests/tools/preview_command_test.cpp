@@ -140,6 +140,50 @@ TEST_F(PreviewCommandTest, AnAppWithoutASceneOfItsOwnShowsTheGenericScreenInThat
     EXPECT_NE(run.err.find("has no scene of its own"), std::string::npos) << run.err;
 }
 
+// Drawers go by the platform's class, not by name: an app's own class named
+// like Mail's compose body is drawn as the plain view it is (the body's drawer
+// would send it messages it does not answer), while a subclass of the real
+// compose body in Mail gets the body's drawer and shows its text.
+TEST_F(PreviewCommandTest, RunRendersAnAppsOwnClassNamedLikeAStandInAsWhatItIs) {
+    using nlohmann::json;
+    struct Case {
+        const char* app;
+        const char* subclass;
+        const char* of;
+        bool withText;
+    } cases[] = {
+        {"com.example.notes", "MFComposeBodyField", "UIView", false},
+        {"com.apple.mobilemail", "NotesBody", "MFComposeBodyField", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.app);
+        json steps = {
+            {{"subclass", c.subclass}, {"of", c.of}},
+            {{"new", "screen"}, {"class", "UIView"}, {"init", "initWithFrame:"}, {"args", {{0, 0, 320, 568}}}},
+            {{"new", "body"},
+             {"class", c.subclass},
+             {"init", "initWithFrame:"},
+             {"args", {{0, 100, 320, 200}}},
+             {"in", "screen"}},
+            {{"send", "setBackgroundColor:"}, {"to", "body"}, {"args", {{{"color", "white"}}}}},
+        };
+        if (c.withText) steps.push_back({{"send", "setText:"}, {"to", "body"}, {"args", {"HHHH HHHH HHHH"}}});
+        auto scene = writeScene("own.json", json{{"app", c.app}, {"root", "screen"}, {"steps", steps}}.dump());
+        const std::string png = (dir_.path() / "own.png").string();
+        auto run = runTool({"run", "--root", root(), "--scene", scene.string(), "--render", png});
+        ASSERT_EQ(run.status, 0) << run.err;
+        Png picture(png);
+        ASSERT_TRUE(picture.ok());
+        int dark = 0;  // pixels of the body's first lines (scale 2)
+        for (int y = 200; y < 260; ++y)
+            for (int x = 0; x < picture.width(); ++x) dark += (picture.pixel(x, y) & 0xff) < 100 ? 1 : 0;
+        if (c.withText)
+            EXPECT_GT(dark, 100);
+        else
+            EXPECT_EQ(dark, 0);
+    }
+}
+
 TEST_F(PreviewCommandTest, RunPrintsTheReportAndDrawsOnlyScenesThatWork) {
     auto scene = writeScene("card.json", R"({
   "app": "com.example.notes",

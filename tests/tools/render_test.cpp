@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "platform/runtime/class_builder.h"
@@ -22,6 +24,7 @@
 #include "tests/support/images.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tools/engine/render/renderer.h"
+#include "tools/engine/scene.h"
 
 using cg::CGRectMake;
 using rt::id;
@@ -77,13 +80,6 @@ Id view(const char* cls, cg::CGRect frame, Id background = {}) {
     if (background) msg::setBackgroundColor(v, background);
     return v;
 }
-
-// Test classes for the choice of drawer: only the base and the middle class
-// have drawers; the leaf inherits the middle one's.
-void fillRed(render::Painter& p, id, const cg::CGRect& b) { p.fill(b, render::RGBA{1, 0, 0, 1}); }
-void fillGreen(render::Painter& p, id, const cg::CGRect& b) { p.fill(b, render::RGBA{0, 1, 0, 1}); }
-const render::DrawerRegistration kBaseDrawer{"RenderTestBase", &fillRed};
-const render::DrawerRegistration kMiddleDrawer{"RenderTestMiddle", &fillGreen};
 
 class RenderTest : public testing_support::DeviceTest {
 protected:
@@ -159,17 +155,63 @@ TEST_F(RenderTest, LayerGivesBackgroundCornersClippingAndBorderOverSubviews) {
     EXPECT_PIXEL(s.get(), 75, 75, 255, 0, 255);    // not masked
 }
 
-TEST_F(RenderTest, DrawerOfTheMostDerivedRegisteredClassIsUsed) {
-    rt::Runtime& runtime = process_->runtime();
-    rt::ClassBuilder(runtime, "RenderTestBase", "UIView");
-    rt::ClassBuilder(runtime, "RenderTestMiddle", "RenderTestBase");
-    rt::ClassBuilder(runtime, "RenderTestLeaf", "RenderTestMiddle");
-    Id root = view("UIView", CGRectMake(0, 0, 100, 100), ui::whiteColor());
-    msg::addSubview(root, view("RenderTestBase", CGRectMake(0, 0, 30, 30)));
-    msg::addSubview(root, view("RenderTestLeaf", CGRectMake(40, 0, 30, 30)));
-    render::Surface s = render::renderScreen({platform::Process::of(root)}, root, kSmall);
-    EXPECT_PIXEL(s.get(), 15, 15, 255, 0, 0);
-    EXPECT_PIXEL(s.get(), 55, 15, 0, 255, 0);
+// Drawers for the choice tests: only their identity matters.
+void drawerA(render::Painter&, id, const cg::CGRect&) {}
+void drawerB(render::Painter&, id, const cg::CGRect&) {}
+
+// A process whose app brings test classes of its own as stand-ins (Base, and
+// Middle under it), and then defines more classes as a scene would: a Leaf
+// under Middle, and a class named like a drawer's class that the platform
+// does not have here.
+TEST_F(RenderTest, DrawerOfTheMostDerivedPlatformClassIsChosenNeverOneByNameAlone) {
+    const platform::ClassPack testClasses{"Test classes", {}, [](rt::Runtime& rt) {
+        rt::ClassBuilder(rt, "RenderTestBase", "UIView");
+        rt::ClassBuilder(rt, "RenderTestMiddle", "RenderTestBase");
+    }};
+    const platform::ProcessConfig config{std::string("com.example.drawers"), true, {testClasses}};
+    platform::Process& p = device().launch(config, false);
+    platform::Process::Scope running(p);
+    rt::ClassBuilder(p.runtime(), "RenderTestLeaf", "RenderTestMiddle");
+    rt::ClassBuilder(p.runtime(), "RenderTestLater", "UIView");
+    const std::vector<render::DrawerRow> rows = {
+        {"RenderTestBase", &drawerA},
+        {"RenderTestMiddle", &drawerB},
+        {"RenderTestMiddle", &drawerA, render::Layer::Over},
+        {"RenderTestLater", &drawerA},
+        {"NoSuchClass", &drawerA},
+    };
+    const render::DrawerChoice choice(p, rows);
+    using L = render::Layer;
+    EXPECT_EQ(choice.find(view("RenderTestBase", CGRectMake(0, 0, 1, 1)), L::Content), &drawerA);
+    EXPECT_EQ(choice.find(view("RenderTestBase", CGRectMake(0, 0, 1, 1)), L::Over), nullptr);
+    EXPECT_EQ(choice.find(view("RenderTestMiddle", CGRectMake(0, 0, 1, 1)), L::Content), &drawerB);
+    EXPECT_EQ(choice.find(view("RenderTestLeaf", CGRectMake(0, 0, 1, 1)), L::Content), &drawerB);
+    EXPECT_EQ(choice.find(view("RenderTestLeaf", CGRectMake(0, 0, 1, 1)), L::Over), &drawerA);
+    EXPECT_EQ(choice.find(view("RenderTestLater", CGRectMake(0, 0, 1, 1)), L::Content), nullptr);
+    EXPECT_EQ(choice.find(view("UIView", CGRectMake(0, 0, 1, 1)), L::Content), nullptr);
+    // The platform's own drawer rows apply to subclasses a scene makes.
+    rt::ClassBuilder(p.runtime(), "RenderTestLabel", "UILabel");
+    const render::DrawerChoice builtIn(p, render::drawerTable());
+    EXPECT_NE(builtIn.find(view("RenderTestLabel", CGRectMake(0, 0, 1, 1)), L::Content), nullptr);
+    EXPECT_EQ(builtIn.find(view("RenderTestLabel", CGRectMake(0, 0, 1, 1)), L::Content),
+              builtIn.find(view("UILabel", CGRectMake(0, 0, 1, 1)), L::Content));
+}
+
+// Each row of the drawer table names a class the platform has in the process
+// of some built-in scene's app (a misspelt name would leave its views
+// undrawn), and no class has two drawers for one layer.
+TEST_F(RenderTest, EveryDrawerRowNamesAPlatformClassOnceForItsLayer) {
+    std::set<std::optional<std::string>> apps;
+    for (const auto& [name, text] : scene::builtinScenes()) apps.insert(scene::builtinScene(name).app);
+    std::vector<platform::Process*> processes;
+    for (const auto& app : apps) processes.push_back(&device().launch(app, false));
+    std::set<std::pair<std::string_view, render::Layer>> seen;
+    for (const render::DrawerRow& row : render::drawerTable()) {
+        EXPECT_TRUE(seen.insert({row.className, row.layer}).second) << row.className << " has two drawers";
+        EXPECT_TRUE(std::any_of(processes.begin(), processes.end(),
+                                [&](platform::Process* p) { return p->platformClass(row.className) != nullptr; }))
+            << row.className << " is a class of no built-in scene's process";
+    }
 }
 
 TEST_F(RenderTest, StatusBarForegroundFollowsTheApplicationsStyle) {
@@ -278,6 +320,22 @@ TEST_F(RenderTest, BadScreenIsRefused) {
     for (render::Screen screen : {render::Screen{0, 10, 2, false}, render::Screen{10, NAN, 2, false},
                                   render::Screen{1e9, 10, 2, false}, render::Screen{10, 10, -1, false}})
         EXPECT_THROW(render::renderScreen({platform::Process::of(root)}, root, screen), std::invalid_argument);
+}
+
+// An app may hand a view any object as its font or image; the drawers read
+// only what such an object answers, and draw the rest with the defaults.
+TEST_F(RenderTest, ObjectsThatAreNotFontsOrImagesAreDrawnAroundNotSentTo) {
+    Id root = view("UIView", CGRectMake(0, 0, 100, 100), ui::whiteColor());
+    Id label = view("UILabel", CGRectMake(0, 0, 100, 40));
+    msg::setText(label, std::string("HHHHHH"));
+    msg::setFont(label, root);
+    msg::addSubview(root, label);
+    Id picture = view("UIImageView", CGRectMake(0, 50, 40, 40), ui::rgba(0, 1, 0));
+    msg::setImage(picture, label);
+    msg::addSubview(root, picture);
+    render::Surface s = render::renderScreen({*process_}, root, kSmall);
+    EXPECT_GT(count(s.get(), CGRectMake(0, 0, 100, 40), [](const Pixel& p) { return p[0] < 60; }), 40);
+    EXPECT_PIXEL(s.get(), 20, 70, 0, 255, 0);
 }
 
 // The drawing runs in the process it is given, whichever process the caller

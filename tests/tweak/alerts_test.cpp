@@ -245,7 +245,7 @@ TEST_P(AlertScenarioTest, LoginAlertWithTwoButtons) {
     msg::setNeedsLayout(parts.buttons[1]);
     msg::layoutIfNeeded(parts.buttons[1]);
     if (settingsApp) {
-        EXPECT_TRUE(testing_support::sameColour(storedTextColour(buttonTitle), colour::darken(secondary(), 30)));
+        EXPECT_TRUE(testing_support::sameColour(storedTextColour(buttonTitle), testing_support::darkened(secondary(), 30)));
     } else {
         EXPECT_EQ(storedTextColour(buttonTitle), text());
     }

@@ -15,7 +15,7 @@
 #include "platform/uikit/tables/tables.h"
 #include "platform/uikit/text/label.h"
 #include "platform/uikit/views/view.h"
-#include "tests/support/colour_checks.h"
+#include "tests/support/colours.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tweak/core/state.h"
 
@@ -32,19 +32,18 @@ constexpr const char* kWithoutSchemeClass = "com.example.store-without-schemes";
 int g_draws = 0;
 Id g_schemeGiven;
 bool g_schemeSetBeforeDraw = false;
-const platform::AppPackRegistration kTextBoxOnly{
-    platform::ClassPack{"Test text box without schemes",
-                        [](const platform::ProcessConfig& c) { return c.bundleIdentifier == kWithoutSchemeClass; },
-                        [](rt::Runtime& rt) {
-                            rt::ClassBuilder(rt, "SKUITextBoxView", "UIView")
-                                .ivar("_colorScheme")
-                                .method(msg::setColorScheme,
-                                        [](id, rt::SEL, id s) {
-                                            g_schemeGiven = s;
-                                            g_schemeSetBeforeDraw = g_draws == 0;
-                                        })
-                                .method(msg::drawRect, [](id, rt::SEL, cg::CGRect) { ++g_draws; });
-                        }}};
+platform::ClassPack textBoxOnly() {
+    return {"Test text box without schemes", {}, [](rt::Runtime& rt) {
+                rt::ClassBuilder(rt, "SKUITextBoxView", "UIView")
+                    .ivar("_colorScheme")
+                    .method(msg::setColorScheme,
+                            [](id, rt::SEL, id s) {
+                                g_schemeGiven = s;
+                                g_schemeSetBeforeDraw = g_draws == 0;
+                            })
+                    .method(msg::drawRect, [](id, rt::SEL, cg::CGRect) { ++g_draws; });
+            }};
+}
 
 class AppStoreTest : public TweakTest {
 protected:
@@ -101,7 +100,7 @@ TEST_F(AppStoreTest, TextBoxWithoutSchemeGetsANewOneInThePalettesColours) {
 }
 
 TEST_F(AppStoreTest, WithoutTheSchemeClassTheBoxGetsNilAndStillDraws) {
-    launch(std::string(kWithoutSchemeClass));
+    enter(device().launch(platform::ProcessConfig{std::string(kWithoutSchemeClass), true, {textBoxOnly()}}));
     ASSERT_TRUE(st().groups.at(static_cast<std::size_t>(tintara::Group::AppStore)).installed);
     g_draws = 0;
     g_schemeGiven = ui::whiteColor();

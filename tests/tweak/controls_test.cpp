@@ -63,20 +63,6 @@ Components scaledHSB(id c, double saturationFactor, double brightnessFactor) {
 ui::UIViewStorage& viewOf(id v) { return rt::as<ui::UIViewStorage>(v); }
 ui::UILabelStorage& labelOf(id v) { return rt::as<ui::UILabelStorage>(v); }
 
-// Every pixel of an opaque test image shows the colour's RGB, to 8-bit rounding.
-void expectFilledWith(id image, id colour) {
-    ASSERT_NE(image, nullptr);
-    Components c = rgbaOf(colour);
-    cg::CGImageRef bitmap = msg::CGImage(image);
-    ASSERT_TRUE(bitmap);
-    for (int y = 0; y < bitmap->height(); ++y)
-        for (int x = 0; x < bitmap->width(); ++x) {
-            auto p = testing_support::pixelOf(image, x, y);
-            for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], std::lround(c[i] * 255), 1) << x << "," << y;
-            EXPECT_EQ(p[3], 255);
-        }
-}
-
 class ControlsTest : public TweakTest {
 protected:
     // Starts the process afresh; SpringBoard is never excluded here.
@@ -97,7 +83,7 @@ protected:
     void expectSliderTint(id tinted, id image) {
         ASSERT_NE(tinted, nullptr);
         EXPECT_NE(tinted, image);
-        expectFilledWith(tinted, palette().secondary);
+        EXPECT_TRUE(testing_support::opaqueFilledWith(tinted, palette().secondary));
         EXPECT_EQ(msg::capInsets(tinted), msg::capInsets(image));
         EXPECT_EQ(msg::alignmentRectInsets(tinted), msg::alignmentRectInsets(image));
         EXPECT_EQ(msg::renderingMode(tinted), msg::renderingMode(image));
@@ -228,7 +214,7 @@ TEST_F(ControlsTest, ButtonImagesAreTintedInEveryProcess) {
         msg::setImage_forState(button, image, ui::UIControlStateSelected);
         Id stored = msg::imageForState(button, ui::UIControlStateSelected);
         ASSERT_NE(stored.get(), image.get());
-        expectFilledWith(stored, buttonStateColour(st(), ui::UIControlStateSelected));
+        EXPECT_TRUE(testing_support::opaqueFilledWith(stored, buttonStateColour(st(), ui::UIControlStateSelected)));
         msg::setImage_forState(button, nullptr, ui::UIControlStateNormal);
         EXPECT_EQ(msg::imageForState(button, ui::UIControlStateNormal).get(), nullptr);
     }

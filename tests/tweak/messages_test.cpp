@@ -16,6 +16,7 @@
 #include "platform/uikit/text/label.h"
 #include "platform/uikit/text/text_view.h"
 #include "platform/uikit/views/view.h"
+#include "tests/support/colours.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tweak/core/hooks.h"
 #include "tweak/core/state.h"
@@ -162,20 +163,12 @@ TEST_F(MessagesTest, BalloonsWithColouredMessagesOnAndOff) {
         EXPECT_EQ(msg::capInsets(tinted), msg::capInsets(given));
         EXPECT_EQ(msg::alignmentRectInsets(tinted), msg::alignmentRectInsets(given));
         EXPECT_EQ(msg::renderingMode(tinted), msg::renderingMode(given));
-        // The secondary colour darkened by 30: saturation up 30%, brightness down 30%.
-        double h = 0, s = 0, v = 0, a = 0;
-        msg::getHue_saturation_brightness_alpha(st().palette.secondary, &h, &s, &v, &a);
-        double r = 0, g = 0, b = 0, alpha = 0;
-        msg::getRed_green_blue_alpha(ui::hsba(h, s * 1.3, v * 0.7, a), &r, &g, &b, &alpha);
+        // The balloon's shape shows the secondary colour darkened by 30
+        // (components beyond 0..1 drawn clamped).
+        EXPECT_TRUE(testing_support::shapeFilledWith(tinted, testing_support::darkened(st().palette.secondary, 30)));
         const cg::CGImageRef bitmap = msg::CGImage(tinted);
         ASSERT_TRUE(bitmap);
-        const auto px = bitmap->pixelRGBA(bitmap->width() / 2, bitmap->height() / 2);
-        // Components beyond 0..1 (saturation above 1) are drawn clamped.
-        auto drawn = [](double x) { return std::clamp(x, 0.0, 1.0); };
-        EXPECT_NEAR(px[0] / 255.0, drawn(r), 1.5 / 255);
-        EXPECT_NEAR(px[1] / 255.0, drawn(g), 1.5 / 255);
-        EXPECT_NEAR(px[2] / 255.0, drawn(b), 1.5 / 255);
-        EXPECT_EQ(px[3], 255);
+        EXPECT_EQ(bitmap->pixelRGBA(bitmap->width() / 2, bitmap->height() / 2)[3], 255) << "the middle stays opaque";
 
         msg::setImage(sent, nullptr);
         EXPECT_EQ(storedImage(sent).get(), nullptr) << "no image in, no image out";

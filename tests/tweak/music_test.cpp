@@ -8,7 +8,6 @@
 
 #include <vector>
 
-#include "colour/colour_math.h"
 #include "platform/runtime/class_builder.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/controls/controls.h"
@@ -16,12 +15,13 @@
 #include "platform/uikit/text/label.h"
 #include "platform/uikit/views/view.h"
 #include "platform/uikit/views/view_controller.h"
-#include "tests/support/colour_checks.h"
+#include "tests/support/colours.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tweak/core/state.h"
 
 using rt::Id;
 using rt::id;
+using testing_support::lightened;
 using testing_support::sameColour;
 using testing_support::shapeFilledWith;
 using testing_support::TweakTest;
@@ -32,7 +32,8 @@ class MusicTest : public TweakTest {
 protected:
     MusicTest() { launch(std::string(music::kMusicBundleIdentifier)); }
     const tintara::Palette& palette() { return st().palette; }
-    Id lightSecondary() { return colour::lighten(palette().secondary, 20); }
+    // The light secondary colour: secondary lightened by 20.
+    Id lightSecondary() { return lightened(palette().secondary, 20); }
 };
 
 // What the volume slider's init hands its track setters, recorded by a

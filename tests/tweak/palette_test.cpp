@@ -2,15 +2,16 @@
 // handling of identifiers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
-#include "colour/colour_math.h"
-#include "colour/image_ops.h"
 #include "platform/applist/applist.h"
 #include "platform/foundation/files.h"
 #include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/images/uiimage.h"
 #include "tests/support/colours.h"
+#include "tests/support/images.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tweak/settings/palette.h"
 
@@ -109,13 +110,29 @@ TEST_F(PaletteTest, IconColourTakesTheIconHueAndTheGivenSaturationAndBrightness)
     rt::Id c = iconColorForApp(std::string("net.whatsapp.WhatsApp"), given);
     ASSERT_NE(c, nullptr);
 
-    // Independent computation: the icon through JPEG, its average, saturation x 1.3.
+    // Worked out here from the icon's own pixels: JPEG composites them over
+    // black, their mean is the average colour, and raising its saturation
+    // leaves its hue, the hue of that mean by the hexcone formula.
     rt::Id icon = msg::iconOfSize_forDisplayIdentifier(msg::sharedApplicationList(rt::objc_getClass("ALApplicationList")),
                                                        59, std::string("net.whatsapp.WhatsApp"));
-    rt::Id avg = colour::averageColor(ui::imageWithData(ui::UIImageJPEGRepresentation(icon, 1.0)));
-    HSBA a = hsbaOf(avg);
+    ASSERT_TRUE(icon);
+    const cg::CGImageRef bitmap = msg::CGImage(icon);
+    double mean[3] = {};
+    for (int y = 0; y < bitmap->height(); ++y)
+        for (int x = 0; x < bitmap->width(); ++x) {
+            const testing_support::RGBA px = testing_support::pixelOf(icon, x, y);
+            for (int i = 0; i < 3; ++i) mean[i] += px[i] / 255.0 * (px[3] / 255.0);
+        }
+    for (double& m : mean) m /= bitmap->width() * bitmap->height();
+    const double hi = std::max({mean[0], mean[1], mean[2]}), lo = std::min({mean[0], mean[1], mean[2]});
+    ASSERT_GT(hi - lo, 0.05) << "the icon has a hue";
+    double hue = hi == mean[0]   ? (mean[1] - mean[2]) / (hi - lo)
+                 : hi == mean[1] ? 2 + (mean[2] - mean[0]) / (hi - lo)
+                                 : 4 + (mean[0] - mean[1]) / (hi - lo);
+    hue = std::fmod(hue / 6 + 1, 1.0);
     HSBA got = hsbaOf(c);
-    EXPECT_FLOAT_EQ(static_cast<float>(got.h), static_cast<float>(a.h));
+    // Within what JPEG's rounding and the scaled draw may move the mean.
+    EXPECT_NEAR(got.h, hue, 0.003);
     EXPECT_DOUBLE_EQ(got.s, static_cast<double>(0.4f));
     EXPECT_DOUBLE_EQ(got.b, static_cast<double>(0.7f));
     EXPECT_EQ(got.a, 1.0);

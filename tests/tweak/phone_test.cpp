@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "colour/colour_math.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/controls/controls.h"
 #include "platform/uikit/drawing/cgcontext.h"
@@ -14,7 +13,7 @@
 #include "platform/uikit/images/uiimage.h"
 #include "platform/uikit/text/label.h"
 #include "platform/uikit/views/view.h"
-#include "tests/support/colour_checks.h"
+#include "tests/support/colours.h"
 #include "tests/support/images.h"
 #include "tests/support/tweak_fixtures.h"
 #include "tweak/core/state.h"
@@ -22,6 +21,7 @@
 using cg::CGRectMake;
 using rt::Id;
 using rt::id;
+using testing_support::darkened;
 using testing_support::sameColour;
 using testing_support::shapeFilledWith;
 using testing_support::TweakTest;
@@ -68,11 +68,11 @@ TEST_F(PhoneTest, KeypadPartsTakeThePalette) {
 
     // The dialer makes its call button green before adding it; the colour the
     // row sends when it is added comes last, and the view rules keep it (dark).
-    EXPECT_TRUE(sameColour(viewOf(msg::callButton(dialer)).backgroundColor, colour::darken(palette().secondary, 20)));
+    EXPECT_TRUE(sameColour(viewOf(msg::callButton(dialer)).backgroundColor, darkened(palette().secondary, 20)));
     Id exempt = ui::makeView("TPSuperBottomBarButton");
     msg::setTag(exempt, tintara::kExemptTag);
     msg::addSubview(root, exempt);
-    EXPECT_TRUE(sameColour(viewOf(exempt).backgroundColor, colour::darken(palette().secondary, 20)));
+    EXPECT_TRUE(sameColour(viewOf(exempt).backgroundColor, darkened(palette().secondary, 20)));
 
     Id name = ui::makeView("PHHandsetDialerNameLabelView");
     Id nameLabel = rt::ivarObject(name, "_nameAndLabelLabel");
@@ -109,7 +109,7 @@ TEST_F(PhoneTest, ButtonsTintOnlyTheirOwnImageViews) {
     msg::addSubview(button, holder);
     msg::layoutIfNeeded(button);
 
-    Id tint = colour::darken(palette().primary, 18);
+    Id tint = darkened(palette().primary, 18);
     EXPECT_TRUE(shapeFilledWith(msg::image(msg::imageView(button)), tint));
     EXPECT_TRUE(shapeFilledWith(msg::image(second), tint));
     EXPECT_EQ(msg::image(nested).get(), nestedImage.get()) << "a deeper image view is left alone";
@@ -117,7 +117,7 @@ TEST_F(PhoneTest, ButtonsTintOnlyTheirOwnImageViews) {
 
 TEST_F(PhoneTest, RevealingRingAndRoundedPanel) {
     Id ring = ui::makeView("TPRevealingRingView");
-    Id ringColour = colour::darken(palette().primary, 40);
+    Id ringColour = darkened(palette().primary, 40);
     for (Id given : {Id(ui::whiteColor()), Id()}) {
         msg::setColorInsideRing(ring, given);
         EXPECT_TRUE(sameColour(rt::as<phone::TPRevealingRingViewStorage>(ring).colorInsideRing, ringColour));

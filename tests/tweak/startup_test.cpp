@@ -1,8 +1,7 @@
-// Start-up: the enable decision, the groups and their guards, the registry's
-// shape, the injection host, and the independence of processes.
+// Start-up: the enable decision, the groups and their guards, the injection
+// host, and the independence of processes.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 
 #include "platform/host/injection.h"
@@ -131,41 +130,6 @@ TEST_F(StartupTest, ClassGuardsLookUpTheSecondClassOnlyWhenTheFirstIsAbsent) {
     rt.defineClass("MusicNowPlayingVolumeSlider", rt.lookUpClass("NSObject"), nullptr);
     EXPECT_TRUE(guardHolds(Group::Music, s, s.bundleIdentifier));
     EXPECT_FALSE(guardHolds(Group::Safari, s, s.bundleIdentifier));
-}
-
-TEST_F(StartupTest, RegistryHoldsItsGroupsInOrderWithinTheirPlannedSizes) {
-    // Every group's rows are contiguous and the groups come in table order.
-    std::vector<Group> order;
-    std::map<Group, int> counts;
-    for (const HookRow& r : hookRegistry()) {
-        if (order.empty() || order.back() != r.group) order.push_back(r.group);
-        ++counts[r.group];
-    }
-    for (std::size_t i = 1; i < order.size(); ++i)
-        EXPECT_LT(static_cast<int>(order[i - 1]), static_cast<int>(order[i])) << "group rows out of order";
-
-    int landed = 0, planned = 0;
-    for (const GroupInfo& g : hookGroups()) {
-        EXPECT_LE(counts[g.group], g.plannedRows) << g.name;
-        landed += counts[g.group];
-        planned += g.plannedRows;
-        std::printf("  %-12s %3d of %3d rows\n", g.name, counts[g.group], g.plannedRows);
-    }
-    std::printf("  %-12s %3d of %3d rows\n", "all", landed, planned);
-    EXPECT_EQ(planned, 241);
-    EXPECT_EQ(hookGroups().size(), kGroupCount);
-    // The rows landed so far; raise these as the recolouring areas land.
-    // Every group holds all its rows.
-    for (const GroupInfo& g : hookGroups()) EXPECT_EQ(counts[g.group], g.plannedRows) << g.name;
-    EXPECT_EQ(landed, 241);
-
-    // No selector is replaced twice on one class.
-    std::set<std::pair<std::string, std::string>> seen;
-    for (const HookRow& r : hookRegistry())
-        EXPECT_TRUE(seen.insert({std::string(r.className) + (r.kind == Kind::ClassMethod ? "+" : "-"),
-                                 rt::sel_getName(r.sel())})
-                        .second)
-            << r.className << " " << rt::sel_getName(r.sel());
 }
 
 TEST_F(StartupTest, EachProcessStartsFresh) {

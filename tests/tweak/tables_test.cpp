@@ -28,15 +28,7 @@ using testing_support::TweakTest;
 namespace {
 
 using testing_support::sameColour;
-
-// The primary colour shifted by pct percent, worked out from its HSB form:
-// lighter trades saturation for brightness, darker the other way round.
-Id shifted(id base, double pct, bool lighter) {
-    double h = 0, s = 0, b = 0, a = 0;
-    msg::getHue_saturation_brightness_alpha(base, &h, &s, &b, &a);
-    const double f = pct / 100;
-    return lighter ? ui::hsba(h, s * (1 - f), b * (1 + f), a) : ui::hsba(h, s * (1 + f), b * (1 - f), a);
-}
+using testing_support::shifted;
 
 // What a view keeps as its background, read past every getter.
 Id stored(id view) { return rt::as<ui::UIViewStorage>(view).backgroundColor; }

@@ -34,14 +34,6 @@ namespace {
 
 std::array<double, 4> rgbaOf(id c) { return testing_support::rgbaOf(c).values(); }
 
-// The primary colour shifted by pct percent, from its HSB form.
-std::array<double, 4> shifted(id base, double pct, bool lighter) {
-    double h = 0, s = 0, b = 0, a = 0;
-    msg::getHue_saturation_brightness_alpha(base, &h, &s, &b, &a);
-    const double f = pct / 100;
-    return rgbaOf(lighter ? ui::hsba(h, s * (1 - f), b * (1 + f), a) : ui::hsba(h, s * (1 + f), b * (1 - f), a));
-}
-
 struct Drawn {
     std::string text;
     CGRect rect;
@@ -235,7 +227,7 @@ TEST_F(TelegramTest, SeparatorLayersOfTheTenClassesTakePrimaryShifted40Or10) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         start(c.settings);
-        const auto want = shifted(st().palette.primary, c.pct, c.lighter);
+        const auto want = rgbaOf(testing_support::shifted(st().palette.primary, c.pct, c.lighter));
         for (const char* cls : telegram::kSeparatorClasses) {
             SCOPED_TRACE(cls);
             const bool cell = std::string_view(cls).ends_with("Cell");

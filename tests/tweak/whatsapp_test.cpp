@@ -28,15 +28,7 @@ using testing_support::TweakTest;
 namespace {
 
 using testing_support::sameColour;
-
-// The primary colour shifted by pct percent, from its HSB form: lighter trades
-// saturation for brightness, darker the other way round.
-Id shifted(id base, double pct, bool lighter) {
-    double h = 0, s = 0, b = 0, a = 0;
-    msg::getHue_saturation_brightness_alpha(base, &h, &s, &b, &a);
-    const double f = pct / 100;
-    return lighter ? ui::hsba(h, s * (1 - f), b * (1 + f), a) : ui::hsba(h, s * (1 + f), b * (1 - f), a);
-}
+using testing_support::shifted;
 
 Id storedBackground(id view) { return rt::as<ui::UIViewStorage>(view).backgroundColor; }
 
@@ -130,13 +122,28 @@ TEST_F(WhatsAppTest, ChatCellRecoloursTheSenderAndNameKeepingTheirFonts) {
 
 TEST_F(WhatsAppTest, HeaderLinesTakeTheTextColourAndAMissingLabelIsSkipped) {
     start();
-    Id header = ui::makeView("MultilineHeaderView", CGRectMake(0, 0, 140, 40));
-    Id first = msg::whatsapp::labelFirstLine(header), second = msg::whatsapp::labelSecondLine(header);
-    msg::setText(second, std::string("last seen today"));
-    rt::setIvarObject(header, "_labelActivity", nullptr);
-    for (id l : {first.get(), second.get()}) rt::as<ui::UILabelStorage>(l).textColor = red();
-    msg::layoutIfNeeded(header);
-    for (id l : {first.get(), second.get()}) EXPECT_EQ(rt::as<ui::UILabelStorage>(l).textColor.get(), text());
+    for (bool withActivity : {true, false}) {
+        SCOPED_TRACE(withActivity ? "all three lines" : "no activity label");
+        Id header = ui::makeView("MultilineHeaderView", CGRectMake(0, 0, 140, 40));
+        const Id lines[] = {msg::whatsapp::labelFirstLine(header), msg::whatsapp::labelSecondLine(header),
+                            msg::whatsapp::labelActivity(header)};
+        for (id l : lines) {
+            // The exempt tag keeps the label rules off, so only the header's
+            // own replacement can colour its lines.
+            msg::setTag(l, 199);
+            msg::setText(l, std::string("last seen today"));
+            rt::as<ui::UILabelStorage>(l).textColor = red();
+        }
+        if (!withActivity) rt::setIvarObject(header, "_labelActivity", nullptr);
+        msg::layoutIfNeeded(header);
+        EXPECT_EQ(rt::as<ui::UILabelStorage>(lines[0]).textColor.get(), text()) << "first line";
+        EXPECT_EQ(rt::as<ui::UILabelStorage>(lines[1]).textColor.get(), text()) << "second line";
+        if (withActivity)
+            EXPECT_EQ(rt::as<ui::UILabelStorage>(lines[2]).textColor.get(), text()) << "activity";
+        else
+            EXPECT_TRUE(sameColour(rt::as<ui::UILabelStorage>(lines[2]).textColor, red()))
+                << "a label the header no longer holds is left alone";
+    }
 }
 
 TEST_F(WhatsAppTest, NavigationBarBackgroundAndContactNameLabel) {

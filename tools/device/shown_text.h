@@ -1,5 +1,6 @@
 // User text put into a message or a JSON answer: made valid UTF-8, on one line
 // and short, so that a hostile name or value cannot cut, split or flood it.
+// (Checking and repairing UTF-8 alone: ns::isWellFormedUtf8, ns::wellFormedUtf8.)
 #pragma once
 
 #include <cstddef>
@@ -7,12 +8,6 @@
 #include <string_view>
 
 namespace tools {
-
-// True when text is well-formed UTF-8 (no overlong forms, no surrogates).
-bool isValidUtf8(std::string_view text);
-
-// text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
-std::string validUtf8(std::string_view text);
 
 // text for a one-line message: control characters (NUL and newline included)
 // shown as \n, \t, \0 or \xNN, invalid UTF-8 bytes as \xNN, and text longer

@@ -31,7 +31,7 @@ void sheetContentLayoutSubviews(id self, SEL cmd) {
 }
 
 void sheetContentWillDisplayCell(id self, SEL cmd, id table, id cell, id indexPath) {
-    UIModalItemActionSheetContentView_willDisplayCell.saved(self, cmd, table, cell, indexPath);
+    UIModalItemActionSheetContentView_tableView_willDisplayCell.saved(self, cmd, table, cell, indexPath);
     msg::setBackgroundColor(cell, palette(self).primary);
 }
 
@@ -97,7 +97,7 @@ void groupListViewDidLayoutSubviews(id self, SEL cmd) {
 Replacement<void(rt::id)> UIActionSheet_setTintColor{actionSheetSetTintColor};
 Replacement<void()> UIActionSheet_layoutSubviews{actionSheetLayoutSubviews};
 Replacement<void()> UIModalItemActionSheetContentView_layoutSubviews{sheetContentLayoutSubviews};
-Replacement<void(rt::id, rt::id, rt::id)> UIModalItemActionSheetContentView_willDisplayCell{
+Replacement<void(rt::id, rt::id, rt::id)> UIModalItemActionSheetContentView_tableView_willDisplayCell{
     sheetContentWillDisplayCell};
 Replacement<void()> UIModalItemAlertContentView_layoutSubviews{alertContentLayoutSubviews};
 Replacement<void()> UIAlertButton_layoutSubviews{alertButtonLayoutSubviews};

@@ -24,7 +24,7 @@ extern Replacement<void(rt::id)> UIActionSheet_setTintColor;
 extern Replacement<void()> UIActionSheet_layoutSubviews;
 // _UIModalItemActionSheetContentView
 extern Replacement<void()> UIModalItemActionSheetContentView_layoutSubviews;
-extern Replacement<void(rt::id, rt::id, rt::id)> UIModalItemActionSheetContentView_willDisplayCell;
+extern Replacement<void(rt::id, rt::id, rt::id)> UIModalItemActionSheetContentView_tableView_willDisplayCell;
 // _UIModalItemAlertContentView
 extern Replacement<void()> UIModalItemAlertContentView_layoutSubviews;
 // UIAlertButton

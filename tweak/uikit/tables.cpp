@@ -149,7 +149,7 @@ void wrapperLayoutSubviews(id self, SEL cmd) {
 // --- tables ------------------------------------------------------------------------------------
 
 void tableSetSectionIndexColorPrivate(id self, SEL cmd, id c) {
-    UITableView_privateSetSectionIndexColor.saved(self, cmd, inSpringBoard(self) ? c : palette(self).primary.get());
+    UITableView__setSectionIndexColor.saved(self, cmd, inSpringBoard(self) ? c : palette(self).primary.get());
 }
 
 // The sends below reach the table's own replacements, which substitute the same colours.
@@ -326,7 +326,7 @@ Replacement<rt::Id()> UITableViewHeaderFooterContentView_backgroundColor{headerC
 Replacement<rt::Id()> UITableViewWrapperView_backgroundColor{wrapperBackgroundColor};
 Replacement<void()> UITableViewWrapperView_layoutSubviews{wrapperLayoutSubviews};
 
-Replacement<void(rt::id)> UITableView_privateSetSectionIndexColor{tableSetSectionIndexColorPrivate};
+Replacement<void(rt::id)> UITableView__setSectionIndexColor{tableSetSectionIndexColorPrivate};
 Replacement<rt::Id(cg::CGRect)> UITableView_initWithFrame{tableInitWithFrame};
 Replacement<void()> UITableView_layoutSubviews{tableLayoutSubviews};
 Replacement<void(rt::id)> UITableView_setSeparatorColor{tableSetSeparatorColor};

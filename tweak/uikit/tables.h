@@ -41,7 +41,7 @@ extern Replacement<rt::Id()> UITableViewWrapperView_backgroundColor;
 extern Replacement<void()> UITableViewWrapperView_layoutSubviews;
 
 // UITableView
-extern Replacement<void(rt::id)> UITableView_privateSetSectionIndexColor;  // _setSectionIndexColor:
+extern Replacement<void(rt::id)> UITableView__setSectionIndexColor;
 extern Replacement<rt::Id(cg::CGRect)> UITableView_initWithFrame;
 extern Replacement<void()> UITableView_layoutSubviews;
 extern Replacement<void(rt::id)> UITableView_setSeparatorColor;

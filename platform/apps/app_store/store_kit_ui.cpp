@@ -62,9 +62,8 @@ bool isStore(const platform::ProcessConfig& c) {
            (c.bundleIdentifier == kAppStoreBundleIdentifier || c.bundleIdentifier == kITunesStoreBundleIdentifier);
 }
 
-const platform::AppPackRegistration kStoreKitUI{
-    platform::ClassPack{"StoreKitUI", isStore, registerStoreKitUI, kStoreKitUIFramework}};
-
 }  // namespace
+
+platform::ClassPack classPack() { return {"StoreKitUI", isStore, registerStoreKitUI, kStoreKitUIFramework}; }
 
 }  // namespace store

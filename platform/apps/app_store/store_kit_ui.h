@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/foundation/strings.h"
+#include "platform/host/process.h"
 #include "platform/runtime/runtime.h"
 
 namespace store {
@@ -40,3 +41,10 @@ inline const rt::Message<void(rt::id)> setColorScheme{"setColorScheme:"};
 inline const rt::Message<ns::Str()> textBoxTitle{"title"};
 inline const rt::Message<void(ns::Str)> setTextBoxTitle{"setTitle:"};
 }  // namespace msg
+
+namespace store {
+
+// The pack of these classes, listed in platform/app_packs.cpp.
+platform::ClassPack classPack();
+
+}  // namespace store

@@ -136,12 +136,12 @@ void registerInstagram(rt::Runtime& rt) {
         .method(msg::ig::textView, [](id self, SEL) { return composer(self).textView; });
 }
 
-const platform::AppPackRegistration kInstagram{platform::ClassPack{
-    "Instagram",
-    [](const platform::ProcessConfig& c) { return c.uikit && c.bundleIdentifier == kBundleIdentifier; },
-    registerInstagram,
-}};
-
 }  // namespace
+
+platform::ClassPack classPack() {
+    return {"Instagram",
+            [](const platform::ProcessConfig& c) { return c.uikit && c.bundleIdentifier == kBundleIdentifier; },
+            registerInstagram};
+}
 
 }  // namespace instagram

@@ -5,6 +5,7 @@
 
 #include "platform/apps/instagram/messages.h"
 #include "platform/foundation/strings.h"
+#include "platform/host/process.h"
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/views/view.h"
 #include "platform/uikit/views/view_controller.h"
@@ -35,5 +36,8 @@ struct IGTextViewStorage : ui::UIViewStorage {
 struct IGKeyboardTextViewViewControllerStorage : ui::UIViewControllerStorage {
     rt::Id textView;
 };
+
+// The pack of these classes, listed in platform/app_packs.cpp.
+platform::ClassPack classPack();
 
 }  // namespace instagram

@@ -110,12 +110,11 @@ void registerMail(rt::Runtime& rt) {
                 [](id self, SEL, ns::Str s) { msg::setText(rt::ivarObject(self, "_mailboxText"), std::move(s)); });
 }
 
-const platform::AppPackRegistration kMail{platform::ClassPack{
-    "Mail",
-    [](const platform::ProcessConfig& c) { return c.uikit && c.bundleIdentifier == kBundleIdentifier; },
-    registerMail,
-}};
-
 }  // namespace
+
+platform::ClassPack classPack() {
+    return {"Mail", [](const platform::ProcessConfig& c) { return c.uikit && c.bundleIdentifier == kBundleIdentifier; },
+            registerMail};
+}
 
 }  // namespace mail

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/foundation/strings.h"
+#include "platform/host/process.h"
 #include "platform/runtime/runtime.h"
 
 namespace mail {
@@ -29,3 +30,10 @@ inline const Message<void(ns::Str)> setMailboxName{"setMailboxName:"};
 inline const Message<bool()> isUnread{"isUnread"};
 inline const Message<void(bool)> setUnread{"setUnread:"};
 }  // namespace msg::mail
+
+namespace mail {
+
+// The pack of these classes, listed in platform/app_packs.cpp.
+platform::ClassPack classPack();
+
+}  // namespace mail

@@ -40,14 +40,9 @@ void registerMessageUI(rt::Runtime& rt) {
     });
 }
 
-const platform::AppPackRegistration kMessageUI{platform::ClassPack{
-    "MessageUI",
-    loadsMessageUI,
-    registerMessageUI,
-    kFramework,
-}};
-
 }  // namespace
+
+platform::ClassPack classPack() { return {"MessageUI", loadsMessageUI, registerMessageUI, kFramework}; }
 
 bool loadsMessageUI(const platform::ProcessConfig& config) {
     return config.uikit && (config.bundleIdentifier == mail::kBundleIdentifier ||

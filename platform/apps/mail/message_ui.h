@@ -23,4 +23,7 @@ struct MFComposeBodyFieldStorage : ui::UIViewStorage {
     ns::Str text;
 };
 
+// The pack of these classes, listed in platform/app_packs.cpp.
+platform::ClassPack classPack();
+
 }  // namespace message_ui

@@ -242,8 +242,8 @@ bool loadsChatKit(const platform::ProcessConfig& c) {
            std::find(kProcesses.begin(), kProcesses.end(), *c.bundleIdentifier) != kProcesses.end();
 }
 
-const platform::AppPackRegistration kChatKit{platform::ClassPack{"ChatKit", loadsChatKit, registerChatKit, kFramework}};
-
 }  // namespace
+
+platform::ClassPack classPack() { return {"ChatKit", loadsChatKit, registerChatKit, kFramework}; }
 
 }  // namespace chatkit

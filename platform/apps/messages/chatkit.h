@@ -10,6 +10,7 @@
 
 #include "platform/apps/messages/messages.h"
 #include "platform/foundation/strings.h"
+#include "platform/host/process.h"
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/views/view.h"
 
@@ -34,5 +35,8 @@ struct CKBalloonViewStorage : ui::UIImageViewStorage {
 // shape with a tail on the orientation's side, resizable around its middle,
 // drawn as it is (rendering mode always original).
 rt::Id balloonImage(long color, long orientation);
+
+// The pack of these classes, listed in platform/app_packs.cpp.
+platform::ClassPack classPack();
 
 }  // namespace chatkit

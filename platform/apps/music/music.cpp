@@ -242,10 +242,12 @@ bool playsMedia(const platform::ProcessConfig& c) {
 }
 bool isMusic(const platform::ProcessConfig& c) { return c.uikit && c.bundleIdentifier == kMusicBundleIdentifier; }
 
-const platform::AppPackRegistration kMediaPlayer{
-    platform::ClassPack{"MediaPlayer", playsMedia, registerMediaPlayer, kMediaPlayerFramework}};
-const platform::AppPackRegistration kMusic{platform::ClassPack{"Music", isMusic, registerMusic}};
-
 }  // namespace
+
+platform::ClassPack mediaPlayerClassPack() {
+    return {"MediaPlayer", playsMedia, registerMediaPlayer, kMediaPlayerFramework};
+}
+
+platform::ClassPack classPack() { return {"Music", isMusic, registerMusic}; }
 
 }  // namespace music

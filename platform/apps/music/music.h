@@ -16,6 +16,7 @@
 
 #include "platform/apps/music/messages.h"
 #include "platform/foundation/strings.h"
+#include "platform/host/process.h"
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/controls/controls.h"
 
@@ -31,5 +32,10 @@ struct MPDetailSliderStorage : ui::UISliderStorage {
 
 // "m:ss" of a number of seconds (negative and non-finite read as 0).
 std::string formatTime(double seconds);
+
+// The pack of the MediaPlayer framework's classes, listed in platform/app_packs.cpp.
+platform::ClassPack mediaPlayerClassPack();
+// The pack of these classes, listed in platform/app_packs.cpp.
+platform::ClassPack classPack();
 
 }  // namespace music

@@ -354,8 +354,8 @@ void registerPhone(rt::Runtime& rt) {
 
 bool isPhone(const platform::ProcessConfig& c) { return c.uikit && c.bundleIdentifier == kPhoneBundleIdentifier; }
 
-const platform::AppPackRegistration kPhone{platform::ClassPack{"Phone", isPhone, registerPhone}};
-
 }  // namespace
+
+platform::ClassPack classPack() { return {"Phone", isPhone, registerPhone}; }
 
 }  // namespace phone

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "platform/apps/phone/messages.h"
+#include "platform/host/process.h"
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/controls/controls.h"
 
@@ -45,5 +46,8 @@ struct TPBackgroundRoundedRectViewStorage : ui::UIViewStorage {
 // The digit or sign of a key's character, and the letters under it.
 std::string keyDigit(int character);
 std::string keyLetters(int character);
+
+// The pack of these classes, listed in platform/app_packs.cpp.
+platform::ClassPack classPack();
 
 }  // namespace phone

@@ -43,8 +43,8 @@ void registerSafari(rt::Runtime& rt) {
 
 bool isSafari(const platform::ProcessConfig& c) { return c.uikit && c.bundleIdentifier == kSafariBundleIdentifier; }
 
-const platform::AppPackRegistration kSafari{platform::ClassPack{"MobileSafari", isSafari, registerSafari}};
-
 }  // namespace
+
+platform::ClassPack classPack() { return {"MobileSafari", isSafari, registerSafari}; }
 
 }  // namespace safari

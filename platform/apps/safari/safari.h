@@ -4,10 +4,14 @@
 // (_UIToolbarBackground). Both fill the bar at each layout.
 #pragma once
 
+#include "platform/host/process.h"
 #include "platform/runtime/runtime.h"
 
 namespace safari {
 
 inline constexpr const char* kSafariBundleIdentifier = "com.apple.mobilesafari";
+
+// The pack of these classes, listed in platform/app_packs.cpp.
+platform::ClassPack classPack();
 
 }  // namespace safari

@@ -240,8 +240,8 @@ bool isTelegram(const platform::ProcessConfig& c) {
                kBundleIdentifiers.end();
 }
 
-const platform::AppPackRegistration kTelegram{platform::ClassPack{"Telegram", isTelegram, registerTelegram}};
-
 }  // namespace
+
+platform::ClassPack classPack() { return {"Telegram", isTelegram, registerTelegram}; }
 
 }  // namespace telegram

@@ -8,6 +8,7 @@
 
 #include "platform/apps/telegram/messages.h"
 #include "platform/foundation/strings.h"
+#include "platform/host/process.h"
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/views/view.h"
 
@@ -52,5 +53,8 @@ struct TGGroupInfoUserContentStorage : ui::UIViewStorage {
     ns::Str lastName;
     ns::Str status;
 };
+
+// The pack of these classes, listed in platform/app_packs.cpp.
+platform::ClassPack classPack();
 
 }  // namespace telegram

@@ -28,12 +28,12 @@ void registerTweetbot(rt::Runtime& rt) {
                 [](id self, SEL) { return ui::callSuper(self, "PTHStaticSectionCell", msg::backgroundColor); });
 }
 
-const platform::AppPackRegistration kTweetbot{platform::ClassPack{
-    "Tweetbot",
-    [](const platform::ProcessConfig& c) { return c.uikit && c.bundleIdentifier == kBundleIdentifier; },
-    registerTweetbot,
-}};
-
 }  // namespace
+
+platform::ClassPack classPack() {
+    return {"Tweetbot",
+            [](const platform::ProcessConfig& c) { return c.uikit && c.bundleIdentifier == kBundleIdentifier; },
+            registerTweetbot};
+}
 
 }  // namespace tweetbot

@@ -82,13 +82,13 @@ void registerTwitter(rt::Runtime& rt) {
         .method(msg::setTextAlignment, [](id self, SEL, long a) { styled(self).textAlignment = a; });
 }
 
-const platform::AppPackRegistration kTwitter{platform::ClassPack{
-    "Twitter",
-    [](const platform::ProcessConfig& c) { return c.uikit && c.bundleIdentifier == kBundleIdentifier; },
-    registerTwitter,
-}};
-
 }  // namespace
+
+platform::ClassPack classPack() {
+    return {"Twitter",
+            [](const platform::ProcessConfig& c) { return c.uikit && c.bundleIdentifier == kBundleIdentifier; },
+            registerTwitter};
+}
 
 Id appColour(id anyObject, const std::string& colorName) {
     if (!anyObject) return {};

@@ -4,6 +4,7 @@
 
 #include "platform/apps/twitter/messages.h"
 #include "platform/foundation/strings.h"
+#include "platform/host/process.h"
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/views/view.h"
 
@@ -26,12 +27,11 @@ struct T1StyledLabelStorage : ui::UIViewStorage {
     long textAlignment = 0;
 };
 
-}  // namespace twitter
-
-namespace twitter {
-
 // The colour that +[UIColor colorName] answers in the current process; null
 // when UIColor has no such class method (any process but Twitter's).
 rt::Id appColour(rt::id anyObject, const std::string& colorName);
+
+// The pack of these classes, listed in platform/app_packs.cpp.
+platform::ClassPack classPack();
 
 }  // namespace twitter

@@ -158,10 +158,12 @@ void registerWhatsApp(rt::Runtime& rt) {
     rt::ClassBuilder(rt, "WAContactNameLabel", "UILabel").method(msg::init, nameLabelInit);
 }
 
-const platform::AppPackRegistration kWhatsApp{platform::ClassPack{
-    "WhatsApp", [](const platform::ProcessConfig& c) { return c.uikit && c.bundleIdentifier == kBundleIdentifier; },
-    registerWhatsApp}};
-
 }  // namespace
+
+platform::ClassPack classPack() {
+    return {"WhatsApp",
+            [](const platform::ProcessConfig& c) { return c.uikit && c.bundleIdentifier == kBundleIdentifier; },
+            registerWhatsApp};
+}
 
 }  // namespace whatsapp

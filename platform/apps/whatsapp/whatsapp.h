@@ -3,6 +3,7 @@
 // lines, the navigation bar without blur and the contact name label.
 #pragma once
 
+#include "platform/host/process.h"
 #include "platform/runtime/runtime.h"
 
 namespace whatsapp {
@@ -32,3 +33,10 @@ inline const Message<Id()> labelFirstLine{"labelFirstLine"};
 inline const Message<Id()> labelSecondLine{"labelSecondLine"};
 inline const Message<Id()> labelActivity{"labelActivity"};
 }  // namespace msg::whatsapp
+
+namespace whatsapp {
+
+// The pack of these classes, listed in platform/app_packs.cpp.
+platform::ClassPack classPack();
+
+}  // namespace whatsapp

@@ -9,7 +9,7 @@
 #include "platform/foundation/strings.h"
 #include "platform/uikit/drawing/cgcontext.h"
 #include "platform/uikit/drawing/uicolor.h"
-#include "platform/uikit/text/label.h"
+#include "platform/uikit/text/messages.h"
 
 namespace ui {
 

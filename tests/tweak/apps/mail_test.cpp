@@ -16,11 +16,11 @@
 #include "platform/uikit/text/label.h"
 #include "platform/uikit/views/view.h"
 #include "tests/support/tweak_fixtures.h"
-#include "tests/tweak/apps/colour_checks.h"
+#include "tests/support/colours.h"
 #include "tweak/startup/registry.h"
 
-using apps_test::hex;
-using apps_test::sameColour;
+using testing_support::hex;
+using testing_support::sameColour;
 using rt::Id;
 using tintara::Group;
 

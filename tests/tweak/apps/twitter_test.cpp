@@ -12,24 +12,16 @@
 #include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/tables/tables.h"
 #include "tests/support/tweak_fixtures.h"
-#include "tests/tweak/apps/colour_checks.h"
+#include "tests/support/colours.h"
 
-using apps_test::hex;
-using apps_test::sameColour;
+using testing_support::hex;
+using testing_support::sameColour;
+using testing_support::shifted;
 using rt::Id;
 
 namespace {
 
 namespace tw = msg::twitter;
-
-// The primary colour shifted by pct percent in its HSB form: lighter trades
-// saturation for brightness, darker the other way round.
-Id shifted(rt::id base, double pct, bool lighter) {
-    double h = 0, s = 0, b = 0, a = 0;
-    msg::getHue_saturation_brightness_alpha(base, &h, &s, &b, &a);
-    const double f = pct / 100;
-    return lighter ? ui::hsba(h, s * (1 - f), b * (1 + f), a) : ui::hsba(h, s * (1 + f), b * (1 - f), a);
-}
 
 rt::Class uiColor() { return ui::UIColorClass(); }
 

@@ -28,7 +28,7 @@ void drawButtonFromParts(Painter& p, rt::id button, const cg::CGRect& bounds) {
     if (rt::Id background = msg::currentBackgroundImage(button)) p.image(background.get(), bounds);
     rt::Id imageView = msg::imageView(button);
     rt::Id image = msg::image(imageView);
-    cg::CGSize size = image ? msg::size(image) : cg::CGSize{};
+    cg::CGSize size = imageSize(image);
     if (!(size.width > 0 && size.height > 0)) size = {};
     const double f = std::min({1.0, size.width > 0 ? bounds.size.width / size.width : 1.0,
                                size.height > 0 ? bounds.size.height / size.height : 1.0});
@@ -42,7 +42,7 @@ void drawButtonFromParts(Painter& p, rt::id button, const cg::CGRect& bounds) {
     const double gap = size.width > 0 && titleWidth > 0 ? 4 : 0;
     double x = std::max(0.0, (bounds.size.width - size.width - gap - titleWidth) / 2);
     if (size.width > 0) {
-        const bool templ = msg::renderingMode(image) == static_cast<long>(ui::UIImageRenderingMode::AlwaysTemplate);
+        const bool templ = imageRenderingMode(image) == static_cast<long>(ui::UIImageRenderingMode::AlwaysTemplate);
         p.image(image.get(), cg::CGRectMake(x, (bounds.size.height - size.height) / 2, size.width, size.height),
                 templ ? msg::tintColor(button).get() : nullptr);
         x += size.width + gap;

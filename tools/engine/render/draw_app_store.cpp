@@ -4,6 +4,7 @@
 #include "platform/runtime/nsobject.h"
 #include "tools/engine/render/app_parts.h"
 #include "tools/engine/render/draw_kit.h"
+#include "tools/engine/render/drawers.h"
 
 namespace render {
 
@@ -26,8 +27,12 @@ void drawTextBox(Painter& p, rt::id view, const cg::CGRect& bounds) {
                         textColour, TextStyle{13}, 17);
 }
 
-const DrawerRegistration kTextBox{"SKUITextBoxView", &drawTextBox};
-
 }  // namespace
+
+std::vector<DrawerRow> appStoreDrawers() {
+    return {
+        {"SKUITextBoxView", &drawTextBox},
+    };
+}
 
 }  // namespace render

@@ -24,6 +24,7 @@
 #include "platform/uikit/text/label.h"
 #include "platform/uikit/views/view.h"
 #include "tools/engine/render/draw_kit.h"
+#include "tools/engine/render/drawers.h"
 #include "tools/engine/render/renderer.h"
 
 namespace render {
@@ -73,7 +74,7 @@ void drawNavigationTitle(Painter& p, rt::id view, const cg::CGRect& bounds) {
     if (auto it = attributes.find(ns::NSForegroundColorAttributeName); it != attributes.end())
         if (const rt::Id* c = std::get_if<rt::Id>(&it->second)) colour = colourOr(c->get(), kBlack);
     if (auto it = attributes.find(ns::NSFontAttributeName); it != attributes.end()) {
-        if (const rt::Id* font = std::get_if<rt::Id>(&it->second); font && *font) {
+        if (const rt::Id* font = std::get_if<rt::Id>(&it->second); font && answers(*font, msg::pointSize)) {
             if (const double size = msg::pointSize(*font); size > 0) style.size = size;
             const std::string name = msg::fontName(*font).value_or("");
             style.bold = name.find("Bold") != std::string::npos || name.find("Medium") != std::string::npos;
@@ -201,7 +202,7 @@ void drawTabBarImage(Painter& p, rt::id view, const cg::CGRect& bounds) {
     const cg::CGRect box = cg::CGRectMake((bounds.size.width - side) / 2, bounds.size.height - side - 1, side, side);
     if (image) {
         // Fitted into the box, keeping its proportions, centred at its bottom.
-        const cg::CGSize size = msg::size(image);
+        const cg::CGSize size = imageSize(image);
         if (!(size.width > 0 && size.height > 0)) return;
         const double f = std::min(side / size.width, side / size.height);
         const double w = size.width * f, h = size.height * f;
@@ -232,27 +233,26 @@ void drawTabBarLabel(Painter& p, rt::id view, const cg::CGRect& bounds) {
 // Drawn by their parts: nothing of their own.
 void drawNothing(Painter&, rt::id, const cg::CGRect&) {}
 
-const DrawerRegistration kRegistrations[] = {
-    {"UINavigationBar", &drawNothing},
-    {"_UINavigationBarBackground", &drawNothing},
-    {"UINavigationItemView", &drawNavigationTitle},
-    {"UINavigationItemButtonView", &drawNavigationBackButton},
-    {"UISearchBar", &drawNothing},
-    {"UISearchBarBackground", &drawSearchBarBackground},
-    {"UIToolbar", &drawToolbar},
-    {"UIToolbarButton", &drawToolbarButton},
-    {"UITabBar", &drawNothing},
-    {"_UITabBarBackgroundView", &drawNothing},
-    {"UITabBarButton", &drawNothing},
-    {"UITabBarSwappableImageView", &drawTabBarImage},
-    {"UITabBarButtonLabel", &drawTabBarLabel},
-};
-
-const OverlayRegistration kOverlays[] = {
-    {"_UINavigationBarBackground", &drawNavigationBarBackground},
-    {"_UITabBarBackgroundView", &drawTabBarBackground},
-};
-
 }  // namespace
+
+std::vector<DrawerRow> barDrawers() {
+    return {
+        {"UINavigationBar", &drawNothing},
+        {"_UINavigationBarBackground", &drawNothing},
+        {"UINavigationItemView", &drawNavigationTitle},
+        {"UINavigationItemButtonView", &drawNavigationBackButton},
+        {"UISearchBar", &drawNothing},
+        {"UISearchBarBackground", &drawSearchBarBackground},
+        {"UIToolbar", &drawToolbar},
+        {"UIToolbarButton", &drawToolbarButton},
+        {"UITabBar", &drawNothing},
+        {"_UITabBarBackgroundView", &drawNothing},
+        {"UITabBarButton", &drawNothing},
+        {"UITabBarSwappableImageView", &drawTabBarImage},
+        {"UITabBarButtonLabel", &drawTabBarLabel},
+        {"_UINavigationBarBackground", &drawNavigationBarBackground, Layer::Over},
+        {"_UITabBarBackgroundView", &drawTabBarBackground, Layer::Over},
+    };
+}
 
 }  // namespace render

@@ -7,6 +7,7 @@
 #include "platform/uikit/text/label.h"
 #include "platform/uikit/text/text.h"
 #include "tools/engine/render/draw_kit.h"
+#include "tools/engine/render/drawers.h"
 #include "tools/engine/render/renderer.h"
 #include "tools/engine/render/wrapped_text.h"
 
@@ -52,10 +53,14 @@ void drawCommentField(Painter& p, rt::id view, const cg::CGRect& bounds) {
     p.text(msg::placeholder(view).value_or(""), inset, kPlaceholderGrey, TextStyle{15});
 }
 
-const OverlayRegistration kHeader{"IGTimelineHeaderView", &drawHeaderTitle};
-const DrawerRegistration kCoreText{"IGCoreTextView", &drawCoreText};
-const DrawerRegistration kCommentField{"IGTextView", &drawCommentField};
-
 }  // namespace
+
+std::vector<DrawerRow> instagramDrawers() {
+    return {
+        {"IGTimelineHeaderView", &drawHeaderTitle, Layer::Over},
+        {"IGCoreTextView", &drawCoreText},
+        {"IGTextView", &drawCommentField},
+    };
+}
 
 }  // namespace render

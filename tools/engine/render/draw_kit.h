@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host/process.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/uikit/text/label.h"
 #include "platform/uikit/views/view.h"
@@ -39,9 +40,11 @@ inline RGBA withAlpha(RGBA c, double a) {
 // The colour of a UIColor, or the fallback for nil (or a pattern colour).
 inline RGBA colourOr(rt::id colour, const RGBA& fallback) { return rgbaOf(colour).value_or(fallback); }
 
-// The class of the current process with this name; null when absent.
+// The platform's class of this name in the object's process; null when the
+// process has none (a class of that name that the app defines itself is not
+// the one the drawers know).
 inline rt::Class classNamed(rt::id anyObject, std::string_view name) {
-    return anyObject ? rt::runtimeOf(anyObject).lookUpClass(name) : nullptr;
+    return anyObject ? platform::Process::of(anyObject).platformClass(name) : nullptr;
 }
 
 inline bool isKind(rt::id object, std::string_view className) {
@@ -64,7 +67,7 @@ inline rt::Id ancestorOfKind(rt::id view, std::string_view className) {
 // given size when the label has no font.
 inline TextStyle labelStyle(rt::id label, double defaultSize, bool defaultBold = false) {
     TextStyle style{defaultSize, defaultBold, TextStyle::Align::Left};
-    if (rt::Id font = msg::font(label)) {
+    if (rt::Id font = msg::font(label); answers(font, msg::pointSize)) {
         const double size = msg::pointSize(font);
         if (size > 0) style.size = size;
         const std::string name = msg::fontName(font).value_or("");

@@ -9,6 +9,7 @@
 #include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/text/label.h"
 #include "tools/engine/render/draw_kit.h"
+#include "tools/engine/render/drawers.h"
 #include "tools/engine/render/renderer.h"
 #include "tools/engine/render/wrapped_text.h"
 
@@ -61,9 +62,13 @@ void drawComposeBody(Painter& p, rt::id view, const cg::CGRect& bounds) {
     }
 }
 
-const OverlayRegistration kMessageCell{"MailboxContentViewCell", &drawMessageCell};
-const DrawerRegistration kComposeBody{"MFComposeBodyField", &drawComposeBody};
-
 }  // namespace
+
+std::vector<DrawerRow> mailDrawers() {
+    return {
+        {"MailboxContentViewCell", &drawMessageCell, Layer::Over},
+        {"MFComposeBodyField", &drawComposeBody},
+    };
+}
 
 }  // namespace render

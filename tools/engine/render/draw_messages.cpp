@@ -7,6 +7,7 @@
 #include "platform/uikit/text/label.h"
 #include "platform/uikit/views/view.h"
 #include "tools/engine/render/draw_kit.h"
+#include "tools/engine/render/drawers.h"
 #include "tools/engine/render/renderer.h"
 
 namespace render {
@@ -56,9 +57,13 @@ void drawBalloonText(Painter& p, rt::id view, const cg::CGRect& bounds) {
     p.text(text->string(), inside, kit::colourOr(colour, kit::kBlack), TextStyle{16});
 }
 
-const DrawerRegistration kBalloon{"CKBalloonView", &drawBalloon};
-const OverlayRegistration kBalloonText{"CKTextBalloonView", &drawBalloonText};
-
 }  // namespace
+
+std::vector<DrawerRow> messagesDrawers() {
+    return {
+        {"CKBalloonView", &drawBalloon},
+        {"CKTextBalloonView", &drawBalloonText, Layer::Over},
+    };
+}
 
 }  // namespace render

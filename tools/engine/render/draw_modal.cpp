@@ -20,6 +20,7 @@
 #include "platform/uikit/text/label.h"
 #include "platform/uikit/views/view.h"
 #include "tools/engine/render/draw_kit.h"
+#include "tools/engine/render/drawers.h"
 #include "tools/engine/render/renderer.h"
 
 namespace render {
@@ -90,12 +91,14 @@ void drawAlertView(Painter& p, rt::id view, const cg::CGRect& bounds) {
     }
 }
 
-const DrawerRegistration kRegistrations[] = {
-    {"_UIModalItemAlertBackgroundView", &drawAlertBackground},
-    {"UIAlertButton", &drawAlertButton},
-    {"UIAlertView", &drawAlertView},
-};
-
 }  // namespace
+
+std::vector<DrawerRow> modalDrawers() {
+    return {
+        {"_UIModalItemAlertBackgroundView", &drawAlertBackground},
+        {"UIAlertButton", &drawAlertButton},
+        {"UIAlertView", &drawAlertView},
+    };
+}
 
 }  // namespace render

@@ -9,6 +9,7 @@
 #include "platform/uikit/drawing/uicolor.h"
 #include "tools/engine/render/app_parts.h"
 #include "tools/engine/render/draw_kit.h"
+#include "tools/engine/render/drawers.h"
 
 namespace render {
 
@@ -25,12 +26,14 @@ void drawRing(Painter& p, rt::id view, const cg::CGRect& bounds) {
 
 void drawRoundedRect(Painter& p, rt::id view, const cg::CGRect& bounds) { apps::displayDrawRect(p, view, bounds); }
 
-const DrawerRegistration kRegistrations[] = {
-    {"TPButton", &apps::drawButtonFromParts},
-    {"TPRevealingRingView", &drawRing},
-    {"TPBackgroundRoundedRectView", &drawRoundedRect},
-};
-
 }  // namespace
+
+std::vector<DrawerRow> phoneDrawers() {
+    return {
+        {"TPButton", &apps::drawButtonFromParts},
+        {"TPRevealingRingView", &drawRing},
+        {"TPBackgroundRoundedRectView", &drawRoundedRect},
+    };
+}
 
 }  // namespace render

@@ -10,6 +10,7 @@
 #include "platform/uikit/images/uiimage.h"
 #include "platform/uikit/tables/tables.h"
 #include "tools/engine/render/draw_kit.h"
+#include "tools/engine/render/drawers.h"
 #include "tools/engine/render/renderer.h"
 
 namespace render {
@@ -27,7 +28,7 @@ void drawNavigationButton(Painter& p, rt::id view, const cg::CGRect& bounds) {
                TextStyle{17, false, TextStyle::Align::Centre});
         return;
     }
-    const cg::CGSize size = msg::size(image);
+    const cg::CGSize size = imageSize(image);
     p.image(image,
             cg::CGRectMake((bounds.size.width - size.width) / 2, (bounds.size.height - size.height) / 2, size.width,
                            size.height),
@@ -92,14 +93,14 @@ void drawColourWheel(Painter& p, rt::id, const cg::CGRect& bounds) {
     }
 }
 
-const DrawerRegistration kRegistrations[] = {
-    {"UINavigationButton", &drawNavigationButton},
-    {"PFColorWheelView", &drawColourWheel},
-};
-const OverlayRegistration kOverlays[] = {
-    {"UITableViewCell", &drawAccessory},
-};
-
 }  // namespace
+
+std::vector<DrawerRow> prefsDrawers() {
+    return {
+        {"UINavigationButton", &drawNavigationButton},
+        {"PFColorWheelView", &drawColourWheel},
+        {"UITableViewCell", &drawAccessory, Layer::Over},
+    };
+}
 
 }  // namespace render

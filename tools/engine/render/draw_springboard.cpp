@@ -11,6 +11,7 @@
 #include "platform/uikit/bars/bars.h"
 #include "platform/uikit/controls/controls.h"
 #include "tools/engine/render/draw_kit.h"
+#include "tools/engine/render/drawers.h"
 
 namespace render {
 namespace {
@@ -103,10 +104,14 @@ void drawHUD(Painter& p, id view, const CGRect& bounds) {
     }
 }
 
-const DrawerRegistration kIcon{"SBIconView", &drawIcon};
-const DrawerRegistration kFolderBackground{"SBFolderIconBackgroundView", &drawFolderBackground};
-const DrawerRegistration kControlCenterButton{"SBControlCenterButton", &drawControlCenterButton};
-const OverlayRegistration kHUD{"SBHUDView", &drawHUD};
-
 }  // namespace
+
+std::vector<DrawerRow> springBoardDrawers() {
+    return {
+        {"SBIconView", &drawIcon},
+        {"SBFolderIconBackgroundView", &drawFolderBackground},
+        {"SBControlCenterButton", &drawControlCenterButton},
+        {"SBHUDView", &drawHUD, Layer::Over},
+    };
+}
 }  // namespace render

@@ -21,6 +21,7 @@
 #include "platform/uikit/tables/tables.h"
 #include "platform/uikit/views/view.h"
 #include "tools/engine/render/draw_kit.h"
+#include "tools/engine/render/drawers.h"
 #include "tools/engine/render/renderer.h"
 
 namespace render {
@@ -111,14 +112,16 @@ void drawPicker(Painter& p, rt::id, const cg::CGRect& bounds) {
     hairline(p, 0, bounds.size.width, top + band - kHairlineWidth, kSeparatorGrey);
 }
 
-const DrawerRegistration kRegistrations[] = {
-    {"UITableView", &drawTable},
-    {"UITableViewCellContentView", &drawCellContentView},
-    {"UIGroupTableViewCellBackground", &drawGroupedCellBackground},
-    {"UITableViewIndex", &drawTableIndex},
-    {"UIPickerView", &drawPicker},
-};
-
 }  // namespace
+
+std::vector<DrawerRow> tableDrawers() {
+    return {
+        {"UITableView", &drawTable},
+        {"UITableViewCellContentView", &drawCellContentView},
+        {"UIGroupTableViewCellBackground", &drawGroupedCellBackground},
+        {"UITableViewIndex", &drawTableIndex},
+        {"UIPickerView", &drawPicker},
+    };
+}
 
 }  // namespace render

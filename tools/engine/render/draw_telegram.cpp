@@ -8,6 +8,7 @@
 #include "platform/uikit/drawing/string_drawing.h"
 #include "platform/uikit/views/view.h"
 #include "tools/engine/render/draw_kit.h"
+#include "tools/engine/render/drawers.h"
 #include "tools/engine/render/renderer.h"
 
 namespace render {
@@ -32,18 +33,16 @@ void drawSeparatorLayer(Painter& p, rt::id view, const cg::CGRect& bounds) {
     kit::hairline(p, kit::kSeparatorInset, bounds.size.width, bounds.size.height - kit::kHairlineWidth, colour);
 }
 
-const DrawerRegistration kSelfDrawing[] = {
-    {"TGDialogListTextView", &drawSelf},
-    {"TGContactCellContents", &drawSelf},
-    {"TGGroupInfoUserCollectionItemViewContent", &drawSelf},
-};
-
-struct SeparatorOverlays {
-    SeparatorOverlays() {
-        for (const char* name : telegram::kSeparatorClasses) OverlayRegistration(name, &drawSeparatorLayer);
-    }
-} const kSeparators;
-
 }  // namespace
+
+std::vector<DrawerRow> telegramDrawers() {
+    std::vector<DrawerRow> rows = {
+        {"TGDialogListTextView", &drawSelf},
+        {"TGContactCellContents", &drawSelf},
+        {"TGGroupInfoUserCollectionItemViewContent", &drawSelf},
+    };
+    for (const char* name : telegram::kSeparatorClasses) rows.push_back({name, &drawSeparatorLayer, Layer::Over});
+    return rows;
+}
 
 }  // namespace render

@@ -8,6 +8,7 @@
 #include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/text/label.h"
 #include "tools/engine/render/draw_kit.h"
+#include "tools/engine/render/drawers.h"
 #include "tools/engine/render/renderer.h"
 #include "tools/engine/render/wrapped_text.h"
 
@@ -83,9 +84,13 @@ void drawStyledLabel(Painter& p, rt::id view, const cg::CGRect& bounds) {
     p.text(msg::text(view).value_or(""), bounds, colour.get(), labelStyle(view, 15));
 }
 
-const DrawerRegistration kStatus{"T1StatusView", &drawStatus};
-const DrawerRegistration kStyledLabel{"T1StyledLabel", &drawStyledLabel};
-
 }  // namespace
+
+std::vector<DrawerRow> twitterDrawers() {
+    return {
+        {"T1StatusView", &drawStatus},
+        {"T1StyledLabel", &drawStyledLabel},
+    };
+}
 
 }  // namespace render

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/strings.h"
+#include "platform/host/process.h"
 #include "platform/runtime/nsobject.h"
 #include "platform/springboard/surfaces.h"
 #include "platform/uikit/controls/controls.h"
@@ -19,6 +20,7 @@
 #include "platform/uikit/text/text.h"
 #include "platform/uikit/text/text_view.h"
 #include "platform/uikit/views/view.h"
+#include "tools/engine/render/drawers.h"
 #include "tools/engine/render/renderer.h"
 
 namespace render {
@@ -39,7 +41,10 @@ const RGBA kBlack{0, 0, 0, 1};
 
 RGBA grey(double w, double a = 1) { return RGBA{w, w, w, a}; }
 
-rt::Class classNamed(id anyObject, std::string_view name) { return rt::runtimeOf(anyObject).lookUpClass(name); }
+// The platform's class of this name in the object's process (see draw_kit.h).
+rt::Class classNamed(id anyObject, std::string_view name) {
+    return platform::Process::of(anyObject).platformClass(name);
+}
 
 bool isKind(id view, std::string_view className) {
     rt::Class cls = view ? classNamed(view, className) : nullptr;
@@ -50,7 +55,7 @@ bool isKind(id view, std::string_view className) {
 TextStyle styleOf(id font, double fallbackSize = 17) {
     TextStyle style;
     style.size = fallbackSize;
-    if (!font) return style;
+    if (!answers(font, msg::pointSize)) return style;
     const double size = msg::pointSize(font);
     if (std::isfinite(size) && size > 0) style.size = size;
     const std::string name = msg::fontName(font).value_or("");
@@ -175,7 +180,7 @@ void drawImageView(Painter& p, id view, const CGRect& bounds) {
     if (isButtonPart(view)) return;
     Id image = msg::image(view);
     if (!image) return;
-    const bool isTemplate = msg::renderingMode(image) == static_cast<long>(ui::UIImageRenderingMode::AlwaysTemplate);
+    const bool isTemplate = imageRenderingMode(image) == static_cast<long>(ui::UIImageRenderingMode::AlwaysTemplate);
     p.image(image.get(), bounds, isTemplate ? msg::tintColor(view).get() : nullptr);
 }
 
@@ -187,12 +192,12 @@ void drawButton(Painter& p, id view, const CGRect& bounds) {
 
     // The image, then the title beside it, centred together.
     Id image = msg::currentImage(view);
-    cg::CGSize imageSize = image ? msg::size(image) : cg::CGSize{};
-    if (!(imageSize.width > 0 && imageSize.height > 0)) imageSize = {};
-    const double scaleDown = std::min({1.0, imageSize.width > 0 ? bounds.size.width / imageSize.width : 1.0,
-                                       imageSize.height > 0 ? bounds.size.height / imageSize.height : 1.0});
-    imageSize.width *= scaleDown;
-    imageSize.height *= scaleDown;
+    cg::CGSize shown = imageSize(image);
+    if (!(shown.width > 0 && shown.height > 0)) shown = {};
+    const double scaleDown = std::min({1.0, shown.width > 0 ? bounds.size.width / shown.width : 1.0,
+                                       shown.height > 0 ? bounds.size.height / shown.height : 1.0});
+    shown.width *= scaleDown;
+    shown.height *= scaleDown;
 
     Id label = msg::titleLabel(view);
     const ns::AttributedString title = label ? textOf(label) : ns::AttributedString();
@@ -209,17 +214,16 @@ void drawButton(Painter& p, id view, const CGRect& bounds) {
         for (const Run& r : line) w += p.textWidth(r.text, style);
         titleWidth = std::max(titleWidth, w);
     }
-    const double gap = imageSize.width > 0 && titleWidth > 0 ? 4 : 0;
-    double x = std::max(0.0, (bounds.size.width - imageSize.width - gap - titleWidth) / 2);
+    const double gap = shown.width > 0 && titleWidth > 0 ? 4 : 0;
+    double x = std::max(0.0, (bounds.size.width - shown.width - gap - titleWidth) / 2);
 
-    if (imageSize.width > 0) {
-        const long mode = msg::renderingMode(image);
+    if (shown.width > 0) {
+        const long mode = imageRenderingMode(image);
         const bool tinted = mode == static_cast<long>(ui::UIImageRenderingMode::AlwaysTemplate) ||
                             (system && mode == static_cast<long>(ui::UIImageRenderingMode::Automatic));
-        p.image(image.get(),
-                CGRectMake(x, (bounds.size.height - imageSize.height) / 2, imageSize.width, imageSize.height),
+        p.image(image.get(), CGRectMake(x, (bounds.size.height - shown.height) / 2, shown.width, shown.height),
                 tinted ? msg::tintColor(view).get() : nullptr);
-        x += imageSize.width + gap;
+        x += shown.width + gap;
     }
     if (titleWidth > 0) drawLines(p, lines, CGRectMake(x, 0, bounds.size.width - x, bounds.size.height), style);
 }
@@ -284,7 +288,7 @@ void drawSlider(Painter& p, id view, const CGRect& bounds) {
 
     // The value images at the ends, at their size (at most the slider's height).
     auto valueImage = [&](id image, bool atLeft) {
-        cg::CGSize size = msg::size(image);
+        cg::CGSize size = imageSize(image);
         if (!(size.width > 0 && size.height > 0)) return;
         const double f = std::min(1.0, h / size.height);
         size.width *= f, size.height *= f;
@@ -313,7 +317,7 @@ void drawSlider(Painter& p, id view, const CGRect& bounds) {
     auto track = [&](id image, const CGRect& r, id colour, const RGBA& fallback) {
         if (!(r.size.width > 0)) return;
         if (image) {
-            cg::CGSize size = msg::size(image);
+            cg::CGSize size = imageSize(image);
             const double th = size.height > 0 ? std::min(size.height, h) : 2;
             p.image(image, CGRectMake(r.origin.x, midY - th / 2, r.size.width, th));
         } else if (colour) {
@@ -331,7 +335,7 @@ void drawSlider(Painter& p, id view, const CGRect& bounds) {
 
     const CGRect thumb = CGRectMake(thumbX, midY - thumbD / 2, thumbD, thumbD);
     if (Id thumbImage = msg::currentThumbImage(view)) {
-        cg::CGSize size = msg::size(thumbImage);
+        cg::CGSize size = imageSize(thumbImage);
         if (size.width > 0 && size.height > 0) {
             const double f = std::min(1.0, h / size.height);
             p.image(thumbImage.get(), CGRectMake(split - size.width * f / 2, midY - size.height * f / 2, size.width * f,
@@ -546,23 +550,26 @@ void drawVignette(Painter& p, id view, const CGRect& bounds) {
     cairo_pattern_destroy(shade);
 }
 
-const DrawerRegistration kLabel{"UILabel", &drawLabel};
-const DrawerRegistration kImageView{"UIImageView", &drawImageView};
-const DrawerRegistration kTextView{"UITextView", &drawTextView};
-const DrawerRegistration kButton{"UIButton", &drawButton};
-const DrawerRegistration kSwitch{"UISwitch", &drawSwitch};
-const DrawerRegistration kSlider{"UISlider", &drawSlider};
-const DrawerRegistration kTextField{"UITextField", &drawTextFieldBackground};
-const OverlayRegistration kTextFieldContent{"UITextField", &drawTextFieldContent};
-const DrawerRegistration kRoundedBackground{"_UITextFieldRoundedRectBackgroundViewNeue",
-                                            &drawRoundedTextFieldBackground};
-const DrawerRegistration kBackdrop{"_UIBackdropView", &drawBackdrop};
-const DrawerRegistration kKeyboardBackdrop{"UIKBBackdropView", &drawKeyboardBackdrop};
-const DrawerRegistration kKeyboard{"UIKeyboard", &drawKeyboard};
-const OverlayRegistration kKeyboardKeys{"UIKeyboard", &drawKeys};
-const OverlayRegistration kSelectionCaret{"UITextSelectionView", &drawSelectionCaret};
-const DrawerRegistration kVignette{"MPUVignetteBackgroundView", &drawVignette};
-
 }  // namespace
+
+std::vector<DrawerRow> viewDrawers() {
+    return {
+        {"UILabel", &drawLabel},
+        {"UIImageView", &drawImageView},
+        {"UITextView", &drawTextView},
+        {"UIButton", &drawButton},
+        {"UISwitch", &drawSwitch},
+        {"UISlider", &drawSlider},
+        {"UITextField", &drawTextFieldBackground},
+        {"UITextField", &drawTextFieldContent, Layer::Over},
+        {"_UITextFieldRoundedRectBackgroundViewNeue", &drawRoundedTextFieldBackground},
+        {"_UIBackdropView", &drawBackdrop},
+        {"UIKBBackdropView", &drawKeyboardBackdrop},
+        {"UIKeyboard", &drawKeyboard},
+        {"UIKeyboard", &drawKeys, Layer::Over},
+        {"UITextSelectionView", &drawSelectionCaret, Layer::Over},
+        {"MPUVignetteBackgroundView", &drawVignette},
+    };
+}
 
 }  // namespace render

@@ -39,7 +39,7 @@ bool usableRect(const cg::CGRect& r) {
 
 // The bitmap of a UIImage, null for nil or an image without one.
 cg::CGImageRef bitmapOf(rt::id image) {
-    if (!image) return nullptr;
+    if (!answers(image, msg::CGImage)) return nullptr;
     cg::CGImageRef bitmap = msg::CGImage(image);
     if (!bitmap || bitmap->width() <= 0 || bitmap->height() <= 0) return nullptr;
     return bitmap;
@@ -124,35 +124,16 @@ void drawPart(cairo_t* cr, cairo_surface_t* surface, double sx, double sy, doubl
     cairo_restore(cr);
 }
 
-
-// ---------------------------------------------------------------------------
-// Drawer registry.
-
-using Registry = std::unordered_map<std::string, Drawer>;
-
-Registry& registry() {
-    static Registry drawers;
-    return drawers;
-}
-
-Registry& overlayRegistry() {
-    static Registry drawers;
-    return drawers;
-}
-
-// The drawer of the most derived class of the view that has one.
-Drawer drawerFor(const Registry& drawers, rt::id view) {
-    for (rt::Class cls = rt::object_getClass(view); cls; cls = cls->superclass()) {
-        auto it = drawers.find(cls->name());
-        if (it != drawers.end()) return it->second;
-    }
-    return nullptr;
-}
-
 // ---------------------------------------------------------------------------
 // The walk.
 
-void drawView(cairo_t* cr, rt::id view, TextRecorder* recorder) {
+// What every view of one drawing is drawn with.
+struct Walk {
+    TextRecorder* recorder;
+    const DrawerChoice& drawers;
+};
+
+void drawView(cairo_t* cr, rt::id view, const Walk& walk) {
     if (!view || msg::isHidden(view)) return;
     const double alpha = msg::alpha(view);
     if (!(alpha > 0)) return;  // also skips NaN
@@ -171,7 +152,7 @@ void drawView(cairo_t* cr, rt::id view, TextRecorder* recorder) {
     rt::Id layer = msg::layer(view);
     const double radius = layer ? msg::calayer::cornerRadius(layer) : 0;
     const bool masks = layer && msg::calayer::masksToBounds(layer);
-    Painter painter(cr, recorder);
+    Painter painter(cr, walk.recorder);
 
     if (usableRect(bounds)) {
         // The layer's own background, then the view's over it (on the device they
@@ -188,13 +169,13 @@ void drawView(cairo_t* cr, rt::id view, TextRecorder* recorder) {
         roundedRectPath(cr, bounds, radius);
         cairo_clip(cr);
     }
-    if (Drawer drawer = drawerFor(registry(), view)) {
+    if (Drawer drawer = walk.drawers.find(view, Layer::Content)) {
         cairo_save(cr);
         drawer(painter, view, bounds);
         cairo_restore(cr);
     }
-    for (const rt::Id& sub : msg::subviews(view)) drawView(cr, sub.get(), recorder);
-    if (Drawer overlay = drawerFor(overlayRegistry(), view)) {
+    for (const rt::Id& sub : msg::subviews(view)) drawView(cr, sub.get(), walk);
+    if (Drawer overlay = walk.drawers.find(view, Layer::Over)) {
         cairo_save(cr);
         overlay(painter, view, bounds);
         cairo_restore(cr);
@@ -232,9 +213,9 @@ void drawView(cairo_t* cr, rt::id view, TextRecorder* recorder) {
 RGBA statusBarForeground(rt::id anyObject) {
     const RGBA black{0, 0, 0, 1};
     if (!anyObject) return black;
-    rt::Runtime& runtime = rt::runtimeOf(anyObject);
-    rt::Class appClass = runtime.lookUpClass("UIApplication");
-    rt::Class attributesClass = runtime.lookUpClass("UIStatusBarNewUIStyleAttributes");
+    const platform::Process& process = platform::Process::of(anyObject);
+    rt::Class appClass = process.platformClass("UIApplication");
+    rt::Class attributesClass = process.platformClass("UIStatusBarNewUIStyleAttributes");
     rt::Class colourClass = ui::UIColorClass(anyObject);
     if (!appClass || !attributesClass || !colourClass) return black;
     rt::Id app = msg::sharedApplication(appClass);
@@ -286,6 +267,13 @@ void drawStatusBar(cairo_t* cr, rt::id root, const Screen& screen, TextRecorder*
 }
 
 }  // namespace
+
+cg::CGSize imageSize(rt::id image) { return answers(image, msg::CGImage) ? msg::size(image) : cg::CGSize{}; }
+
+long imageRenderingMode(rt::id image) {
+    return answers(image, msg::CGImage) ? msg::renderingMode(image)
+                                        : static_cast<long>(ui::UIImageRenderingMode::Automatic);
+}
 
 void roundedRectPath(cairo_t* cr, const cg::CGRect& r, double radius) {
     const double x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
@@ -558,12 +546,20 @@ double Painter::textWidth(std::string_view text, const TextStyle& style) const {
     return Layout(cr_, ns::wellFormedUtf8(text), style, 0).width();
 }
 
-DrawerRegistration::DrawerRegistration(std::string_view className, Drawer drawer) {
-    registry()[std::string(className)] = drawer;
+DrawerChoice::DrawerChoice(const platform::Process& process, const std::vector<DrawerRow>& rows) {
+    for (const DrawerRow& row : rows)
+        if (rt::Class cls = process.platformClass(row.className))
+            (row.layer == Layer::Content ? content_ : over_)[cls] = row.drawer;
 }
 
-OverlayRegistration::OverlayRegistration(std::string_view className, Drawer drawer) {
-    overlayRegistry()[std::string(className)] = drawer;
+Drawer DrawerChoice::find(rt::id view, Layer layer) const {
+    const auto& drawers = layer == Layer::Content ? content_ : over_;
+    if (drawers.empty()) return nullptr;
+    for (rt::Class cls = rt::object_getClass(view); cls; cls = cls->superclass()) {
+        auto it = drawers.find(cls);
+        if (it != drawers.end()) return it->second;
+    }
+    return nullptr;
 }
 
 void drawScreen(const DrawContext& context, cairo_t* cr, rt::id root, const Screen& screen) {
@@ -573,8 +569,9 @@ void drawScreen(const DrawContext& context, cairo_t* cr, rt::id root, const Scre
     // The drawers send messages whose replacements expect their own process to
     // be the running one.
     platform::Process::Scope scope(context.process);
+    const DrawerChoice drawers(context.process, drawerTable());
     cairo_save(cr);
-    drawView(cr, root, context.recorder);
+    drawView(cr, root, Walk{context.recorder, drawers});
     cairo_restore(cr);
     if (screen.statusBar) drawStatusBar(cr, root, screen, context.recorder);
 }

@@ -6,11 +6,11 @@
 // The walk is generic: for each visible view (not hidden, alpha above zero)
 // it moves to the view's frame, paints the view's background colour and its
 // layer (background, corner radius, border, masking), then the view's own
-// content through the drawer registered for the most derived class that has
-// one, then its subviews in order, then what an overlay drawer of the class
-// paints over them. Drawers live beside the kinds of views they
-// know (views and controls, bars, tables, alerts, keyboard) and register
-// themselves by class name.
+// content through the drawer of the most derived class that has one, then
+// its subviews in order, then what an overlay drawer of the class paints over
+// them. Drawers live beside the kinds of views they know (views and controls,
+// bars, tables, alerts, keyboard, each app's own views); each area's file
+// answers its rows of the drawer table, and drawers.cpp lists the areas.
 #pragma once
 
 #include <cairo.h>
@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "colour/components.h"
@@ -87,21 +88,54 @@ private:
     TextRecorder* recorder_;
 };
 
+// Whether obj answers the message; nil answers nothing. The drawers read the
+// objects a view holds (its font, its images), which an app may have set to
+// any object, only through messages those objects answer.
+template <class M>
+bool answers(rt::id obj, const M& message) {
+    return obj && obj->isa()->findMethod(message.sel());
+}
+// An image's size in points and its rendering mode; zero and automatic for
+// nil and for an object that is not an image.
+cg::CGSize imageSize(rt::id image);
+long imageRenderingMode(rt::id image);
+
 // Paints a view's own content (not its background, layer or subviews, which
 // the walk paints). Bounds are (0, 0, width, height) of the view's frame.
 using Drawer = void (*)(Painter& painter, rt::id view, const cg::CGRect& bounds);
 
-// A drawer for the views of a class and its subclasses, unless a subclass has
-// its own. Declared as a static object in the drawer's source file.
-struct DrawerRegistration {
-    DrawerRegistration(std::string_view className, Drawer drawer);
+// Where a drawer paints: the view's own content, before its subviews, or
+// over its subviews, for what the device shows above views the class puts
+// inside itself (a text field's text above its background view, a keyboard's
+// keys above its backdrop).
+enum class Layer { Content, Over };
+
+// One row of the drawer table: the drawer of the views of a platform class
+// (named as the platform names its stand-in) and of its subclasses, unless a
+// subclass has a row of its own for that layer.
+struct DrawerRow {
+    std::string_view className;
+    Drawer drawer;
+    Layer layer = Layer::Content;
 };
 
-// A drawer that paints over the view's subviews, for content the device shows
-// above views the class puts inside itself (a text field's text above its
-// background view, a keyboard's keys above its backdrop). Found as drawers are.
-struct OverlayRegistration {
-    OverlayRegistration(std::string_view className, Drawer drawer);
+// Every drawer, area by area (drawers.cpp).
+const std::vector<DrawerRow>& drawerTable();
+
+// The drawers for the views of one process. A row applies to the process's
+// platform class of its name (see platform::Process::platformClass), so a
+// class of that name that the app defines itself gets no drawer: a drawer
+// only ever sees views that answer the messages of the class it was written
+// for.
+class DrawerChoice {
+public:
+    DrawerChoice(const platform::Process& process, const std::vector<DrawerRow>& rows);
+    // The drawer of the most derived class of view that has one for layer;
+    // null when none has.
+    Drawer find(rt::id view, Layer layer) const;
+
+private:
+    std::unordered_map<rt::Class, Drawer> content_, over_;
 };
 
 // What a drawing acts on. The process is the one whose views are drawn: the
