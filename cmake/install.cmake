@@ -5,8 +5,7 @@
 #   P/lib/tintara/libTintara.so                     the tweak library
 #   P/lib/tintara/TintaraPreferences.bundle/        the settings bundle: its
 #       libTintaraPreferences.so and Resources/     library and resources
-#   P/lib/tintara/libtintara_*.so                   the platform stand-ins and
-#                                                   the tool's libraries
+#   P/lib/tintara/libtintara_platform.so            the platform stand-ins
 #   P/share/man/man1/tintara.1                      the manual page
 #   P/share/bash-completion/completions/tintara     bash completion
 #   P/share/zsh/vendor-completions/_tintara         zsh completion (under /usr;
@@ -38,7 +37,14 @@ endforeach()
 add_custom_target(tintara_docs ALL DEPENDS ${TINTARA_MANPAGE} ${TINTARA_BASH_COMPLETION} ${TINTARA_ZSH_COMPLETION})
 
 set_target_properties(tintara PROPERTIES INSTALL_RPATH "$ORIGIN/../${TINTARA_LIBDIR}")
-set(tintara_installed_libraries tintara_platform tintara_device tintara_palette tintara_engine Tintara)
+# The shared libraries the tool loads (the others are linked into it).
+set(tintara_installed_libraries)
+foreach(lib tintara_platform Tintara tintara_device tintara_palette tintara_engine tintara_studio)
+  get_target_property(type ${lib} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    list(APPEND tintara_installed_libraries ${lib})
+  endif()
+endforeach()
 set_target_properties(${tintara_installed_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
 set_target_properties(TintaraPreferences PROPERTIES INSTALL_RPATH "$ORIGIN/..")
 

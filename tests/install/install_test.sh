@@ -64,6 +64,9 @@ test_prefix() {
            share/bash-completion/completions/tintara share/zsh/site-functions/_tintara; do
     [[ -f $prefix/$f ]] || fail "not installed: $f"
   done
+  local stray
+  stray=$(cd "$prefix" && find . -type f \( -name '*.a' -o -name '*.h' -o -name '*.cmake' \))
+  [[ -z $stray ]] || fail "installed what is only for building: $stray"
   check_own_libraries_from "$prefix" "$tool"
   check_own_libraries_from "$prefix" "$prefix/lib/tintara/TintaraPreferences.bundle/libTintaraPreferences.so"
   [[ "$("$tool" --version)" == "tintara $TINTARA_VERSION" ]] || fail "--version: $("$tool" --version)"

@@ -35,7 +35,7 @@ const std::vector<HelpSection>& helpSections() {
          {{"PREFIX/bin/tintara", "the tool"},
           {"PREFIX/lib/tintara/libTintara.so", "the tweak library, linked into each new device"},
           {"PREFIX/lib/tintara/TintaraPreferences.bundle/", "the settings bundle: its library and Resources/"},
-          {"PREFIX/lib/tintara/libtintara_*.so", "the platform stand-ins and the tool's libraries"},
+          {"PREFIX/lib/tintara/libtintara_platform.so", "the platform stand-ins"},
           {"PREFIX/share/man/man1/tintara.1", "the manual page tintara(1)"},
           {"PREFIX/share/bash-completion/completions/tintara", "completion for bash"},
           {"PREFIX/share/zsh/vendor-completions/_tintara", "completion for zsh (site-functions outside /usr)"}}},
