@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <type_traits>
 
 #include "platform/runtime/runtime.h"
 
@@ -11,6 +12,11 @@ namespace rt {
 template <class Storage>
 Object* allocate() {
     return new Storage();
+}
+
+template <class Storage>
+bool isOfStorage(Object* obj) {
+    return dynamic_cast<Storage*>(obj) != nullptr;
 }
 
 class ClassBuilder {
@@ -27,6 +33,22 @@ public:
 
     ClassBuilder& ivar(std::string_view name, IvarType type = IvarType::Object) {
         rt_.addIvar(cls_, name, type);
+        return *this;
+    }
+
+    // A member of the class's C++ storage, named as its instance variable: an
+    // object (owning or not) or a long. Its offset from the object's address
+    // is measured on one object of that storage.
+    template <class Storage, class T>
+    ClassBuilder& ivar(std::string_view name, T Storage::*member) {
+        static_assert(std::is_base_of_v<Object, Storage>, "the storage of a class derives from rt::Object");
+        static_assert(std::is_same_v<T, Id> || std::is_same_v<T, id> || std::is_same_v<T, long>,
+                      "a variable in the object's storage is an object pointer, owning or not, or a long");
+        Storage sample;
+        const std::ptrdiff_t offset = reinterpret_cast<const char*>(&(sample.*member)) -
+                                      reinterpret_cast<const char*>(static_cast<const Object*>(&sample));
+        rt_.addObjectIvar(cls_, name, std::is_same_v<T, long> ? IvarType::Integer : IvarType::Object, offset,
+                          &isOfStorage<Storage>);
         return *this;
     }
 

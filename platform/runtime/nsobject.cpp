@@ -4,6 +4,8 @@
 
 namespace rt {
 
+namespace {
+
 Class objectClass(id self, SEL) {
     Class isa = self->isa();
     // A class answers itself; an instance answers its class.
@@ -11,6 +13,8 @@ Class objectClass(id self, SEL) {
 }
 
 bool objectIsKindOfClass(id self, SEL, Class c) { return c && self->isa()->isSubclassOf(c); }
+
+}  // namespace
 
 void registerNSObject(Runtime& rt) {
     ClassBuilder(rt, "NSObject")

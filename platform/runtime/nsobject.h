@@ -25,12 +25,6 @@ namespace rt {
 
 void registerNSObject(Runtime& rt);
 
-// NSObject's own class and isKindOfClass:, as the class registers them: a
-// caller that finds one in a class's dispatch knows that an instance's answer
-// is its class, or its class chain's.
-Class objectClass(id self, SEL);
-bool objectIsKindOfClass(id self, SEL, Class c);
-
 // alloc + init in one step, for a class looked up by name in the current process;
 // null when the class is absent.
 Id make(std::string_view className);

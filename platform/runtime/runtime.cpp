@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <type_traits>
 #include <typeindex>
 
 namespace rt {
@@ -157,10 +158,26 @@ const detail::StorageCast* detail::storageCast(const std::type_info& target, voi
     return it->second.get();
 }
 
+bool ClassObject::storageHoldsObjectVariables(Object* obj) const {
+    for (const ClassObject* c = this; c; c = c->super_)
+        if (c->holdsObjectVariables_ && !c->holdsObjectVariables_(obj)) return false;
+    return true;
+}
+
 Id ClassObject::createInstance() {
     Allocator make = nullptr;
     for (const ClassObject* c = this; c && !make; c = c->super_) make = c->allocator_;
     Object* obj = make ? make() : new Object;
+    // Variables read at an offset in the object need its storage to be of the
+    // class that declared them: checked on the first instance of each class.
+    if (!instanceStorageChecked_) [[unlikely]] {
+        if (!storageHoldsObjectVariables(obj)) {
+            delete obj;
+            throw ProgrammingError("instances of " + name_ +
+                                   " are made with a storage that lacks the instance variables of a superclass");
+        }
+        instanceStorageChecked_ = true;
+    }
     obj->isa_ = this;
     if (ivarCount_) obj->ivars_ = new IvarSlot[ivarCount_];
     return Id::adopt(obj);
@@ -264,6 +281,9 @@ void Runtime::setSavedSlot(std::size_t index, VoidFn imp) {
 
 void Runtime::addIvar(Class cls, std::string_view name, IvarType type) {
     if (cls->findIvar(name)) throw ProgrammingError("ivar " + std::string(name) + " already exists on " + cls->name());
+    if (type == IvarType::Integer)
+        throw ProgrammingError("ivar " + std::string(name) + " of " + cls->name() +
+                               ": an integer variable lives in the object's storage");
     // Variables are laid out after those of the superclass; subclasses defined
     // later start past this class's variables.
     for (auto& c : classes_)
@@ -273,30 +293,70 @@ void Runtime::addIvar(Class cls, std::string_view name, IvarType type) {
     ++cls->ivarCount_;
 }
 
+void Runtime::addObjectIvar(Class cls, std::string_view name, IvarType type, std::ptrdiff_t offset,
+                            bool (*holds)(Object*)) {
+    if (cls->findIvar(name)) throw ProgrammingError("ivar " + std::string(name) + " already exists on " + cls->name());
+    if (type != IvarType::Object && type != IvarType::Integer)
+        throw ProgrammingError("ivar " + std::string(name) + " of " + cls->name() +
+                               ": a variable in the object is an object or an integer");
+    if (cls->holdsObjectVariables_ && cls->holdsObjectVariables_ != holds)
+        throw ProgrammingError("the variables " + cls->name() + " keeps in its objects come from two storages");
+    // Its subclasses' first instances are checked against it.
+    for (auto& c : classes_)
+        if (c.get() != cls && !c->isMeta_ && c->isSubclassOf(cls))
+            throw ProgrammingError("ivars of " + cls->name() + " must be declared before its subclasses");
+    cls->holdsObjectVariables_ = holds;
+    cls->instanceStorageChecked_ = false;
+    cls->ivars_.push_back(Ivar{std::string(name), type, offset, true});
+}
+
 // --- runtime functions -------------------------------------------------------
 
 Class objc_getClass(std::string_view name) { return currentRuntime().lookUpClass(name); }
 
-Class object_getClass(id obj) { return obj ? obj->isa() : nullptr; }
-
 std::string NSStringFromClass(Class cls) { return cls ? cls->name() : std::string(); }
+
+Class class_getSuperclass(Class cls) { return cls ? cls->superclass() : nullptr; }
+
+bool class_isMetaClass(Class cls) { return cls && cls->isMetaclass(); }
+
+VoidFn class_getMethodImplementation(Class cls, SEL sel) { return cls && sel ? cls->dispatch(sel).imp : nullptr; }
 
 const Ivar* class_getInstanceVariable(Class cls, std::string_view name) { return cls ? cls->findIvar(name) : nullptr; }
 
 std::ptrdiff_t ivar_getOffset(const Ivar* ivar) { return ivar ? ivar->offset : 0; }
 
+// An owning member (a Ref) holds its object as its one pointer, where a plain
+// pointer member would.
+static_assert(sizeof(Id) == sizeof(id) && std::is_standard_layout_v<Id>);
+
 struct IvarAccess {
-    static IvarSlot* slot(id obj, std::string_view name, IvarType type) {
+    static const Ivar* find(id obj, std::string_view name, IvarType type) {
         if (!obj) return nullptr;
         const Ivar* v = class_getInstanceVariable(object_getClass(obj), name);
-        if (!v || v->type != type) return nullptr;
+        return v && v->type == type ? v : nullptr;
+    }
+    static IvarSlot* slot(id obj, std::string_view name, IvarType type) {
+        const Ivar* v = find(obj, name, type);
+        if (!v || v->inObject) return nullptr;
         return &obj->ivars_[ivar_getOffset(v)];
+    }
+    static const void* inObject(id obj, const Ivar* v) {
+        return reinterpret_cast<const char*>(obj) + ivar_getOffset(v);
     }
 };
 
 Id ivarObject(id obj, std::string_view name) {
+    const Ivar* v = IvarAccess::find(obj, name, IvarType::Object);
+    if (v && v->inObject) return Id(*static_cast<Object* const*>(IvarAccess::inObject(obj, v)));
     IvarSlot* s = IvarAccess::slot(obj, name, IvarType::Object);
     return s ? s->object : Id();
+}
+
+std::optional<long> ivarInteger(id obj, std::string_view name) {
+    const Ivar* v = IvarAccess::find(obj, name, IvarType::Integer);
+    if (!v) return std::nullopt;
+    return *static_cast<const long*>(IvarAccess::inObject(obj, v));
 }
 
 bool setIvarObject(id obj, std::string_view name, id value) {

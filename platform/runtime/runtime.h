@@ -190,13 +190,27 @@ inline bool countingSends() { return detail::g_countingSends; }
 
 // ---------------------------------------------------------------------------
 // Instance variables: declared per class by name, found up the class chain.
+// Most are held in the object's variable slots. A stand-in class may also name
+// members of its C++ storage as its variables: those lie in the object itself,
+// at a byte offset from its address, as the device lays every variable out,
+// and are the same for instances of its subclasses, whose storage derives from
+// it.
 
-enum class IvarType { Object, Rect, Point };
+enum class IvarType {
+    Object,
+    Rect,
+    Point,
+    Integer,  // a long, only in the object's storage
+};
 
 struct Ivar {
     std::string name;
     IvarType type;
-    std::ptrdiff_t offset;  // index into the object's variable storage
+    // In a slot: the slot's index. In the object: the byte offset from the
+    // object's address (an object variable there is one object pointer,
+    // owning or not; an integer is a long).
+    std::ptrdiff_t offset;
+    bool inObject = false;
 };
 
 struct Rect4 {
@@ -254,6 +268,9 @@ public:
     }
 
     const Ivar* findIvar(std::string_view name) const;
+    // Whether obj, made for this class, has the storage that every variable
+    // the class and its superclasses keep in the object needs.
+    bool storageHoldsObjectVariables(Object* obj) const;
 
     // Creates an instance with its variables, one reference owned by the result.
     Id createInstance();
@@ -279,6 +296,10 @@ private:
     std::unordered_map<SEL, std::unique_ptr<Method>> methods_;
     std::vector<Ivar> ivars_;
     std::size_t ivarCount_ = 0;
+    // Set by a class that keeps variables in its objects' storage: whether an
+    // object is of that storage (a dynamic_cast to it).
+    bool (*holdsObjectVariables_)(Object*) = nullptr;
+    mutable bool instanceStorageChecked_ = false;  // the first instance made was checked
     // Filled on first send, emptied whenever a method of the runtime changes.
     mutable std::vector<DispatchEntry> cache_;
     mutable std::size_t cacheSize_ = 0;  // cache_.size(), kept to spare a division in the bounds check
@@ -311,6 +332,11 @@ public:
     // Replacement as Cydia Substrate does it; returns the implementation in effect before.
     const Method* hookRaw(Class cls, SEL sel, VoidFn imp, const Signature& sig, std::size_t slot);
     void addIvar(Class cls, std::string_view name, IvarType type);
+    // A variable that lies in the C++ storage of cls's instances, offset bytes
+    // from the object's address; holds tells whether an object is of that
+    // storage, so that a subclass made with storage of its own is checked.
+    void addObjectIvar(Class cls, std::string_view name, IvarType type, std::ptrdiff_t offset,
+                       bool (*holds)(Object*));
 
     VoidFn savedSlot(std::size_t index) const { return index < slots_.size() ? slots_[index] : nullptr; }
     void setSavedSlot(std::size_t index, VoidFn imp);
@@ -443,9 +469,16 @@ Runtime& currentRuntime();
 
 Class objc_getClass(std::string_view name);
 // For a class, its metaclass; for an object, its class; null for null.
-Class object_getClass(id obj);
+inline Class object_getClass(id obj) { return obj ? obj->isa() : nullptr; }
 std::string NSStringFromClass(Class cls);
+Class class_getSuperclass(Class cls);
+bool class_isMetaClass(Class cls);
+// The implementation a send of sel to an instance of cls reaches (for a
+// metaclass, to the class), replacements included; null when cls is null or
+// answers nothing for sel (where the device gives its forwarding entry).
+VoidFn class_getMethodImplementation(Class cls, SEL sel);
 const Ivar* class_getInstanceVariable(Class cls, std::string_view name);
+// See Ivar::offset: a byte offset for a variable in the object, else its slot.
 std::ptrdiff_t ivar_getOffset(const Ivar* ivar);
 
 // Installs imp for sel on cls; the slot receives the implementation in effect
@@ -474,9 +507,12 @@ std::any invoke(id recv, SEL sel, std::vector<std::any> args);
 std::string describeType(const std::type_info& type);
 
 // Instance variable access by name, as replacements do it: a class without the
-// variable, or a null object, gives nothing.
+// variable, or a null object, gives nothing. A variable in the object's storage
+// is read but not written by name: its class keeps it in step with the rest of
+// its storage (a view's superview with that view's subviews).
 Id ivarObject(id obj, std::string_view name);
 bool setIvarObject(id obj, std::string_view name, id value);
+std::optional<long> ivarInteger(id obj, std::string_view name);
 std::optional<Rect4> ivarValue(id obj, std::string_view name);
 bool setIvarValue(id obj, std::string_view name, const Rect4& value);
 

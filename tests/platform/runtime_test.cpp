@@ -177,6 +177,78 @@ TEST_F(RuntimeTest, InstanceVariablesAreFoundByNameUpTheChain) {
     EXPECT_FALSE(ivarValue(cat, "_friend").has_value()) << "an object variable is not a rectangle";
 }
 
+// A class may name members of its C++ storage as instance variables: their
+// offset is from the object's address, holds for subclasses with storage of
+// their own, and reads what the member holds; by name they are read, not
+// written. A subclass made with storage that lacks them is refused at its
+// first instance.
+struct Shell : Object {
+    long size = 0;
+    id owner = nullptr;  // not owned
+    Id pearl;
+};
+struct BigShell : Shell {
+    double extra[3] = {1, 2, 3};
+};
+
+TEST_F(RuntimeTest, VariablesInTheObjectAreReadAtTheirByteOffset) {
+    Runtime& rt = currentRuntime();
+    ClassBuilder::withStorage<Shell>(rt, "Shell", "NSObject")
+        .ivar("_size", &Shell::size)
+        .ivar("_owner", &Shell::owner)
+        .ivar("_pearl", &Shell::pearl);
+    ClassBuilder::withStorage<BigShell>(rt, "BigShell", "Shell");
+    ClassBuilder::withStorage<Counted>(rt, "FakeShell", "Shell");
+    ClassBuilder(rt, "PlainShell", "Shell");
+
+    Id cat = make("Cat");
+    Id pearl = make("Cat");
+    for (const char* name : {"Shell", "BigShell", "PlainShell"}) {
+        SCOPED_TRACE(name);
+        Id shell = make(name);
+        auto& s = *static_cast<Shell*>(shell.get());
+        s.size = 42;
+        s.owner = cat;
+        s.pearl = pearl;
+        const Ivar* size = class_getInstanceVariable(object_getClass(shell), "_size");
+        ASSERT_NE(size, nullptr);
+        EXPECT_TRUE(size->inObject);
+        EXPECT_EQ(size->type, IvarType::Integer);
+        EXPECT_EQ(*reinterpret_cast<const long*>(reinterpret_cast<const char*>(shell.get()) + ivar_getOffset(size)), 42);
+        const Ivar* owner = class_getInstanceVariable(object_getClass(shell), "_owner");
+        EXPECT_EQ(*reinterpret_cast<id const*>(reinterpret_cast<const char*>(shell.get()) + ivar_getOffset(owner)),
+                  cat.get());
+        EXPECT_EQ(ivarInteger(shell, "_size"), 42);
+        EXPECT_EQ(ivarObject(shell, "_owner"), cat.get());
+        EXPECT_EQ(ivarObject(shell, "_pearl"), pearl.get());
+        EXPECT_FALSE(setIvarObject(shell, "_pearl", cat)) << "the class keeps its storage itself";
+        EXPECT_EQ(s.pearl.get(), pearl.get());
+        EXPECT_FALSE(ivarInteger(shell, "_owner").has_value()) << "an object is not an integer";
+    }
+    EXPECT_FALSE(ivarInteger(cat, "_size").has_value());
+    EXPECT_FALSE(ivarInteger(nullptr, "_size").has_value());
+    EXPECT_THROW(make("FakeShell"), ProgrammingError);
+    EXPECT_THROW(ClassBuilder(rt, "Pearl", "NSObject").ivar("_size", IvarType::Integer), ProgrammingError)
+        << "an integer lives only in the object";
+}
+
+TEST_F(RuntimeTest, MethodImplementationsAreWhatASendReaches) {
+    Class dog = objc_getClass("Dog"), puppy = objc_getClass("Puppy"), animal = objc_getClass("Animal");
+    const VoidFn dogSpeak = class_getMethodImplementation(dog, m::speak.sel());
+    ASSERT_NE(dogSpeak, nullptr);
+    EXPECT_EQ(class_getMethodImplementation(puppy, m::speak.sel()), dogSpeak) << "inherited";
+    EXPECT_NE(class_getMethodImplementation(animal, m::speak.sel()), dogSpeak);
+    MSHookMessageEx(dog, m::speak, dogReplacement, savedDog);
+    EXPECT_EQ(class_getMethodImplementation(puppy, m::speak.sel()), reinterpret_cast<VoidFn>(&dogReplacement));
+    EXPECT_EQ(class_getMethodImplementation(dog, m::created.sel()), nullptr) << "a class method is the metaclass's";
+    EXPECT_NE(class_getMethodImplementation(object_getClass(dog), m::created.sel()), nullptr);
+    EXPECT_EQ(class_getMethodImplementation(nullptr, m::speak.sel()), nullptr);
+    EXPECT_EQ(class_getSuperclass(puppy), dog);
+    EXPECT_EQ(class_getSuperclass(nullptr), nullptr);
+    EXPECT_TRUE(class_isMetaClass(object_getClass(dog)));
+    EXPECT_FALSE(class_isMetaClass(dog));
+}
+
 TEST_F(RuntimeTest, InvokeSendsWithArgumentsKnownOnlyAtRunTime) {
     Id puppy = make("Puppy");
     std::any scaled = invoke(puppy, m::scale.sel(), {std::any(1.5), std::any(4)});

@@ -179,7 +179,8 @@ private:
 
     rt::Id ivarObject(const std::string& owner, const std::string& ivar, const P& at) const {
         if (findIvar(owner, ivar, at).type != rt::IvarType::Object)
-            fail(at, "the instance variable \"" + ivar + "\" of \"" + owner + "\" holds a rectangle or point, not an object");
+            fail(at, "the instance variable \"" + ivar + "\" of \"" + owner +
+                         "\" holds a rectangle, point or number, not an object");
         return rt::ivarObject(objects_.at(owner), ivar);
     }
 
@@ -212,6 +213,8 @@ private:
         json value;
         if (iv.type == rt::IvarType::Object) {
             value = reportValue(rt::ivarObject(objects_.at(obj), ivar), named_);
+        } else if (iv.type == rt::IvarType::Integer) {
+            value = rt::ivarInteger(objects_.at(obj), ivar).value_or(0);
         } else {
             const rt::Rect4 v = rt::ivarValue(objects_.at(obj), ivar).value_or(rt::Rect4{});
             value = iv.type == rt::IvarType::Rect ? json::array({v.v[0], v.v[1], v.v[2], v.v[3]})

@@ -58,20 +58,31 @@ struct State : platform::Extension {
     };
     std::array<KeepAnswer, 16> keepAnswers;
     rt::Class colourClass = nullptr;  // UIColor of this process, once the keep test has met it
+    // The implementations the platform answers with for the sends the view
+    // rules make most, noted at start-up before anything is replaced (see
+    // tweak/uikit/view_facts.h); null where the process lacks the class.
+    struct PlatformGetters {
+        rt::VoidFn tag = nullptr, superview = nullptr, backgroundColor = nullptr;  // UIView's
+        rt::VoidFn class_ = nullptr, isKindOfClass = nullptr;                      // NSObject's
+    };
+    PlatformGetters platformGetters;
     // What the view rules have learnt of classes of this process (see
-    // tweak/uikit/view_rules.h), each entry valid while the process's runtime
+    // tweak/uikit/view_facts.h), each entry valid while the process's runtime
     // has the method count it was learnt under.
     struct alignas(32) ViewClassFacts {  // a power of two: the table is indexed without a division
+        static constexpr std::int16_t kSent = -1;  // the getter's answer is asked by a send
         rt::Class cls = nullptr;
         std::uint64_t methodChanges = 0;
-        bool ownClass = false;            // class reaches NSObject's own (an instance's class)
-        bool composeBody = false;         // with ownClass: the class is exactly MFComposeBodyField
-        bool ownTag = false;              // tag reaches UIView's own getter
-        bool ownSuperview = false;        // superview reaches UIView's own getter
-        bool heldBackground = false;      // in SpringBoard backgroundColor answers the view's own colour
-        bool ownSavedBackground = false;  // the background rule's saved implementation is UIView's own getter
-        bool ownKindOf = false;           // isKindOfClass: reaches NSObject's own
-        bool cellOrAlert = false;         // with ownKindOf: a table-view cell or an alert background
+        // Byte offsets, in the class's instances, of the UIView variables that
+        // the platform's getters read, where a send would reach such a getter:
+        std::int16_t tagAt = kSent;              // tag: _tag
+        std::int16_t superviewAt = kSent;        // superview: _superview
+        std::int16_t heldBackgroundAt = kSent;   // backgroundColor, in SpringBoard: _backgroundColor
+        std::int16_t savedBackgroundAt = kSent;  // the background rule's saved getter: _backgroundColor
+        bool ownClass = false;                   // class reaches NSObject's own: the instance's class
+        bool ownKindOf = false;                  // isKindOfClass: reaches NSObject's own
+        std::uint8_t exactly = 0;                // with ownClass: the class tests it is exactly (bits)
+        std::uint8_t kindOf = 0;                 // with ownKindOf: the class tests it is a kind of (bits)
     };
     std::vector<ViewClassFacts> viewClassFacts;  // indexed by the class's index in the runtime
     std::vector<GroupReport> groups;

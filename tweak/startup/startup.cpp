@@ -11,6 +11,7 @@
 #include "tweak/settings/palette.h"
 #include "tweak/settings/settings_store.h"
 #include "tweak/startup/registry.h"
+#include "tweak/uikit/view_facts.h"
 
 namespace tintara {
 
@@ -76,6 +77,8 @@ bool guardHolds(Group g, State& st, const ns::Str& bundle) {
 void mainInitialiser() {
     State& st = state();
     st.groups.assign(kGroupCount, GroupReport{});
+    // Before anything is replaced: what the platform's own getters are.
+    notePlatformGetters(st);
     // The library's own class and categories, registered as the runtime does when it loads.
     registerAlertDelegateClass();
     colour::addCategories();

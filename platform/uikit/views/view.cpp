@@ -116,11 +116,13 @@ Id imageViewInitWithImage(id self, SEL, id image) {
 
 CALayerStorage& layerOf(id self) { return rt::as<CALayerStorage>(self); }
 
-}  // namespace
-
+// The getters of the variables UIView names _tag, _superview and
+// _backgroundColor only read them.
 long viewTag(id self, SEL) { return view(self).tag; }
 Id viewSuperview(id self, SEL) { return Id(view(self).superview); }
 Id viewBackgroundColor(id self, SEL) { return view(self).backgroundColor; }
+
+}  // namespace
 
 void registerViewClasses(rt::Runtime& rt) {
     rt::ClassBuilder(rt, "UIResponder", "NSObject");
@@ -140,6 +142,9 @@ void registerViewClasses(rt::Runtime& rt) {
         .method(msg::calayer::setMasksToBounds, [](id self, SEL, bool m) { layerOf(self).masksToBounds = m; });
 
     rt::ClassBuilder::withStorage<UIViewStorage>(rt, "UIView", "UIResponder")
+        .ivar("_tag", &UIViewStorage::tag)
+        .ivar("_superview", &UIViewStorage::superview)
+        .ivar("_backgroundColor", &UIViewStorage::backgroundColor)
         .method(msg::init, viewInit)
         .method(msg::initWithFrame, viewInitWithFrame)
         .method(msg::frame, [](id self, SEL) { return view(self).frame; })

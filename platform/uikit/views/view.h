@@ -51,13 +51,6 @@ struct UIImageViewStorage : UIViewStorage {
 
 namespace ui {
 
-// UIView's own implementations of three getters, as the class registers them:
-// a caller that finds one of them in a class's dispatch knows that the send
-// would only read the view's storage.
-long viewTag(rt::id self, rt::SEL);
-rt::Id viewSuperview(rt::id self, rt::SEL);
-rt::Id viewBackgroundColor(rt::id self, rt::SEL);
-
 // Registers UIResponder, CALayer, UIView and UIImageView.
 void registerViewClasses(rt::Runtime& rt);
 
