@@ -105,7 +105,7 @@ help_descriptions() {
   awk '
     /^[A-Z][a-z ]*:$/ { section = $0; next }
     section == "Options:" || section == "Positionals:" || section == "Subcommands:" {
-      if ($0 ~ /^ {30}[^ ]/) { sub(/^ +/, ""); print; next }
+      if (match($0, /^ +[^ ]/) && RLENGTH > 30) { sub(/^ +/, ""); print; next }  # under a long name
       if ($0 ~ /^  [^ ].*[^ ]  +[^ ]/) { sub(/^  [^ ]+( [^ ]+)*  +/, ""); print }
     }'
 }
