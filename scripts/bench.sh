@@ -6,7 +6,9 @@
 # way. Prints a table of medians with the spread (lowest-highest of the
 # repetitions); with --json prints
 #   {"pairs": [{"name", "without_ns", "with_ns", "ratio"}...],
-#    "preview": {"fresh_s", "existing_s", "bare_start_s"}}
+#    "preview": {"fresh_s", "existing_s", "bare_start_s", "check_all_s"}}
+# ("check every scene vs one preview" is one of the pairs: the drawn audit of
+# every scene of a device against one preview, wall time of the tool.)
 # with the medians, and "keys": the commands' cost against the number of
 # settings keys (bench/keys_scaling.py; counts from $BENCH_KEYS, default
 # 10000,100000; target: within 2x of linear). Figures are CPU time for the
@@ -65,6 +67,9 @@ runs = {
     "bare_start_s": [tool, "colour", "#ffffff"],
     "fresh_s": [tool, "preview", "-o", out + "/fresh.png"],
     "existing_s": [tool, "preview", "--root", existing, "-o", out + "/existing.png"],
+    # The drawn audit of every scene of the device (exit 1 when the default
+    # palette fails somewhere is a verdict, not an error).
+    "check_all_s": [tool, "check", "--root", existing],
 }
 times = {k: [] for k in runs}
 for _ in range(reps):
@@ -72,7 +77,9 @@ for _ in range(reps):
     random.shuffle(order)
     for k in order:
         t = time.perf_counter()
-        subprocess.run(runs[k], check=True, stdout=subprocess.DEVNULL)
+        r = subprocess.run(runs[k], stdout=subprocess.DEVNULL)
+        if r.returncode not in ((0, 1) if k == "check_all_s" else (0,)):
+            sys.exit(f"bench: {runs[k]} exited {r.returncode}")
         times[k].append(time.perf_counter() - t)
 json.dump(times, sys.stdout)
 PY
@@ -125,6 +132,14 @@ for label, key, target in (("preview on a fresh device", "fresh_s", 6), ("previe
     r = [x / y for x, y in zip(pv[key], bare)]
     rows.append((label, sec(bare), sec(pv[key]),
                  f"{statistics.median(pv[key]) / statistics.median(bare):.2f} ({min(r):.2f}-{max(r):.2f})", f"<= {target}"))
+# The drawn audit of every scene against one preview of one app, both on the
+# existing device: a pair of the tool's own.
+r = [x / y for x, y in zip(pv["check_all_s"], pv["existing_s"])]
+mp, mc = statistics.median(pv["existing_s"]), statistics.median(pv["check_all_s"])
+result["pairs"].append({"name": "check every scene vs one preview", "without_ns": mp * 1e9, "with_ns": mc * 1e9,
+                        "ratio": mc / mp})
+rows.append(("check every scene vs one preview", sec(pv["existing_s"]), sec(pv["check_all_s"]),
+             f"{mc / mp:.2f} ({min(r):.2f}-{max(r):.2f})", "<= 10"))
 keys = json.load(open(os.path.join(out, "keys.json")))
 result["keys"] = keys["commands"]
 for k in keys["commands"]:

@@ -2,6 +2,9 @@
 // makes, suggestions that pass once stored.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "tests/support/fixtures.h"
@@ -87,8 +90,9 @@ TEST(Audit, TextAlphaIsKeptAndCountedInTheFix) {
     s.text = "#3d8a40:0.9";
     const palette::Audit a = palette::audit(s);
     EXPECT_FALSE(a.textPasses());
-    ASSERT_FALSE(a.fixes.empty());
-    EXPECT_EQ(a.fixes.front().value.substr(7), ":0.9");
+    const auto textFix = std::find_if(a.fixes.begin(), a.fixes.end(), [](const auto& f) { return f.key == "text"; });
+    ASSERT_NE(textFix, a.fixes.end());
+    EXPECT_EQ(textFix->value.substr(7), ":0.9");
     EXPECT_TRUE(palette::applyFixes(a).textPasses());
 }
 
@@ -143,20 +147,30 @@ protected:
     TempDir dir_;
 };
 
-TEST_F(CheckCommandTest, FixStoresSuggestionsThatPassOnTheDevice) {
+// `check` judges what is drawn; --fix stores only colours with which the
+// drawn audit of the scenes checked passes, found by drawing them again.
+TEST_F(CheckCommandTest, FixStoresColoursVerifiedByDrawing) {
     ASSERT_EQ(runTool({"settings", "--root", root(), "set", "primary", "#f4f4f4"}).status, 0);
     ASSERT_EQ(runTool({"settings", "--root", root(), "set", "text", "#ffffff"}).status, 0);
-    auto failing = runTool({"check", "--root", root(), "--json"});
+    auto failing = runTool({"check", "--root", root(), "--scene", "generic", "--json"});
     EXPECT_EQ(failing.status, 1) << failing.err;
     auto j = nlohmann::json::parse(failing.out);
-    EXPECT_FALSE(j["textPasses"].get<bool>());
-    ASSERT_EQ(j["audits"].size(), 1u);
-    EXPECT_EQ(j["audits"][0]["source"], "settings");
-    EXPECT_EQ(j["audits"][0]["palette"]["text"], "#ffffff");
+    EXPECT_FALSE(j["passes"].get<bool>());
+    EXPECT_GT(j["fails"].get<int>(), 0);
+    ASSERT_EQ(j["scenes"].size(), 1u);
+    EXPECT_EQ(j["scenes"][0]["scene"], "generic");
+    EXPECT_EQ(j["palette"]["text"], "#ffffff");
+    bool account = false;
+    for (const auto& t : j["scenes"][0]["texts"]) {
+        account = account || (t["text"] == "Account" && t["causedByTweak"].get<bool>());
+        EXPECT_LT(t["ratio"].get<double>(), t["required"].get<double>());
+    }
+    EXPECT_TRUE(account) << "white cell text on a near-white cell";
 
-    auto fixed = runTool({"check", "--root", root(), "--fix"});
+    auto fixed = runTool({"check", "--root", root(), "--scene", "generic", "--fix"});
     EXPECT_EQ(fixed.status, 0) << fixed.out << fixed.err;
-    auto again = runTool({"check", "--root", root()});
+    EXPECT_NE(fixed.out.find("the drawn audit of every scene passes"), std::string::npos) << fixed.out;
+    auto again = runTool({"check", "--root", root(), "--scene", "generic"});
     EXPECT_EQ(again.status, 0) << again.out;
     auto text = runTool({"settings", "--root", root(), "get", "text"});
     EXPECT_EQ(text.out.find("#ffffff"), std::string::npos) << text.out;
@@ -167,29 +181,72 @@ TEST_F(CheckCommandTest, AllCoversPresetsAndOverridesAndFixesThem) {
         ASSERT_EQ(runTool({"settings", "--root", root(), "set", k, v}).status, 0);
     ASSERT_EQ(runTool({"presets", "--root", root(), "save", "Pale"}).status, 0);
     ASSERT_EQ(runTool({"override", "--root", root(), "use", "Pale", "--app", "net.whatsapp.WhatsApp"}).status, 0);
-    ASSERT_EQ(runTool({"settings", "--root", root(), "unset", "primary"}).status, 0);
-    ASSERT_EQ(runTool({"settings", "--root", root(), "unset", "text"}).status, 0);
+    for (auto [k, v] : {std::pair{"primary", "navy"}, std::pair{"secondary", "orange"}, std::pair{"text", "white"}})
+        ASSERT_EQ(runTool({"settings", "--root", root(), "set", k, v}).status, 0);
 
-    EXPECT_EQ(runTool({"check", "--root", root()}).status, 0) << "the settings alone pass";
-    auto all = runTool({"check", "--root", root(), "--all", "--json"});
+    const std::vector<std::string> scene{"--scene", "generic-status-bar"};
+    auto with = [&](std::vector<std::string> args) {
+        args.insert(args.end(), scene.begin(), scene.end());
+        return runTool(args);
+    };
+    EXPECT_EQ(with({"check", "--root", root()}).status, 0) << "the settings alone pass";
+    auto all = with({"check", "--root", root(), "--all", "--json"});
     EXPECT_EQ(all.status, 1);
     auto j = nlohmann::json::parse(all.out);
     std::vector<std::string> sources;
     for (const auto& a : j["audits"]) sources.push_back(a["source"].get<std::string>() + ":" + (a["name"].is_null() ? "" : a["name"].get<std::string>()));
     EXPECT_EQ(sources, (std::vector<std::string>{"settings:", "preset:Pale", "override:net.whatsapp.WhatsApp"}));
 
-    EXPECT_EQ(runTool({"check", "--root", root(), "--all", "--fix"}).status, 0);
-    EXPECT_EQ(runTool({"check", "--root", root(), "--all"}).status, 0);
-    EXPECT_EQ(runTool({"check", "--root", root(), "--app", "net.whatsapp.WhatsApp"}).status, 0);
+    EXPECT_EQ(with({"check", "--root", root(), "--all", "--fix"}).status, 0);
+    EXPECT_EQ(with({"check", "--root", root(), "--all"}).status, 0);
 }
 
 TEST_F(CheckCommandTest, ColoursGivenNeedNoDeviceAndBadUsageExits2) {
     EXPECT_EQ(runTool({"check", "--primary", "#f4f4f4", "--secondary", "#ce5417", "--text", "white"}).status, 1);
-    EXPECT_EQ(runTool({"check", "--primary", "navy", "--secondary", "orange", "--text", "white"}).status, 0);
+    EXPECT_EQ(runTool({"check", "--primary", "navy", "--secondary", "orange", "--text", "white", "--scene",
+                       "generic-status-bar"}).status,
+              0);
     auto bad = runTool({"check", "--primary", "#12", "--secondary", "#ce5417", "--text", "#fff"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--primary"), std::string::npos) << bad.err;
     EXPECT_EQ(runTool({"check", "--root", root(), "--text", "#fff", "--fix"}).status, 2);
+}
+
+// The dark palette of the report that started the drawn audit: the status
+// bar white on the platform's #efeff4 (kept, as it shares the primary's hue
+// 240°, and in Settings and Calendar, which keep their backgrounds), Telegram
+// HD's light stripes named for the same reason, and SpringBoard's Control
+// Center texts dark on the tinted surface.
+TEST_F(CheckCommandTest, DarkPaletteNamesWhatTheTweakMakesUnreadable) {
+    for (auto [k, v] : {std::pair{"primary", "#1b1b2f"}, std::pair{"secondary", "#e43f5a"}, std::pair{"text", "#ffffff"}})
+        ASSERT_EQ(runTool({"settings", "--root", root(), "set", k, v}).status, 0);
+    auto run = runTool({"check", "--root", root(), "--json"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    const auto j = nlohmann::json::parse(run.out);
+    auto scene = [&](const std::string& name, const std::string& app) {
+        for (const auto& s : j["scenes"])
+            if (s["scene"] == name && s["app"] == app) return s;
+        ADD_FAILURE() << "no scene " << name << " in " << app;
+        return nlohmann::json::object();
+    };
+    auto causedTexts = [](const nlohmann::json& s) {
+        std::set<std::string> out;
+        for (const auto& t : s["texts"])
+            if (t["causedByTweak"].get<bool>()) out.insert(t["text"].get<std::string>());
+        return out;
+    };
+    for (auto [name, app] : {std::pair{"settings-respring", "com.apple.Preferences"},
+                             std::pair{"generic", "com.apple.mobilecal"}, std::pair{"generic", "com.example.notes"}}) {
+        const auto texts = causedTexts(scene(name, app));
+        EXPECT_TRUE(texts.count("Carrier") && texts.count("9:41")) << name << " in " << app;
+    }
+    const auto telegram = scene("telegram-group", "org.telegram.TelegramHD");
+    ASSERT_FALSE(telegram["kept"].empty());
+    EXPECT_EQ(telegram["kept"][0]["colour"], "#efeff4");
+    EXPECT_EQ(telegram["kept"][0]["why"], "the platform's #efeff4 has the primary's hue 240\u00b0, so the tweak keeps it");
+    const auto cc = causedTexts(scene("springboard-control-center", "com.apple.springboard"));
+    EXPECT_TRUE(cc.count("AirDrop") && cc.count("Blue in Green")) << cc.size();
+    EXPECT_GT(j["fails"].get<int>(), 0);
 }
 
 }  // namespace

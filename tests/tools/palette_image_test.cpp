@@ -138,27 +138,31 @@ TEST(PaletteCommand, ApplyWritesThePaletteAndCheckPassesIt) {
     ASSERT_EQ(applied.status, 0) << applied.err;
     auto primary = runTool({"settings", "--root", root, "get", "primary"});
     EXPECT_NE(primary.out.find(j["primary"]["hex"].get<std::string>()), std::string::npos) << primary.out;
-    EXPECT_EQ(runTool({"check", "--root", root}).status, 0);
+    // Messages' balloons included: the drawn audit of its scenes passes.
+    auto messages = runTool({"check", "--root", root, "--app", "com.apple.MobileSMS"});
+    EXPECT_EQ(messages.status, 0) << messages.out;
 
     EXPECT_EQ(runTool({"palette", "--from-image", (dir.path() / "missing.png").string()}).status, 1);
     EXPECT_EQ(runTool({"palette"}).status, 2);
 }
 
-TEST(PreviewCheck, OutlinesOnlyTheTextThatFails) {
+// preview --check frames what the drawn audit finds on the "after" side and
+// exits 1 when the tweak causes any of it.
+TEST(PreviewCheck, FramesOnlyWhatFailsAndExitsOneForTheTweaks) {
     TempDir dir;
     const std::string out = (dir.path() / "p.png").string();
     auto texts = [&](const std::vector<std::string>& colours) {
         std::vector<std::string> args{"preview", "--check", "--json", "-o", out};
         args.insert(args.end(), colours.begin(), colours.end());
         auto run = runTool(args);
-        EXPECT_EQ(run.status, 0) << run.err;
-        std::set<std::string> low;
         const auto j = nlohmann::json::parse(run.out);
+        EXPECT_EQ(run.status, j["check"]["fails"].get<int>() > 0 ? 1 : 0) << run.err;
+        std::set<std::string> caused;
         for (const auto& t : j["check"]["lowContrast"]) {
-            EXPECT_LT(t["ratio"].get<double>(), 4.5);
-            low.insert(t["text"].get<std::string>());
+            EXPECT_LT(t["ratio"].get<double>(), t["required"].get<double>());
+            if (t["causedByTweak"].get<bool>()) caused.insert(t["text"].get<std::string>());
         }
-        return low;
+        return caused;
     };
     const auto pale = texts({"--primary", "#f4f4f4", "--text", "#ffffff"});
     EXPECT_TRUE(pale.count("Account")) << "white cell text on a near-white cell";
@@ -167,6 +171,7 @@ TEST(PreviewCheck, OutlinesOnlyTheTextThatFails) {
     EXPECT_FALSE(dark.count("Account"));
     EXPECT_FALSE(dark.count("GENERAL"));
     auto plain = runTool({"preview", "--json", "-o", out});
+    EXPECT_EQ(plain.status, 0);
     EXPECT_TRUE(nlohmann::json::parse(plain.out)["check"].is_null());
 }
 

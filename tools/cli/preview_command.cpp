@@ -32,19 +32,35 @@ void noticeAboutScene(const scene::Scene& sc, const std::optional<std::string>& 
         std::cerr << "tintara: notice: " << *app << " has no scene of its own; the generic scene runs in its process\n";
 }
 
-// The lines of text the contrast check found below 4.5:1, with where they lie
-// in the "after" image (pixels).
+// What the contrast check found on the "after" side, with where it lies in
+// the "after" image (pixels) and whether the tweak causes it.
 nlohmann::json checkJson(const scene::Preview& p) {
     nlohmann::json low = nlohmann::json::array();
-    for (const render::DrawnText& t : p.lowContrast) {
-        const palette::RGBA& bg = t.background;  // opaque
+    for (const palette::TextFinding& f : p.verdict.failing) {
+        const palette::MeasuredText& t = f.text;
         low.push_back({{"text", t.text},
-                       {"ratio", palette::contrastOver(t.colour, bg)},
-                       {"rect", {t.x, t.y, t.width, t.height}},
-                       {"foreground", colourJson(t.colour.r, t.colour.g, t.colour.b, t.colour.a)},
-                       {"background", colourJson(bg.r, bg.g, bg.b, 1)}});
+                       {"size", t.size},
+                       {"bold", t.bold},
+                       {"ratio", t.ratio},
+                       {"required", t.required},
+                       {"rect", {t.rect.x, t.rect.y, t.rect.width, t.rect.height}},
+                       {"foreground", colourJson(t.foreground.r, t.foreground.g, t.foreground.b, 1)},
+                       {"background", colourJson(t.background.r, t.background.g, t.background.b, 1)},
+                       {"causedByTweak", f.causedByTweak}});
     }
-    return {{"lowContrast", low}};
+    nlohmann::json controls = nlohmann::json::array();
+    for (const palette::ShapeFinding& f : p.verdict.failingShapes) {
+        const palette::MeasuredShape& c = f.shape;
+        controls.push_back({{"control", c.what},
+                            {"ratio", c.ratio},
+                            {"required", c.required},
+                            {"rect", {c.rect.x, c.rect.y, c.rect.width, c.rect.height}},
+                            {"foreground", colourJson(c.foreground.r, c.foreground.g, c.foreground.b, 1)},
+                            {"background", colourJson(c.background.r, c.background.g, c.background.b, 1)},
+                            {"causedByTweak", f.causedByTweak}});
+    }
+    return {{"lowContrast", low}, {"controls", controls}, {"fails", p.verdict.caused()},
+            {"platformFails", p.verdict.platform()}};
 }
 
 nlohmann::json reasonsJson(const std::vector<scene::Reason>& reasons) {
@@ -156,11 +172,11 @@ int runPreview(const PreviewArgs& a) {
         } else {
             std::cout << "wrote " << std::filesystem::absolute(out).string() << "\n";
             if (p.checked)
-                std::cout << p.lowContrast.size() << " line" << (p.lowContrast.size() == 1 ? "" : "s")
-                          << " of text below 4.5:1 on the \"after\" side" << (p.lowContrast.empty() ? "" : ", outlined in red")
-                          << "\n";
+                std::cout << p.verdict.caused() << " failure" << (p.verdict.caused() == 1 ? "" : "s")
+                          << " caused by the tweak on the \"after\" side" << (p.verdict.caused() ? ", framed in red" : "")
+                          << "; " << p.verdict.platform() << " the platform has without it\n";
         }
-        return 0;
+        return p.checked && p.verdict.caused() > 0 ? 1 : 0;
     } catch (const AppNotFound& e) {
         std::cerr << "tintara: " << e.what() << "\n";
         return kExitUsage;
@@ -193,7 +209,7 @@ void addPreviewCommand(CLI::App& app, int& status) {
     cmd->add_option("-o,--output", a->output, "PNG file to write (default: tintara-preview.png)");
     cmd->add_option("--from-image", a->fromImage,
                     "Preview the palette derived from this PNG or JPEG picture (colours given still win)");
-    cmd->add_flag("--check", a->check, "Outline the text below 4.5:1 contrast on the \"after\" side");
+    cmd->add_flag("--check", a->check, "Frame what the tweak makes too low in contrast on the \"after\" side; exit 1 when there is any");
     cmd->add_flag("--json", a->json, "Print the file, the Palette and both reports as JSON");
     cmd->callback([a, &status] { status = runPreview(*a); });
 }

@@ -52,7 +52,8 @@ struct Screenshot {
     // process lives.
     std::optional<std::string> primary, secondary, text;
     double rgba[3][4] = {};  // primary, secondary, text
-    std::vector<render::DrawnText> texts;
+    std::vector<palette::MeasuredText> texts;
+    std::vector<palette::MeasuredShape> shapes;
     // Without the tweak: the screen's light backgrounds. With it: the reasons
     // that hold in the process, and the hues the keep test compares with when
     // the background rule works there.
@@ -96,7 +97,10 @@ Screenshot shoot(platform::Device& device, const Scene& scene, bool inject, bool
     RunResult run = runScene(scene);
     render::TextRecorder recorder;
     shot.image = render::renderScreen({process, recordTexts ? &recorder : nullptr}, run.root, scene.screen);
-    shot.texts = recorder.texts();
+    if (recordTexts) {
+        shot.texts = palette::measureTexts(recorder.texts(), shot.image.get());
+        shot.shapes = palette::measureShapes(recorder.shapes(), shot.image.get());
+    }
     shot.report = std::move(run.report);
     if (!inject) shot.light = lightBackgrounds(run.root.get());
     if (inject) shot.reasons = processReasons(options.settingsCommand, showsLaunchImage(scene));
@@ -169,11 +173,11 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
         for (auto [shot, inject] : {std::pair{&before, false}, std::pair{&after, true}}) {
             DeviceCopy half(deviceRoot);
             platform::Device device(half.path());
-            *shot = shoot(device, scene, inject, inject && checkContrast, options);
+            *shot = shoot(device, scene, inject, checkContrast, options);
         }
     } else {
         platform::Device device(deviceRoot);
-        before = shoot(device, scene, false, false, options);
+        before = shoot(device, scene, false, checkContrast, options);
         after = shoot(device, scene, true, checkContrast, options);
     }
     p.reasons = std::move(after.reasons);
@@ -187,15 +191,12 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
     p.secondary = after.secondary;
     p.text = after.text;
     p.checked = checkContrast;
-    if (checkContrast)
-        for (const render::DrawnText& t : after.texts) {
-            if (palette::contrastOver(t.colour, t.background) < palette::kTextRatio)
-                p.lowContrast.push_back(t);
-        }
+    if (checkContrast) p.verdict = palette::compare(before.texts, after.texts, before.shapes, after.shapes);
 
     // Layout in points: two screens side by side under a heading, the Palette below.
     const render::Screen& sc = scene.screen;
-    const double margin = 24, heading = 64, footer = 96;
+    // The check's line sits under the title, above the two screens' names.
+    const double margin = 24, heading = checkContrast ? 84 : 64, footer = 96;
     const double width = margin * 3 + sc.width * 2, height = heading + sc.height + footer;
     p.picture.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(width * sc.scale)),
                                                static_cast<int>(std::ceil(height * sc.scale))));
@@ -223,20 +224,29 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
         cairo_stroke(cr);
     }
     if (checkContrast) {
-        // Text below 4.5:1 on the "after" side: outlined in red over a light red wash.
+        // Failures on the "after" side: a frame around the glyphs (or the
+        // control), clear of them so the text stays readable; red when the
+        // tweak causes it, grey when the platform has it without the tweak too.
         const double x = margin * 2 + sc.width;
-        for (const render::DrawnText& t : p.lowContrast) {
-            cairo_rectangle(cr, x + t.x / sc.scale, top + t.y / sc.scale, t.width / sc.scale, t.height / sc.scale);
-            cairo_set_source_rgba(cr, 1, 0.1, 0.1, 0.18);
-            cairo_fill_preserve(cr);
-            cairo_set_source_rgb(cr, 0.9, 0.0, 0.0);
-            cairo_set_line_width(cr, 2);
+        auto frame = [&](const palette::PixelBox& b, bool caused) {
+            const double pad = 2 / sc.scale + 1.5;
+            cairo_rectangle(cr, x + b.x / sc.scale - pad, top + b.y / sc.scale - pad, b.width / sc.scale + 2 * pad,
+                            b.height / sc.scale + 2 * pad);
+            if (caused)
+                cairo_set_source_rgb(cr, 0.9, 0.0, 0.0);
+            else
+                cairo_set_source_rgb(cr, 0.55, 0.55, 0.6);
+            cairo_set_line_width(cr, caused ? 1.5 : 1);
             cairo_stroke(cr);
-        }
-        char note[96];
-        std::snprintf(note, sizeof note, "Contrast: %zu text%s below 4.5:1, outlined in red",
-                      p.lowContrast.size(), p.lowContrast.size() == 1 ? "" : "s");
-        text(cr, note, x, 26, 11, true, p.lowContrast.empty() ? 0.35 : 0.0);
+        };
+        for (const palette::TextFinding& f : p.verdict.failing) frame(f.text.rect, f.causedByTweak);
+        for (const palette::ShapeFinding& f : p.verdict.failingShapes) frame(f.shape.rect, f.causedByTweak);
+        const int caused = p.verdict.caused(), platform = p.verdict.platform();
+        char note[200];
+        std::snprintf(note, sizeof note,
+                      "Contrast: %d failure%s caused by the tweak (red), %d the platform has without it (grey)", caused,
+                      caused == 1 ? "" : "s", platform);
+        text(cr, note, margin, 48, 11, true, caused == 0 ? 0.35 : 0.0);
     }
 
     // The Palette: three swatches with their colour value strings.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/engine/render/renderer.h"
+#include "tools/palette/drawn_contrast.h"
 #include "tools/engine/scene.h"
 #include "tools/engine/why_unchanged.h"
 
@@ -28,10 +29,11 @@ struct Preview {
     // The Palette the tweak resolved in the process, as colour value strings;
     // empty when the process is not recoloured (tweak disabled for it).
     std::optional<std::string> primary, secondary, text;
-    // With the contrast check: the lines of text on the "after" side below
-    // 4.5:1 against what lies under them (pixels of the after image), each
-    // outlined in the picture.
-    std::vector<render::DrawnText> lowContrast;
+    // With the contrast check: the drawn audit of the two halves (see
+    // tools/palette/drawn_contrast.h): every text and tinted control of the
+    // "after" side below what it needs, measured on the finished picture,
+    // each outlined in the picture; whether the tweak causes it.
+    palette::Verdict verdict;
     bool checked = false;
     // Why the tweak leaves the screen, or part of it, as the app drew it
     // (see why_unchanged.h), and whether the two halves are the very same pixels.

@@ -14,6 +14,7 @@
 #include "tweak/apps/telegram.h"
 #include "tweak/core/derived_colours.h"
 #include "tweak/core/state.h"
+#include "tweak/springboard/surfaces.h"
 #include "tweak/uikit/alerts.h"
 #include "tweak/uikit/bars.h"
 #include "tweak/uikit/keyboard.h"
@@ -117,16 +118,41 @@ std::vector<Pair> pairsOf(const Scheme& s) {
                            "secondary"));
     out.push_back(makePair("secondary on section headers and footers", secondary, headerBackground, false,
                            kLargeTextRatio, "secondary"));
-    out.push_back(makePair("selected tab on the tab bar",
-                           rgbaOf(tintara::atAlpha(c.secondary, tintara::kTabBarTintAlpha)), primary, false,
-                           kLargeTextRatio, "secondary"));
+    // The selected tab's image and title take the text colour (the tab bar's
+    // selectedImageTintColor); the unselected ones the secondary at 0.45,
+    // held near what the platform's own grey tabs reach (about 2.9:1; the
+    // drawn audit holds them to that ratio less a twentieth).
+    out.push_back(makePair("selected tab on the tab bar (text colour)", text, primary, true, kTextRatio, "text"));
+    out.push_back(makePair("unselected tabs on the tab bar (secondary at 0.45)",
+                           rgbaOf(tintara::atAlpha(c.secondary, tintara::kTabBarButtonUnselectedAlpha)), primary,
+                           false, 2.75, "secondary"));
+    // Buttons drawn as words in the secondary colour (back buttons, "Edit",
+    // links) are text: 4.5:1 on the bars and views they sit on.
+    out.push_back(makePair("secondary as text (back buttons, text buttons, links)", secondary, primary, true,
+                           kTextRatio, "secondary"));
+    // Messages' sent balloons: the secondary darkened 30 under the platform's
+    // white balloon text.
+    out.push_back(makePair("white text on sent message balloons (secondary darkened 30)", colour::opaque(1, 1, 1),
+                           rgbaOf(colour::darken(c.secondary, 30)), true, kTextRatio, "secondary"));
+    // Balloons the tweak leaves white (WhatsApp's) under the text colour.
+    // Shown for information: with a dark primary no text colour reads on
+    // both; the drawn audit names the texts where it shows.
+    out.push_back(makePair("text on the white balloons the tweak keeps (WhatsApp)", text, colour::opaque(1, 1, 1),
+                           true, 0, "text"));
+    // SpringBoard's surfaces (for information, as the two below: only a light
+    // primary serves them): primary at 0.6 over the blurred wallpaper (a mid
+    // grey stands for it), under SpringBoard's own dark labels and glyphs.
+    const RGBA surface = composite(at(primary, tintara::kSurfaceTintAlpha), colour::opaque(0.5, 0.5, 0.55));
+    out.push_back(makePair("SpringBoard's dark labels on its tinted surfaces (blur, then primary at 0.6)",
+                           colour::opaque(0.11, 0.11, 0.12), surface, true, 0, "primary"));
+    // Settings and Calendar keep their own light backgrounds (the background
+    // rule does not work there) under the status bar the tweak colours.
+    out.push_back(makePair("status bar over the light backgrounds Settings and Calendar keep", statusFg,
+                           colour::opaque(0xef / 255.0, 0xef / 255.0, 0xf4 / 255.0), true, 0, statusKey));
     out.push_back(makePair("alert button titles on primary",
                            rgbaOf(colour::darken(c.secondary, tintara::kAlertButtonTitleDarken)), primary, false,
                            kLargeTextRatio, "secondary"));
-    // Shown for information: dimmed on purpose or decoration only.
-    out.push_back(makePair("unselected tab on the tab bar",
-                           rgbaOf(tintara::atAlpha(c.secondary, tintara::kTabBarButtonUnselectedAlpha)), primary,
-                           false, 0, "secondary"));
+    // Shown for information: decoration only.
     out.push_back(makePair("separators on the table background", separator, tableBackground, false, 0, "primary"));
     if (s.colorKeyboard) {
         // The keyboard view's translucent primary over the screen's primary,
@@ -171,7 +197,7 @@ void checkValue(const std::string& key, const std::string& value) {
 }  // namespace
 
 bool Audit::textPasses() const {
-    return std::all_of(pairs.begin(), pairs.end(), [](const Pair& p) { return !p.isText || p.passes45; });
+    return std::all_of(pairs.begin(), pairs.end(), [](const Pair& p) { return !p.isText || p.required == 0 || p.passes45; });
 }
 
 bool Audit::passes() const {
@@ -207,6 +233,35 @@ Audit Auditor::audit(const Scheme& scheme) const {
         if (std::optional<Suggestion> fix = fixFor(fixed, key)) {
             valueOf(fixed, key) = fix->value;
             a.fixes.push_back(*fix);
+        }
+    }
+    // Where moving one colour at a time leaves pairs failing (text that must
+    // read on the primary and on white balloons alike), the primary moves in
+    // lightness, nearest first, with text and secondary fixed anew for each.
+    auto allPass = [](const Scheme& t) {
+        const auto ps = pairsOf(t);
+        return std::all_of(ps.begin(), ps.end(), [](const Pair& p) { return p.passes(); });
+    };
+    if (!allPass(fixed)) {
+        if (const std::optional<RGBA> start = rgbOfHex(scheme.primary.substr(0, 7))) {
+            const Oklch o = toOklch(*start);
+            std::optional<Scheme> found;
+            for (int i = 1; i <= 50 && !found; ++i)
+                for (double L : {o.L - i * 0.02, o.L + i * 0.02}) {
+                    if (L < 0 || L > 1 || found) continue;
+                    Scheme trial = scheme;
+                    trial.primary = hexOf(fromOklch({L, o.C, o.h})) +
+                                    (scheme.primary.size() > 7 ? scheme.primary.substr(7) : std::string());
+                    for (const char* key : {"text", "secondary"})
+                        if (std::optional<Suggestion> fix = fixFor(trial, key)) valueOf(trial, key) = fix->value;
+                    if (allPass(trial)) found = trial;
+                }
+            if (found) {
+                a.fixes.clear();
+                for (const char* key : {"primary", "secondary", "text"})
+                    if (valueOf(*found, key) != valueOf(const_cast<Scheme&>(scheme), key))
+                        a.fixes.push_back({key, valueOf(*found, key)});
+            }
         }
     }
     for (Pair& p : a.pairs) {

@@ -107,7 +107,7 @@ ImagePalette paletteFromPixels(const std::vector<std::uint8_t>& rgba, int width,
         s.secondary = s.primary;
         s.text = hexOf(text);
         for (const Pair& p : auditor.pairs(s))
-            if (p.isText && !p.passes()) return false;
+            if (p.isText && p.key != "secondary" && !p.passes()) return false;
         return true;
     };
     auto blackOrWhite = [](RGBA c) {
@@ -138,9 +138,22 @@ ImagePalette paletteFromPixels(const std::vector<std::uint8_t>& rgba, int width,
             if (p.key == "secondary" && !p.passes()) return false;
         return true;
     };
+    // Where no secondary passes every pair (a dark primary cannot have tabs
+    // at 0.45 as readable as the platform's and white text on balloons of the
+    // secondary darkened 30), the pairs where the secondary is read as text.
+    auto asText = [&](RGBA c) {
+        if (!onPrimary(c)) return false;
+        Scheme s;
+        s.primary = hexOf(primary);
+        s.secondary = hexOf(hueSafe(c));
+        for (const Pair& p : auditor.pairs(s))
+            if (p.key == "secondary" && p.isText && !p.passes()) return false;
+        return true;
+    };
     std::optional<RGBA> secondary;
     for (const std::function<bool(RGBA)>& standsOut :
-         {std::function<bool(RGBA)>(everywhere), std::function<bool(RGBA)>(onPrimary)}) {
+         {std::function<bool(RGBA)>(everywhere), std::function<bool(RGBA)>(asText),
+          std::function<bool(RGBA)>(onPrimary)}) {
         double best = -1;
         for (const Candidate& c : out.candidates) {
             if (roundedToBytes(c.colour) == roundedToBytes(out.candidates.front().colour)) continue;
@@ -166,6 +179,26 @@ ImagePalette paletteFromPixels(const std::vector<std::uint8_t>& rgba, int width,
     out.text = roundedToBytes(nearestPassing(textStart, [&](RGBA c) {
                                   return contrastRatio(c, primary) >= kTextGoal && textPairsPass(primary, c);
                               }).value_or(blackOrWhite(primary)));
+    // Where the secondary could not be read as text everywhere (on the
+    // primary and as the balloons' colour under white text), the audit's own
+    // suggestions move the colours until every text pair passes, when that
+    // keeps text at 7:1 on primary.
+    Scheme chosen;
+    chosen.primary = hexOf(out.primary);
+    chosen.secondary = hexOf(out.secondary);
+    chosen.text = hexOf(out.text);
+    if (const Audit first = auditor.audit(chosen); !first.textPasses() && !first.fixes.empty()) {
+        Scheme moved = chosen;
+        for (const Suggestion& f : first.fixes)
+            (f.key == "primary" ? moved.primary : f.key == "secondary" ? moved.secondary : moved.text) = f.value;
+        const Audit again = auditor.audit(moved);
+        const RGBA p = *rgbOfHex(moved.primary), t = *rgbOfHex(moved.text);
+        if (again.textPasses() && contrastRatio(t, p) >= kTextGoal) {
+            out.primary = p;
+            out.secondary = *rgbOfHex(moved.secondary);
+            out.text = t;
+        }
+    }
     out.textRatio = contrastRatio(out.text, out.primary);
     out.secondaryRatio = contrastRatio(out.secondary, out.primary);
     return out;

@@ -16,6 +16,7 @@
 #include "tools/device/temp_folder.h"
 #include "tools/engine/preview.h"
 #include "tools/palette/audit.h"
+#include "tools/palette/drawn/drawn_audit.h"
 #include "tools/palette/device_files.h"
 #include "tools/palette/from_image.h"
 #include "tools/palette/theme_file.h"
@@ -94,23 +95,14 @@ json errorBody(int status, const std::string& message) { return {{"error", messa
 
 json colourOf(const palette::RGBA& c) { return tools::colourJson(c.r, c.g, c.b, c.a); }
 
-// The contrast audit's pairs, as `tintara check --json` gives them.
-json auditJson(const palette::Audit& a) {
-    json pairs = json::array();
-    for (const palette::Pair& p : a.pairs)
-        pairs.push_back({{"what", p.what},
-                         {"foreground", colourOf(p.foreground)},
-                         {"background", colourOf(p.background)},
-                         {"ratio", p.ratio},
-                         {"passes3", p.passes3},
-                         {"passes4_5", p.passes45},
-                         {"passes7", p.passes7},
-                         {"isText", p.isText},
-                         {"required", p.required},
-                         {"passes", p.passes()},
-                         {"suggestion", p.suggestion ? json{{"key", p.suggestion->key}, {"value", p.suggestion->value}}
-                                                     : json(nullptr)}});
-    return {{"pairs", pairs}, {"textPasses", a.textPasses()}, {"passes", a.passes()}};
+// The contrast audit's pairs and the drawn audit of the scene shown, in the
+// shapes `tintara check --json` gives them (written by the drawn audit).
+json auditJson(const palette::Audit& a, const scene::Preview& p, const scene::Scene& sc) {
+    const palette::SceneVerdict drawn{sc.name, sc.app, p.verdict, {}};
+    return {{"pairs", json::parse(palette::pairsJson(a.pairs).dump())},
+            {"textPasses", a.textPasses()},
+            {"passes", a.passes()},
+            {"drawn", json::parse(palette::sceneJson(drawn).dump())}};
 }
 
 }  // namespace
@@ -257,6 +249,7 @@ json Api::preview(const json& in) {
     const std::optional<std::string> app = appOf(in, root_);
     const scene::Scene sc = app ? scene::builtinSceneForApp(app) : scene::builtinScene("generic");
     scene::PreviewOptions options;
+    options.checkContrast = true;
     if (root_ != tools::userDeviceRoot()) options.settingsCommand = "tintara settings --root " + root_.string();
     const scene::Preview p = scene::makePreview(sc, root_, colours, options);
     json palette = nullptr, contrast = nullptr;
@@ -272,7 +265,7 @@ json Api::preview(const json& in) {
         const json switches = deviceSwitches();
         scheme.statusBarStyle = switches["statusBarStyle"].get<long long>();
         scheme.colorKeyboard = switches["colorKeyboard"].get<bool>();
-        contrast = auditJson(palette::audit(scheme));
+        contrast = auditJson(palette::audit(scheme), p, sc);
     }
     return {{"scene", sc.name},
             {"app", sc.app ? json(*sc.app) : json(nullptr)},

@@ -9,6 +9,7 @@
 #include "platform/uikit/text/messages.h"
 #include "tweak/core/derived_colours.h"
 #include "tweak/core/state.h"
+#include "tweak/uikit/view_facts.h"
 #include "tweak/uikit/view_rules.h"
 
 namespace tintara {

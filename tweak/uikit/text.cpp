@@ -4,6 +4,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/text/messages.h"
+#include "tweak/uikit/view_facts.h"
 #include "tweak/uikit/view_rules.h"
 
 namespace tintara {

@@ -202,4 +202,11 @@ inline std::size_t keepAnswerSlot(const State& st, rt::id c) {
     return keepAndRemember(st, c, test);
 }
 
+
+// The exempt-tag rule (view_rules.h) for a view of the process whose state st
+// is: the tag read where UIView's own getter would answer, asked otherwise.
+[[gnu::always_inline]] inline bool hasExemptTag(State& st, rt::id view) {
+    return AskedView(st, view).tag() == kExemptTag;
+}
+
 }  // namespace tintara

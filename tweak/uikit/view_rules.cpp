@@ -7,6 +7,7 @@
 #include "platform/uikit/drawing/uicolor.h"
 #include "platform/uikit/tables/messages.h"
 #include "platform/uikit/text/messages.h"
+#include "tweak/uikit/view_facts.h"
 
 namespace tintara {
 

@@ -11,7 +11,6 @@
 #include "platform/uikit/views/messages.h"
 #include "tweak/core/hooks.h"
 #include "tweak/core/state.h"
-#include "tweak/uikit/view_facts.h"
 
 namespace tintara {
 
@@ -21,10 +20,8 @@ namespace tintara {
 inline bool processExempt(const State& st) { return st.isSpringBoard || st.bundleWithoutBackgroundRule; }
 // A view whose tag (asked by a send) is the ExemptTag (199) is left unchanged.
 inline bool hasExemptTag(rt::id view) { return msg::tag(view) == kExemptTag; }
-// The same for a view of the process whose state st is.
-[[gnu::always_inline]] inline bool hasExemptTag(State& st, rt::id view) {
-    return AskedView(st, view).tag() == kExemptTag;
-}
+// The same for a view of the process whose state st is: hasExemptTag(st, view)
+// in view_facts.h, which answers it without a send where it can.
 // The keep test: nil, the clearColor object itself, a pattern colour, a dark
 // colour, or the hue of the Palette's primary or secondary colour. Hues are
 // compared in single precision; a colour without an HSB form has hue 0.

@@ -64,6 +64,7 @@ void drawControlCenterButton(Painter& p, id view, const CGRect& bounds) {
             highlight = msg::highlightColor(msg::sharedInstance(settings));
         if (std::optional<RGBA> c = rgbaOf(highlight.get())) {
             p.fill(circle, *c, d / 2);
+            p.noteShape("selected Control Center toggle", circle, *c);
             if (c->a > 0.5 && lightness(*c) < 0.55) glyph = kit::kWhite;
         }
     } else {

@@ -256,10 +256,13 @@ void drawSwitch(Painter& p, id view, const CGRect& bounds) {
     const bool on = msg::isOn(view);
     if (on) {
         Id onTint = msg::onTintColor(view);
-        if (onTint)
+        if (onTint) {
             p.fill(track, onTint.get(), radius);
-        else
+            p.noteShape("switch on-track", track, onTint.get());
+        } else {
             p.fill(track, RGBA{0.298, 0.851, 0.392, 1}, radius);  // the platform's green
+            p.noteShape("switch on-track", track, RGBA{0.298, 0.851, 0.392, 1});
+        }
     } else {
         // Off, the track is clear inside an outline in the switch's own tint;
         // without one (the getter answers the inherited tint) the outline is
@@ -326,10 +329,19 @@ void drawSlider(Painter& p, id view, const CGRect& bounds) {
             p.fill(r, fallback, 1);
         }
     };
+    auto noteFilled = [&](id image, const CGRect& r, id colour, const RGBA& fallback) {
+        if (!(r.size.width > 0) || image) return;
+        if (colour)
+            p.noteShape("slider track", r, colour);
+        else
+            p.noteShape("slider track", r, fallback);
+    };
     Id minColour = msg::minimumTrackTintColor(view);
     if (!minColour) minColour = msg::tintColor(view);
     track(msg::currentMinimumTrackImage(view).get(), CGRectMake(left, midY - 1, split - left, 2), minColour.get(),
           kBlack);
+    noteFilled(msg::currentMinimumTrackImage(view).get(), CGRectMake(left, midY - 1, split - left, 2),
+               minColour.get(), kBlack);
     track(msg::currentMaximumTrackImage(view).get(), CGRectMake(split, midY - 1, right - split, 2),
           msg::maximumTrackTintColor(view).get(), grey(0.718));
 

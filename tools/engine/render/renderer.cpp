@@ -508,19 +508,60 @@ std::optional<RGBA> commonColourUnder(cairo_surface_t* surface, double x0, doubl
     return RGBA{channel(16) * a + (1 - a), channel(8) * a + (1 - a), channel(0) * a + (1 - a), 1};
 }
 
+// The coverage of a layout shown at the current point, clipped as the
+// drawing is, in pixels of the final image.
+void recordCoverage(cairo_t* cr, PangoLayout* layout, DrawnText& t) {
+    cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    pango_cairo_show_layout(cr, layout);
+    cairo_pattern_t* group = cairo_pop_group(cr);
+    cairo_surface_t* surface = nullptr;
+    if (cairo_pattern_get_surface(group, &surface) == CAIRO_STATUS_SUCCESS && surface &&
+        cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+        cairo_image_surface_get_format(surface) == CAIRO_FORMAT_A8) {
+        cairo_surface_flush(surface);
+        // The group's pixel (0, 0) lies at minus its device offset in the
+        // device space the groups and the final image share.
+        double ox = 0, oy = 0;
+        cairo_surface_get_device_offset(surface, &ox, &oy);
+        const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        if (data && w > 0 && h > 0) {
+            t.inkX = static_cast<int>(std::lround(-ox));
+            t.inkY = static_cast<int>(std::lround(-oy));
+            t.inkWidth = w;
+            t.inkHeight = h;
+            t.coverage.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+            for (int y = 0; y < h; ++y)
+                std::copy(data + static_cast<std::ptrdiff_t>(y) * stride, data + static_cast<std::ptrdiff_t>(y) * stride + w,
+                          t.coverage.begin() + static_cast<std::ptrdiff_t>(y) * w);
+        }
+    }
+    cairo_pattern_destroy(group);
+}
+
 }  // namespace
 
 void Painter::text(std::string_view text, const cg::CGRect& rect, const RGBA& colour, const TextStyle& style) {
     if (text.empty() || !usableRect(rect) || !(colour.a > 0)) return;
     const std::string s = ns::wellFormedUtf8(text);
-    if (recorder_ && cairo_get_group_target(cr_) == cairo_get_target(cr_)) {
+    std::optional<DrawnText> noted;
+    if (recorder_) {
         double x0 = rect.origin.x, y0 = rect.origin.y;
         double x1 = rect.origin.x + rect.size.width, y1 = rect.origin.y + rect.size.height;
         cairo_user_to_device(cr_, &x0, &y0);
         cairo_user_to_device(cr_, &x1, &y1);
-        if (std::optional<RGBA> under = commonColourUnder(cairo_get_target(cr_), x0, y0, x1, y1))
-            recorder_->record(
-                {s, std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0), colour, *under});
+        noted.emplace();
+        noted->text = s;
+        noted->x = std::min(x0, x1), noted->y = std::min(y0, y1);
+        noted->width = std::fabs(x1 - x0), noted->height = std::fabs(y1 - y0);
+        noted->colour = colour;
+        noted->size = std::isfinite(style.size) && style.size > 0 ? style.size : 17;
+        noted->bold = style.bold;
+        if (cairo_get_group_target(cr_) == cairo_get_target(cr_))
+            if (std::optional<RGBA> under = commonColourUnder(cairo_get_target(cr_), x0, y0, x1, y1))
+                noted->background = *under;
     }
     cairo_save(cr_);
     cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
@@ -534,11 +575,34 @@ void Painter::text(std::string_view text, const cg::CGRect& rect, const RGBA& co
         if (style.align == TextStyle::Align::Centre) x += (rect.size.width - w) / 2;
         if (style.align == TextStyle::Align::Right) x += rect.size.width - w;
     }
-    setSource(cr_, colour);
     cairo_move_to(cr_, x, rect.origin.y + (rect.size.height - layout.height()) / 2);
+    if (noted) {
+        recordCoverage(cr_, layout.layout, *noted);
+        cairo_move_to(cr_, x, rect.origin.y + (rect.size.height - layout.height()) / 2);
+    }
+    setSource(cr_, colour);
     pango_cairo_show_layout(cr_, layout.layout);
     cairo_new_path(cr_);
     cairo_restore(cr_);
+    if (noted) recorder_->record(std::move(*noted));
+}
+
+void Painter::noteShape(std::string_view what, const cg::CGRect& rect, const RGBA& colour) {
+    if (!recorder_ || !usableRect(rect) || !(colour.a >= 0)) return;
+    double xs[2] = {rect.origin.x, rect.origin.x + rect.size.width};
+    double ys[2] = {rect.origin.y, rect.origin.y + rect.size.height};
+    cairo_user_to_device(cr_, &xs[0], &ys[0]);
+    cairo_user_to_device(cr_, &xs[1], &ys[1]);
+    DrawnShape shape;
+    shape.what = std::string(what);
+    shape.x = std::min(xs[0], xs[1]), shape.y = std::min(ys[0], ys[1]);
+    shape.width = std::fabs(xs[1] - xs[0]), shape.height = std::fabs(ys[1] - ys[0]);
+    shape.colour = colour;
+    recorder_->record(std::move(shape));
+}
+
+void Painter::noteShape(std::string_view what, const cg::CGRect& rect, rt::id colour) {
+    if (std::optional<RGBA> c = rgbaOf(colour)) noteShape(what, rect, *c);
 }
 
 double Painter::textWidth(std::string_view text, const TextStyle& style) const {

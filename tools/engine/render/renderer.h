@@ -25,6 +25,7 @@
 #include "colour/components.h"
 #include "platform/runtime/runtime.h"
 #include "platform/uikit/drawing/geometry.h"
+#include "tools/palette/drawn_contrast.h"
 
 namespace platform {
 class Process;
@@ -82,6 +83,10 @@ public:
     void blurBehind(const cg::CGRect& rect, double radius);
     // Width the text takes in that style.
     double textWidth(std::string_view text, const TextStyle& style = {}) const;
+    // Notes a control the tweak tints, drawn in rect of this view's space,
+    // for the non-text contrast check; nothing without a recorder.
+    void noteShape(std::string_view what, const cg::CGRect& rect, const RGBA& colour);
+    void noteShape(std::string_view what, const cg::CGRect& rect, rt::id colour);
 
 private:
     cairo_t* cr_;
@@ -161,26 +166,20 @@ struct SurfaceDeleter {
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 Surface renderScreen(const DrawContext& context, rt::id root, const Screen& screen);
 
-// A line of text as it was drawn, for contrast checks: where it lies in the
-// pixels of the image drawn into, its colour, and the colour most of its
-// rectangle showed just before it was drawn.
-struct DrawnText {
-    std::string text;
-    double x = 0, y = 0, width = 0, height = 0;  // pixels of the target image
-    RGBA colour;
-    RGBA background;  // opaque
-};
+// What the recorder notes (see tools/palette/drawn_contrast.h, which measures it).
+using DrawnText = palette::DrawnText;
+using DrawnShape = palette::DrawnShape;
 
-// The lines of text a drawing made, in the order drawn: every line drawn
-// through Painter::text straight into an image (not inside a translucent
-// view's group) while the recorder is in the drawing's context.
 class TextRecorder {
 public:
     const std::vector<DrawnText>& texts() const { return texts_; }
     void record(DrawnText text) { texts_.push_back(std::move(text)); }
+    const std::vector<DrawnShape>& shapes() const { return shapes_; }
+    void record(DrawnShape shape) { shapes_.push_back(std::move(shape)); }
 
 private:
     std::vector<DrawnText> texts_;
+    std::vector<DrawnShape> shapes_;
 };
 
 }  // namespace render

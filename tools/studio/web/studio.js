@@ -135,7 +135,18 @@ function showContrast(contrast) {
     ? "Every pair reaches what it needs (text 4.5:1, large text and controls 3:1)."
     : failing + (failing === 1 ? " pair falls" : " pairs fall") + " short" +
       (contrast.textPasses ? "; every text pair reaches 4.5:1." : ", text among them.");
-  $("contrast-summary").className = failing === 0 ? "pass" : "fail";
+  // The verdict is what is drawn on this screen; the pairs explain it.
+  if (contrast.drawn) {
+    const d = contrast.drawn;
+    $("contrast-summary").textContent = (d.fails === 0
+      ? "As drawn, the tweak leaves every text and tinted control readable here"
+      : "As drawn, " + d.fails + (d.fails === 1 ? " text or control falls" : " texts or controls fall") +
+        " short because of the tweak") +
+      (d.platformFails ? " (" + d.platformFails + " the app has without it)" : "") + ". Pairs: " +
+      $("contrast-summary").textContent;
+  }
+  const drawnFails = contrast.drawn ? contrast.drawn.fails : 0;
+  $("contrast-summary").className = failing === 0 && drawnFails === 0 ? "pass" : "fail";
   const list = $("contrast");
   list.replaceChildren();
   for (const p of contrast.pairs) {

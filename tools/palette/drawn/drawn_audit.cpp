@@ -1,0 +1,294 @@
+#include "tools/palette/drawn/drawn_audit.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+#include "colour/colour_math.h"
+#include "layout/device_layout.h"
+#include "platform/foundation/files.h"
+#include "platform/host/device_setup.h"
+#include "platform/host/process.h"
+#include "tools/device/temp_folder.h"
+#include "tools/engine/scene.h"
+#include "tools/palette/contrast.h"
+#include "tools/device/colour_json.h"
+#include "tweak/core/state.h"
+
+namespace palette {
+namespace {
+
+// A private copy of a device, removed when done with.
+class DeviceCopy {
+public:
+    explicit DeviceCopy(const std::filesystem::path& root) : folder_("tintara-audit", tools::TempPlace::Memory) {
+        std::error_code ec;
+        std::filesystem::copy(
+            root, path(), std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, ec);
+        if (ec) throw std::runtime_error("cannot copy the device at " + root.string() + " for the audit");
+    }
+    std::filesystem::path path() const { return folder_.path() / "device"; }
+
+private:
+    tools::TemporaryFolder folder_;
+};
+
+void writeColours(const std::filesystem::path& root, const scene::PaletteChoice& colours) {
+    if (!colours.any()) return;
+    const std::filesystem::path file = root / std::filesystem::path(layout::kSettingsPath).relative_path();
+    ns::Dict settings = ns::readPlistHost(file).value_or(ns::Dict{});
+    if (colours.primary) settings["primary"] = ns::Value(*colours.primary);
+    if (colours.secondary) settings["secondary"] = ns::Value(*colours.secondary);
+    if (colours.text) settings["text"] = ns::Value(*colours.text);
+    std::filesystem::create_directories(file.parent_path());
+    if (!ns::writePlistHost(settings, file)) throw std::runtime_error("cannot write the audit's settings");
+}
+
+std::string keyOf(const SceneRef& r) { return r.scene + "\n" + r.app.value_or(""); }
+
+scene::Scene sceneFor(const SceneRef& r) {
+    scene::Scene s = scene::builtinScene(r.scene);
+    s.app = r.app;
+    return s;
+}
+
+struct Drawing {
+    std::vector<MeasuredText> texts;
+    std::vector<MeasuredShape> shapes;
+    std::vector<scene::LightBackground> light;  // without the tweak
+    // With the tweak, where the background rule works: the hues it keeps.
+    std::optional<std::pair<float, float>> keptHues;
+};
+
+Drawing draw(platform::Device& device, const scene::Scene& sc, bool inject) {
+    platform::Process& process = device.launch(sc.app, inject);
+    platform::Process::Scope scope(process);
+    scene::RunResult run = scene::runScene(sc);
+    render::TextRecorder recorder;
+    render::Surface image = render::renderScreen({process, &recorder}, run.root, sc.screen);
+    Drawing d;
+    d.texts = measureTexts(recorder.texts(), image.get());
+    d.shapes = measureShapes(recorder.shapes(), image.get());
+    if (!inject) d.light = scene::lightBackgrounds(run.root.get());
+    if (tintara::State* st = tintara::stateOrNull(); inject && st && st->enabled && !st->palette.empty() &&
+                                                     !st->isSpringBoard && !st->bundleWithoutBackgroundRule)
+        d.keptHues = {colour::getHue(st->palette.primary), colour::getHue(st->palette.secondary)};
+    return d;
+}
+
+// One half of a scene on the device at root: a scene that changes settings
+// runs on a copy of its own, so every scene starts from the same settings.
+Drawing drawOn(const std::filesystem::path& root, const scene::Scene& sc, bool inject) {
+    if (sc.changesSettings) {
+        DeviceCopy own(root);
+        platform::Device device(own.path());
+        return draw(device, sc, inject);
+    }
+    platform::Device device(root);
+    return draw(device, sc, inject);
+}
+
+std::vector<KeptColour> keptColours(const std::vector<scene::LightBackground>& light,
+                                    const std::optional<std::pair<float, float>>& hues) {
+    std::vector<KeptColour> out;
+    if (!hues) return out;
+    for (const scene::LightBackground& l : light) {
+        const char* key = l.hue == hues->first ? "primary" : l.hue == hues->second ? "secondary" : nullptr;
+        if (!key) continue;
+        bool seen = false;
+        for (const KeptColour& k : out) seen = seen || k.hex == l.hex;
+        if (seen) continue;
+        KeptColour k;
+        k.hex = l.hex;
+        k.hueDegrees = l.hue * 360.0;
+        k.key = key;
+        char buf[200];
+        std::snprintf(buf, sizeof buf, "the platform's %s has the %s's hue %.0f\xc2\xb0, so the tweak keeps it",
+                      l.hex.c_str(), key, k.hueDegrees);
+        k.why = buf;
+        out.push_back(std::move(k));
+    }
+    return out;
+}
+
+nlohmann::ordered_json colourOf(const RGBA& c) { return tools::colourJson(c.r, c.g, c.b, c.a); }
+nlohmann::ordered_json rectOf(const PixelBox& b) { return {b.x, b.y, b.width, b.height}; }
+
+}  // namespace
+
+int DeviceVerdict::caused() const {
+    int n = 0;
+    for (const SceneVerdict& s : scenes) n += s.verdict.caused();
+    return n;
+}
+int DeviceVerdict::platform() const {
+    int n = 0;
+    for (const SceneVerdict& s : scenes) n += s.verdict.platform();
+    return n;
+}
+int DeviceVerdict::texts() const {
+    int n = 0;
+    for (const SceneVerdict& s : scenes) n += s.verdict.texts;
+    return n;
+}
+
+std::vector<SceneRef> scenesOfDevice(const std::filesystem::path& root, const AuditScope& scope) {
+    if (scope.scene) {
+        const scene::Scene s = scene::builtinScene(*scope.scene);  // throws for an unknown name
+        return {{*scope.scene, scope.app ? scope.app : s.app}};
+    }
+    // Each built-in scene by the app it is made for.
+    std::map<std::string, std::vector<std::string>> byApp;
+    for (const auto& [name, text] : scene::builtinScenes()) {
+        const scene::Scene s = scene::builtinScene(name);
+        if (s.app) byApp[*s.app].push_back(name);
+    }
+    // SpringBoard is part of every device, not an installed app.
+    std::vector<std::string> apps{"com.apple.springboard"};
+    for (const platform::InstalledApp& app : platform::installedApps(root))
+        if (app.bundleIdentifier != apps.front()) apps.push_back(app.bundleIdentifier);
+    std::vector<SceneRef> out;
+    for (const std::string& id : apps) {
+        if (scope.app && id != *scope.app) continue;
+        auto it = byApp.find(id);
+        if (it == byApp.end()) {
+            out.push_back({"generic", id});
+            continue;
+        }
+        for (const std::string& name : it->second) out.push_back({name, id});
+    }
+    return out;
+}
+
+DrawnAuditor::DrawnAuditor(std::filesystem::path root, int threads) : root_(std::move(root)), threads_(std::max(1, threads)) {
+    if (!std::filesystem::is_directory(root_)) throw std::runtime_error("no device at " + root_.string());
+}
+DrawnAuditor::~DrawnAuditor() = default;
+
+const DrawnAuditor::Without& DrawnAuditor::without(const SceneRef& ref, const std::filesystem::path& deviceRoot) {
+    {
+        std::lock_guard lock(mutex_);
+        auto it = without_.find(keyOf(ref));
+        if (it != without_.end()) return *it->second;
+    }
+    Drawing d = drawOn(deviceRoot, sceneFor(ref), false);
+    auto w = std::make_unique<Without>(Without{std::move(d.texts), std::move(d.shapes), std::move(d.light)});
+    std::lock_guard lock(mutex_);
+    auto [it, inserted] = without_.emplace(keyOf(ref), std::move(w));
+    return *it->second;
+}
+
+SceneVerdict DrawnAuditor::run(const SceneRef& ref, const std::filesystem::path& deviceRoot) {
+    const scene::Scene sc = sceneFor(ref);
+    Drawing with = drawOn(deviceRoot, sc, true);
+    SceneVerdict v{ref.scene, ref.app, compare({}, with.texts, {}, with.shapes), {}};
+    // Without the tweak only where something fails with it, or where the
+    // background rule keeps colours (to name them).
+    if (!v.verdict.failing.empty() || !v.verdict.failingShapes.empty() || with.keptHues) {
+        const Without& w = without(ref, deviceRoot);
+        v.verdict = compare(w.texts, with.texts, w.shapes, with.shapes);
+        v.kept = keptColours(w.light, with.keptHues);
+    }
+    return v;
+}
+
+SceneVerdict DrawnAuditor::auditScene(const SceneRef& ref, const scene::PaletteChoice& colours) {
+    DeviceCopy copy(root_);
+    writeColours(copy.path(), colours);
+    return run(ref, copy.path());
+}
+
+DeviceVerdict DrawnAuditor::audit(const scene::PaletteChoice& colours, const AuditScope& scope) {
+    const std::vector<SceneRef> refs = scenesOfDevice(root_, scope);
+    DeviceCopy copy(root_);
+    writeColours(copy.path(), colours);
+    DeviceVerdict out;
+    out.scenes.resize(refs.size());
+    // Scenes are independent: each worker takes the next one.
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < refs.size();) {
+            try {
+                out.scenes[i] = run(refs[i], copy.path());
+            } catch (...) {
+                std::lock_guard lock(failureMutex);
+                if (!failure) failure = std::current_exception();
+            }
+        }
+    };
+    const int n = std::min<int>(threads_, static_cast<int>(refs.size()));
+    std::vector<std::thread> workers;
+    for (int t = 1; t < n; ++t) workers.emplace_back(work);
+    work();
+    for (std::thread& t : workers) t.join();
+    if (failure) std::rethrow_exception(failure);
+    return out;
+}
+
+nlohmann::ordered_json sceneJson(const SceneVerdict& s) {
+    using Json = nlohmann::ordered_json;
+    Json texts = Json::array();
+    for (const TextFinding& f : s.verdict.failing)
+        texts.push_back({{"text", f.text.text},
+                         {"size", f.text.size},
+                         {"bold", f.text.bold},
+                         {"ratio", f.text.ratio},
+                         {"required", f.text.required},
+                         {"rect", rectOf(f.text.rect)},
+                         {"foreground", colourOf(f.text.foreground)},
+                         {"background", colourOf(f.text.background)},
+                         {"causedByTweak", f.causedByTweak},
+                         {"ratioWithout", f.ratioWithout ? Json(*f.ratioWithout) : Json(nullptr)}});
+    Json controls = Json::array();
+    for (const ShapeFinding& f : s.verdict.failingShapes)
+        controls.push_back({{"control", f.shape.what},
+                            {"ratio", f.shape.ratio},
+                            {"required", f.shape.required},
+                            {"rect", rectOf(f.shape.rect)},
+                            {"foreground", colourOf(f.shape.foreground)},
+                            {"background", colourOf(f.shape.background)},
+                            {"causedByTweak", f.causedByTweak},
+                            {"ratioWithout", f.ratioWithout ? Json(*f.ratioWithout) : Json(nullptr)}});
+    Json kept = Json::array();
+    for (const KeptColour& k : s.kept)
+        kept.push_back({{"colour", k.hex}, {"hue", std::round(k.hueDegrees * 10) / 10}, {"key", k.key}, {"why", k.why}});
+    return {{"scene", s.scene},
+            {"app", s.app ? Json(*s.app) : Json(nullptr)},
+            {"texts", texts},
+            {"controls", controls},
+            {"kept", kept},
+            {"fails", s.verdict.caused()},
+            {"platformFails", s.verdict.platform()},
+            {"measured", s.verdict.texts + s.verdict.shapes}};
+}
+
+nlohmann::ordered_json pairsJson(const std::vector<Pair>& pairs) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const Pair& p : pairs)
+        out.push_back({{"what", p.what},
+                       {"foreground", colourOf(p.foreground)},
+                       {"background", colourOf(p.background)},
+                       {"ratio", p.ratio},
+                       {"passes3", p.passes3},
+                       {"passes4_5", p.passes45},
+                       {"passes7", p.passes7},
+                       {"isText", p.isText},
+                       {"required", p.required},
+                       {"passes", p.passes()},
+                       {"suggestion", p.suggestion ? nlohmann::ordered_json{{"key", p.suggestion->key},
+                                                                            {"value", p.suggestion->value}}
+                                                   : nlohmann::ordered_json(nullptr)}});
+    return out;
+}
+
+nlohmann::ordered_json auditJson(const DeviceVerdict& v) {
+    nlohmann::ordered_json scenes = nlohmann::ordered_json::array();
+    for (const SceneVerdict& s : v.scenes) scenes.push_back(sceneJson(s));
+    return {{"scenes", scenes}, {"fails", v.caused()}, {"platformFails", v.platform()}, {"measured", v.texts()}};
+}
+
+}  // namespace palette
