@@ -26,7 +26,7 @@ void screen(benchmark::State& s, bool inject, bool draw) {
         platform::Process& p = device.launch(sc.app, inject);
         {
             platform::Process::Scope scope(p);
-            scene::RunResult run = scene::runScene(sc);
+            scene::RunResult run = scene::runScene(sc, p);
             if (draw) benchmark::DoNotOptimize(render::renderScreen({p}, run.root, sc.screen).get());
         }
         s.PauseTiming();
@@ -48,7 +48,7 @@ void BM_EncodeScreenPNG(benchmark::State& s) {
     render::Surface image;
     {
         platform::Process::Scope scope(p);
-        scene::RunResult run = scene::runScene(sc);
+        scene::RunResult run = scene::runScene(sc, p);
         image = render::renderScreen({p}, run.root, sc.screen);
     }
     device.terminate(p);

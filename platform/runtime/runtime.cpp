@@ -57,6 +57,69 @@ const Signature& internSignature(const Signature& made) {
 }
 
 bool detail::g_countingSends = false;
+bool detail::g_observingSends = false;
+
+namespace {
+// Each thread runs its own scenes, so each has its own log.
+thread_local SendLog* g_sendLog = nullptr;
+// What asks for sends to be observed, from every thread; the flags are made
+// from it under the lock, so that two threads changing it never leave them stale.
+std::mutex g_observersLock;
+bool g_countingAsked = false;
+int g_countingHolds = 0;
+int g_openLogs = 0;
+
+void refreshObserving() {
+    detail::g_countingSends = g_countingAsked || g_countingHolds > 0;
+    detail::g_observingSends = detail::g_countingSends || g_openLogs > 0;
+}
+}  // namespace
+
+void setCountingSends(bool on) {
+    std::lock_guard lock(g_observersLock);
+    g_countingAsked = on;
+    refreshObserving();
+}
+
+void holdCountingSends(bool hold) {
+    std::lock_guard lock(g_observersLock);
+    g_countingHolds += hold ? 1 : -1;
+    refreshObserving();
+}
+
+void detail::observeSend(const Method* m, id recv, SEL sel) {
+    if (g_countingSends) ++m->sends;
+    if (g_sendLog) g_sendLog->note(recv, sel);
+}
+
+SendLog::SendLog() {
+    if (g_sendLog) throw ProgrammingError("a send log is open already in this thread");
+    g_sendLog = this;
+    std::lock_guard lock(g_observersLock);
+    ++g_openLogs;
+    refreshObserving();
+}
+
+SendLog::~SendLog() {
+    g_sendLog = nullptr;
+    std::lock_guard lock(g_observersLock);
+    --g_openLogs;
+    refreshObserving();
+}
+
+void SendLog::watch(id obj) {
+    if (obj && !watching(obj)) watched_.emplace_back(obj);
+}
+
+bool SendLog::watching(id obj) const {
+    for (const Ref<Object>& o : watched_)
+        if (o.get() == obj) return true;
+    return false;
+}
+
+void SendLog::note(id recv, SEL sel) {
+    if (watching(recv)) received_.push_back({recv, sel});
+}
 
 std::string describeType(const std::type_info& type) { return demangle(type.name()); }
 
@@ -74,7 +137,8 @@ std::any invoke(id recv, SEL sel, std::vector<std::any> args) {
         if (args[i].type() != *sig.arguments[i])
             throw ProgrammingError(where + ": argument " + std::to_string(i + 1) + " must be " +
                                    demangle(sig.arguments[i]->name()) + ", given " + demangle(args[i].type().name()));
-    if (detail::g_countingSends) ++m->sends;
+    if (detail::g_observingSends) [[unlikely]]
+        detail::observeSend(m, recv, sel);
     return sig.invoke(m->imp, recv, sel, args);
 }
 

@@ -182,11 +182,45 @@ struct Method {
 
 // Counting of sends per method, off by default: a count on every send would
 // cost the hot path of dispatch more than the check of this flag does.
+// Sends are observed (counted, or logged for a SendLog) only while
+// g_observingSends is set, so dispatch checks one flag for both.
 namespace detail {
 extern bool g_countingSends;
+extern bool g_observingSends;
+// A send dispatched to m while sends are observed.
+void observeSend(const Method* m, id recv, SEL sel);
 }
-inline void setCountingSends(bool on) { detail::g_countingSends = on; }
+void setCountingSends(bool on);
 inline bool countingSends() { return detail::g_countingSends; }
+// Counting asked for by a scope (in any thread): on while a hold is taken,
+// whatever the others do.
+void holdCountingSends(bool hold);
+
+// The messages chosen objects receive, in order, while the log is open (one
+// at a time in a thread): the sends counted above (ordinary sends, [super m]
+// and invoke; not calls through a saved slot), for tools that show what an
+// object was told. Watched objects are kept alive by the log.
+class SendLog {
+public:
+    SendLog();
+    ~SendLog();
+    SendLog(const SendLog&) = delete;
+    SendLog& operator=(const SendLog&) = delete;
+
+    void watch(id obj);
+    bool watching(id obj) const;
+    struct Received {
+        id receiver;
+        SEL sel;
+    };
+    // What the watched objects received since each was first watched, in order.
+    const std::vector<Received>& received() const { return received_; }
+    void note(id recv, SEL sel);
+
+private:
+    std::vector<Ref<Object>> watched_;
+    std::vector<Received> received_;
+};
 
 // ---------------------------------------------------------------------------
 // Instance variables: declared per class by name, found up the class chain.
@@ -422,8 +456,8 @@ public:
             failUnrecognised(recv, sel_);
         if (e.sig != sig_ && !e.sig->same(*sig_)) [[unlikely]]
             failSignature(recv->isa(), sel_, *e.sig, *sig_);
-        if (detail::g_countingSends) [[unlikely]]
-            ++e.method->sends;
+        if (detail::g_observingSends) [[unlikely]]
+            detail::observeSend(e.method, recv, sel_);
         return reinterpret_cast<Imp>(e.imp)(recv, sel_, std::forward<A>(args)...);
     }
 

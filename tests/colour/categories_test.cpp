@@ -226,7 +226,7 @@ TEST_F(CategoriesTest, ASceneSendsThemByName) {
       ]
     })",
                                        "categories.json", {});
-    scene::RunResult run = scene::runScene(s);
+    scene::RunResult run = scene::runScene(s, platform::Process::current());
     EXPECT_EQ(run.report["primary"], "#ffffff");
     EXPECT_EQ(run.report["style"], 2);
     EXPECT_EQ(run.report["light text"], true);

@@ -284,6 +284,34 @@ TEST_F(RuntimeTest, SendsAreCountedPerMethodOnlyWhileCountingIsOn) {
     setCountingSends(false);
 }
 
+// The log keeps what the watched objects were sent, in one order, from when
+// each is watched; a replacement's call of the saved implementation is not a
+// send, and counting goes on unchanged underneath.
+TEST_F(RuntimeTest, ASendLogKeepsTheMessagesOfWatchedObjectsInOrder) {
+    Id puppy = make("Puppy"), other = make("Puppy");
+    MSHookMessageEx(objc_getClass("Dog"), m::speak, dogReplacement, savedDog);
+    m::legs(puppy);
+    {
+        SendLog log;
+        EXPECT_THROW(SendLog second, ProgrammingError) << "one log at a time in a thread";
+        EXPECT_FALSE(countingSends()) << "a log alone does not count";
+        log.watch(puppy);
+        m::speak(puppy);  // the replacement calls the saved implementation
+        m::legs(other);
+        invoke(puppy, m::legs.sel(), {});
+        log.watch(other);
+        m::legs(other);
+        std::vector<std::pair<id, std::string>> got;
+        for (const SendLog::Received& r : log.received()) got.emplace_back(r.receiver, sel_getName(r.sel));
+        const std::vector<std::pair<id, std::string>> expected = {
+            {puppy.get(), "speak"}, {puppy.get(), "legs"}, {other.get(), "legs"}};
+        EXPECT_EQ(got, expected);
+    }
+    SendLog again;  // closed: a new one may open
+    m::legs(puppy);
+    EXPECT_TRUE(again.received().empty()) << "nothing is watched in the new log";
+}
+
 TEST_F(RuntimeTest, InvokeRefusesWrongArgumentsNamingThem) {
     Id puppy = make("Puppy");
     auto message = [&](std::vector<std::any> args) {

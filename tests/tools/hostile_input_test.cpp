@@ -63,7 +63,7 @@ class HostileSceneTest : public testing_support::DeviceTest {
 protected:
     void SetUp() override { startBare("com.example.notes"); }
     std::string runError(const std::string& text, const fs::path& dir = {}) {
-        return errorOf([&] { scene::runScene(scene::parseScene(text, "h.json", dir)); });
+        return errorOf([&] { scene::runScene(scene::parseScene(text, "h.json", dir), platform::Process::current()); });
     }
 };
 

@@ -25,7 +25,7 @@ protected:
         scene::Scene s = scene::builtinSceneForApp(app);
         platform::Process& p = device().launch(s.app, inject);
         platform::Process::Scope scope(p);
-        json report = scene::runScene(s).report;
+        json report = scene::runScene(s, p).report;
         if (text) {
             double c[4] = {0, 0, 0, 0};
             msg::getRed_green_blue_alpha(tintara::state().palette.text, &c[0], &c[1], &c[2], &c[3]);

@@ -210,6 +210,13 @@ TEST_F(CheckCommandTest, ColoursGivenNeedNoDeviceAndBadUsageExits2) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--primary"), std::string::npos) << bad.err;
     EXPECT_EQ(runTool({"check", "--root", root(), "--text", "#fff", "--fix"}).status, 2);
+    // Nothing audited is no pass: an unknown scene or an app not installed is a usage error.
+    auto scene = runTool({"check", "--root", root(), "--scene", "no-such-scene"});
+    EXPECT_EQ(scene.status, 2);
+    EXPECT_EQ(scene.err.rfind("tintara: --scene", 0), 0u) << scene.err;
+    auto app = runTool({"check", "--root", root(), "--app", "com.example.missing"});
+    EXPECT_EQ(app.status, 2) << app.out;
+    EXPECT_NE(app.err.find("not installed"), std::string::npos) << app.err;
 }
 
 // The dark palette of the report that started the drawn audit: the status

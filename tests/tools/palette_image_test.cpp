@@ -146,6 +146,61 @@ TEST(PaletteCommand, ApplyWritesThePaletteAndCheckPassesIt) {
     EXPECT_EQ(runTool({"palette"}).status, 2);
 }
 
+// Palettes from pictures: three offered (vivid, muted, the dark or light
+// variant), each audited by drawing every scene, the one with fewest failures
+// caused by the tweak applied; Messages' balloons read with every one applied.
+TEST(PaletteCommand, OffersThreeDrawnPalettesAndMessagesReadsWithTheOneApplied) {
+    TempDir dir;
+    struct Picture {
+        const char* name;
+        std::function<void(cairo_t*)> draw;
+    };
+    const Picture pictures[] = {
+        {"forest", [](cairo_t* cr) {
+             fill(cr, 0.1, 0.3, 0.12, 0, 0, 200, 120);
+             for (int i = 0; i < 20; ++i) fill(cr, 0.5, 0.85, 0.4, i * 10, (i * 37) % 100, 6, 6);
+         }},
+        {"sunset", [](cairo_t* cr) {
+             fill(cr, 0.98, 0.5, 0.22, 0, 0, 200, 80);
+             fill(cr, 0.35, 0.15, 0.45, 0, 80, 200, 40);
+         }},
+        {"greyscale", [](cairo_t* cr) {
+             for (int i = 0; i < 10; ++i) fill(cr, i / 9.0, i / 9.0, i / 9.0, i * 20, 0, 20, 120);
+         }},
+        {"one flat colour", [](cairo_t* cr) { fill(cr, 0.2, 0.4, 0.8, 0, 0, 200, 120); }},
+        {"noise", [](cairo_t* cr) {
+             unsigned v = 12345;
+             for (int y = 0; y < 120; y += 4)
+                 for (int x = 0; x < 200; x += 4) {
+                     v = v * 1103515245 + 12345;
+                     fill(cr, ((v >> 8) & 255) / 255.0, ((v >> 16) & 255) / 255.0, ((v >> 24) & 255) / 255.0, x, y, 4, 4);
+                 }
+         }},
+    };
+    for (const Picture& pic : pictures) {
+        const auto file = drawPicture(dir.path() / "p.png", 200, 120, pic.draw);
+        const std::string root = (dir.path() / (std::string("device-") + pic.name)).string();
+        auto run = runTool({"palette", "--root", root, "--from-image", file.string(), "--apply", "--json"});
+        ASSERT_EQ(run.status, 0) << pic.name << run.err;
+        const auto j = nlohmann::json::parse(run.out);
+        ASSERT_EQ(j["palettes"].size(), 3u) << pic.name;
+        std::set<std::string> names;
+        int fewest = 1 << 30;
+        for (const auto& p : j["palettes"]) {
+            names.insert(p["name"].get<std::string>());
+            fewest = std::min(fewest, p["drawn"]["fails"].get<int>());
+            EXPECT_GT(p["drawn"]["measured"].get<int>(), 100) << pic.name;
+        }
+        EXPECT_TRUE(names.count("vivid") && names.count("muted") && (names.count("dark") || names.count("light")))
+            << pic.name;
+        EXPECT_EQ(j["palettes"][0]["name"], j["chosen"]);
+        EXPECT_EQ(j["palettes"][0]["drawn"]["fails"].get<int>(), fewest) << pic.name;
+        EXPECT_EQ(j["primary"]["hex"], j["palettes"][0]["primary"]["hex"]);
+        auto messages = runTool({"check", "--root", root, "--app", "com.apple.MobileSMS"});
+        EXPECT_EQ(messages.status, 0) << pic.name << "\n" << messages.out;
+    }
+}
+
 // preview --check frames what the drawn audit finds on the "after" side and
 // exits 1 when the tweak causes any of it.
 TEST(PreviewCheck, FramesOnlyWhatFailsAndExitsOneForTheTweaks) {

@@ -57,7 +57,7 @@ protected:
         scene::Scene s = scene::builtinScene(sceneName);
         platform::Process& p = device().launch(s.app, tweak);
         enter(p);
-        scene::RunResult run = scene::runScene(s);
+        scene::RunResult run = scene::runScene(s, p);
         return render::renderScreen({p}, run.root, s.screen);
     }
 };

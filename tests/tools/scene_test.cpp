@@ -118,6 +118,17 @@ TEST(SceneParseTest, ShapeErrorsNameTheLineColumnAndWhat) {
          "missing \"app\""},
         {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView"}], "report": [{"object": "a", "ivar": "_x", "args": []}]})",
          "\"args\" go with \"get\""},
+        {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView"}], "report": [{"sendsTo": "b"}]})",
+         "no object named \"b\" has been made before this step"},
+        {"{\"app\": \"x\", \"root\": \"a\", \"steps\": [{\"new\": \"a\", \"class\": \"UIView\"}], \"report\": [\n"
+         "  {\"sendsTo\": [\"a\",\n  \"b\"]}]}",
+         "s.json:3:6: no object named \"b\""},
+        {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView"}], "report": [{"sendsTo": []}]})",
+         "\"sendsTo\" must name an object or a list of objects"},
+        {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView"}], "report": [{"sendsTo": "a", "get": "x"}]})",
+         "unknown key \"get\""},
+        {R"({"app": "x", "root": "a", "steps": [{"new": "a", "class": "UIView"}], "report": [{"object": "a", "get": "x", "allAttributes": 1}]})",
+         "\"allAttributes\" must be true or false"},
     };
     for (const Case& c : cases)
         EXPECT_NE(parseError(c.text).find(c.expected), std::string::npos) << c.text << "\n-> " << parseError(c.text);
@@ -142,7 +153,7 @@ class SceneRunTest : public testing_support::DeviceTest {};
 TEST_F(SceneRunTest, StepsAreSendsAndTheReportReadsGetters) {
     startBare("com.example.notes");
     scene::Scene s = scene::parseScene(kLabelScene, "label.json", {});
-    scene::RunResult run = scene::runScene(s);
+    scene::RunResult run = scene::runScene(s, platform::Process::current());
     ASSERT_TRUE(run.root);
     EXPECT_EQ(run.root.get(), run.objects.at("screen").get());
     EXPECT_EQ(run.report["label.textColor"], json::parse("[1.0, 0.0, 0.0, 1.0]"));
@@ -161,7 +172,7 @@ TEST_F(SceneRunTest, RunErrorsNameThePositionObjectSelectorAndArgument) {
             "{\"app\": \"x\", \"root\": \"v\", \"steps\": [\n"
             "{\"new\": \"v\", \"class\": \"UIView\", \"init\": \"initWithFrame:\", \"args\": [[0,0,10,10]]},\n" +
             steps + "]}";
-        return errorOf([&] { scene::runScene(scene::parseScene(text, "r.json", {})); });
+        return errorOf([&] { scene::runScene(scene::parseScene(text, "r.json", {}), platform::Process::current()); });
     };
     struct Case {
         std::string step;
@@ -211,7 +222,7 @@ TEST_F(SceneRunTest, ArgumentsOfTheCommonKinds) {
         {"name": "attributed", "object": "l", "get": "attributedText"},
         {"name": "alpha", "object": "v", "get": "alpha"},
         {"name": "style", "object": "app", "get": "statusBarStyle"}]})";
-    scene::RunResult run = scene::runScene(scene::parseScene(text, "k.json", {}));
+    scene::RunResult run = scene::runScene(scene::parseScene(text, "k.json", {}), platform::Process::current());
     EXPECT_EQ(run.report["bg"], json::parse("[0.0, 0.0, 0.0, 0.0]"));
     EXPECT_EQ(run.report["tint"], json::parse("[0.2, 0.4, 0.6, 0.5]"));
     EXPECT_EQ(run.report["size"], json::parse("[0.0, 0.0, 8.0, 4.0]"));
@@ -235,7 +246,7 @@ TEST_F(SceneRunTest, SubclassesAndInstanceVariables) {
         {"object": "header", "ivar": "_nameLabel"},
         {"object": "header", "ivar": "_nameLabel", "get": "text"},
         {"name": "tagline", "object": "header", "ivar": "_taglineLabel", "get": "text"}]})";
-    scene::RunResult run = scene::runScene(scene::parseScene(text, "k.json", {}));
+    scene::RunResult run = scene::runScene(scene::parseScene(text, "k.json", {}), platform::Process::current());
     EXPECT_EQ(run.report["class"], "NotesHeaderView");
     EXPECT_EQ(run.report["superclass"], "ABContactHeaderView");
     EXPECT_EQ(run.report["header._nameLabel"], "name") << "a named object is reported by its name";
@@ -253,7 +264,7 @@ TEST_F(SceneRunTest, ErrorsOfTheNewStepsNameThePosition) {
             "{\"new\": \"v\", \"class\": \"UIView\", \"init\": \"initWithFrame:\", \"args\": [[0,0,10,10]]},\n"
             "{\"new\": \"item\", \"class\": \"UINavigationItemView\"},\n" +
             steps + "]}";
-        return errorOf([&] { scene::runScene(scene::parseScene(text, "r.json", {})); });
+        return errorOf([&] { scene::runScene(scene::parseScene(text, "r.json", {}), platform::Process::current()); });
     };
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
         {R"({"subclass": "UIView", "of": "UIView"})", {"r.json:4:", "a class named \"UIView\" already exists"}},
@@ -290,9 +301,70 @@ TEST(SceneReportTest, AttributedStringRuns) {
                       {{"range", {3, 2}}, {"color", red}},
                       {{"range", {5, 3}}, {"color", nullptr}},
                       {{"range", {8, 3}}, {"color", nullptr}}}}}));
+    // Asked for every attribute, each run also gives the others it has.
+    json all = scene::reportValue(ns::AttrStr(s), {}, true);
+    ASSERT_EQ(all["runs"].size(), 4u);
+    EXPECT_FALSE(all["runs"][0].contains("background"));
+    EXPECT_EQ(all["runs"][1]["background"], json::parse("[1.0, 1.0, 1.0, 1.0]"));
+    EXPECT_EQ(all["runs"][2]["background"], json::parse("[1.0, 1.0, 1.0, 1.0]"));
+    EXPECT_EQ(all["runs"][2]["color"], nullptr) << "the foreground colour is always given";
+    EXPECT_EQ(all["runs"][3], (json{{"range", {8, 3}}, {"color", nullptr}}));
     EXPECT_EQ(scene::reportValue(ns::AttrStr(ns::AttributedString("plain")), {}),
               (json{{"text", "plain"}, {"runs", {{{"range", {0, 5}}, {"color", nullptr}}}}}));
     EXPECT_EQ(scene::reportValue(ns::AttrStr(ns::AttributedString("")), {}), (json{{"text", ""}, {"runs", json::array()}}));
+}
+
+// Geometry answered by a getter is reported as numbers, in the order the
+// scene writes the same values as arguments.
+TEST(SceneReportTest, StructValuesAreNumbers) {
+    const std::vector<std::pair<std::any, json>> cases = {
+        {cg::CGRect{{1, 2}, {3, 4}}, json::parse("[1.0, 2.0, 3.0, 4.0]")},
+        {cg::CGPoint{5, -6}, json::parse("[5.0, -6.0]")},
+        {cg::CGSize{7, 8.5}, json::parse("[7.0, 8.5]")},
+        {cg::UIEdgeInsets{1, 2, 3, 4}, json::parse("[1.0, 2.0, 3.0, 4.0]")},  // top, left, bottom, right
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(scene::reportValue(value, {}), expected) << rt::describeType(value.type());
+}
+
+// The background and font an attributed string argument gives reach the
+// getter's answer and are reported, the font by its name and size.
+TEST_F(SceneRunTest, EveryAttributeOfAnAttributedStringIsReported) {
+    startBare("com.example.notes");
+    const char* text = R"({"app": "x", "root": "v", "steps": [
+        {"new": "v", "class": "UIView"},
+        {"new": "l", "class": "UILabel", "in": "v"},
+        {"send": "boldSystemFontOfSize:", "class": "UIFont", "args": [15], "as": "bold"},
+        {"send": "setAttributedText:", "to": "l", "args": [{"text": "Hi", "background": "#ff0000", "font": "bold"}]},
+        {"new": "iv", "class": "UIImageView", "init": "initWithImage:", "args": [{"image": {"size": [8, 4]}}]},
+        {"send": "image", "to": "iv", "as": "picture"},
+        {"send": "resizableImageWithCapInsets:", "to": "picture", "args": [[1, 2, 3, 0.5]], "as": "stretchy"}],
+      "report": [
+        {"name": "all", "object": "l", "get": "attributedText", "allAttributes": true},
+        {"name": "label font", "object": "l", "get": "font"},
+        {"name": "size", "object": "stretchy", "get": "size"},
+        {"name": "caps", "object": "stretchy", "get": "capInsets"}]})";
+    const scene::Scene s = scene::parseScene(text, "k.json", {});
+    scene::RunResult run = scene::runScene(s, platform::Process::current());
+    const json& runs = run.report["all"]["runs"];
+    ASSERT_EQ(runs.size(), 1u) << run.report["all"];
+    EXPECT_EQ(runs[0]["background"], json::parse("[1.0, 0.0, 0.0, 1.0]"));
+    EXPECT_EQ(runs[0]["font"]["size"], 15.0);
+    EXPECT_TRUE(runs[0]["font"]["name"].is_string());
+    EXPECT_TRUE(run.report["label font"]["size"].is_number()) << "a font is reported by its name and size";
+    EXPECT_EQ(run.report["size"], json::parse("[8.0, 4.0]"));
+    EXPECT_EQ(run.report["caps"], json::parse("[1.0, 2.0, 3.0, 0.5]"));
+    const std::string message = errorOf([&] {
+        scene::runScene(scene::parseScene(R"({"app": "x", "root": "v", "steps": [
+            {"new": "v", "class": "UILabel"},
+            {"send": "setAttributedText:", "to": "v", "args": [{"text": "Hi", "font": "none"}]}]})",
+                                          "k.json", {}),
+                        platform::Process::current());
+    });
+    EXPECT_NE(message.find("k.json:3:"), std::string::npos) << message;
+    EXPECT_NE(message.find("no object named \"none\" for the font of argument 1 of -[UILabel setAttributedText:]"),
+              std::string::npos)
+        << message;
 }
 
 // The same scene in a process with the tweak: the replacements take part in
@@ -301,7 +373,7 @@ class SceneTweakTest : public testing_support::TweakTest {};
 
 TEST_F(SceneTweakTest, ReplacementsTakePartInTheSteps) {
     launch("com.example.notes");
-    scene::RunResult run = scene::runScene(scene::parseScene(kLabelScene, "label.json", {}));
+    scene::RunResult run = scene::runScene(scene::parseScene(kLabelScene, "label.json", {}), platform::Process::current());
     ASSERT_TRUE(run.report["label.textColor"].is_array());
     EXPECT_NE(run.report["label.textColor"], json::parse("[1.0, 0.0, 0.0, 1.0]"));
 }
@@ -313,7 +385,7 @@ TEST_F(SceneTweakTest, EveryBuiltInSceneRunsWithAndWithoutTheTweak) {
         for (bool inject : {false, true}) {
             platform::Process& p = device().launch(s.app, inject);
             platform::Process::Scope scope(p);
-            std::string error = errorOf([&] { EXPECT_TRUE(scene::runScene(s).root) << name; });
+            std::string error = errorOf([&] { EXPECT_TRUE(scene::runScene(s, p).root) << name; });
             EXPECT_EQ(error, "no error") << name << (inject ? " with" : " without") << " the tweak";
         }
     }
@@ -344,7 +416,7 @@ TEST_F(SceneTweakTest, SettingsChangeShowsTheRespringAlertAndRespringStartsSprin
                      {"name": "notes starts", "platform": "starts", "app": "com.example.notes"}]})";
     };
     writeSettings({{"colorSMS", false}, {"text", "#ffffff"}});
-    json report = scene::runScene(scene::parseScene(sceneWith("Cancel"), "s.json", {})).report;
+    json report = scene::runScene(scene::parseScene(sceneWith("Cancel"), "s.json", {}), platform::Process::current()).report;
     EXPECT_EQ(report["alerts"], json::parse(R"(["Settings Changed"])"));
     EXPECT_EQ(report["starts of com.apple.springboard"], 0);
     EXPECT_EQ(report["notes starts"], 0);
@@ -366,7 +438,7 @@ TEST_F(SceneTweakTest, SettingsChangeShowsTheRespringAlertAndRespringStartsSprin
     }
 
     std::uint64_t launchesBefore = device().springBoardLaunches(), pidBefore = springBoard.pid();
-    report = scene::runScene(scene::parseScene(sceneWith("Respring"), "s.json", {})).report;
+    report = scene::runScene(scene::parseScene(sceneWith("Respring"), "s.json", {}), platform::Process::current()).report;
     EXPECT_EQ(report["alerts"], json::parse(R"(["Settings Changed", "Settings Changed"])"))
         << "every alert shown in the process, in order";
     EXPECT_EQ(report["starts of com.apple.springboard"], 1);
@@ -377,12 +449,50 @@ TEST_F(SceneTweakTest, SettingsChangeShowsTheRespringAlertAndRespringStartsSprin
 
 // The built-in scene of the Settings app does the same, and without the tweak
 // no alert is shown and nothing restarts.
+// The backdrop tint read from outside: the container's replacement runs its
+// saved implementation first (the stand-in's [super layoutSubviews] is the
+// send after the replaced one), then asks the backdrop for inputSettings anew
+// before each of the three sends. The report's own getters are not logged.
+TEST_F(SceneTweakTest, SendsToShowTheOrderOfTheBackdropTint) {
+    const char* text = R"({"app": "com.apple.springboard", "root": "screen", "steps": [
+        {"new": "screen", "class": "UIView", "init": "initWithFrame:", "args": [[0, 0, 320, 568]]},
+        {"new": "container", "class": "SBControlCenterContentContainerView", "init": "initWithFrame:",
+         "args": [[0, 198, 320, 370]], "in": "screen"},
+        {"ivar": "_backdropView", "of": "container", "as": "backdrop"},
+        {"send": "inputSettings", "to": "backdrop", "as": "settings"},
+        {"layout": "screen"}],
+      "report": [
+        {"name": "tint", "object": "settings", "get": "colorTint"},
+        {"name": "order", "sendsTo": ["container", "backdrop", "settings"]},
+        {"name": "settings", "sendsTo": "settings"}]})";
+    const scene::Scene s = scene::parseScene(text, "t.json", {});
+    for (bool inject : {false, true}) {
+        json report = scene::runScene(s, device().launch(s.app, inject)).report;
+        const std::vector<std::string> order = report["order"];
+        auto layout = std::find(order.begin(), order.end(), "container layoutSubviews");
+        ASSERT_NE(layout, order.end()) << report["order"];
+        const std::vector<std::string> from(layout, order.end());
+        std::vector<std::string> expected = {"container layoutSubviews", "container layoutSubviews"};
+        if (inject)
+            expected.insert(expected.end(), {"backdrop inputSettings", "settings setUsesColorTintView:",
+                                             "backdrop inputSettings", "settings setColorTint:",
+                                             "backdrop inputSettings", "settings setColorTintAlpha:"});
+        ASSERT_GE(from.size(), expected.size()) << report["order"];
+        EXPECT_EQ(std::vector<std::string>(from.begin(), from.begin() + expected.size()), expected)
+            << "with the tweak: " << inject << "\n" << report["order"];
+        EXPECT_EQ(report["settings"], inject ? json::parse(R"(["setUsesColorTintView:", "setColorTint:",
+                                                                "setColorTintAlpha:"])")
+                                             : json::array())
+            << "the report's colorTint is not among them";
+    }
+}
+
 TEST_F(SceneTweakTest, TheBuiltInRespringScene) {
     scene::Scene s = scene::builtinScene("settings-respring");
     EXPECT_TRUE(s.changesSettings);
     for (bool inject : {true, false}) {
         platform::Process::Scope scope(device().launch(s.app, inject));
-        json report = scene::runScene(s).report;
+        json report = scene::runScene(s, platform::Process::current()).report;
         EXPECT_EQ(report["alerts"], inject ? json::parse(R"(["Settings Changed"])") : json::array());
         EXPECT_EQ(report["SpringBoard starts"], inject ? 1 : 0);
     }
@@ -395,12 +505,12 @@ TEST_F(SceneTweakTest, ASubclassOfAnExactClassTestedClassIsTreatedAsAnyTable) {
     json appSet = json::parse("[0.1255, 0.1569, 0.1882, 1.0]");  // #202830
     {
         platform::Process::Scope scope(device().launch(s.app, false));
-        json report = scene::runScene(s).report;
+        json report = scene::runScene(s, platform::Process::current()).report;
         EXPECT_EQ(report["picker table"], appSet);
         EXPECT_EQ(report["subclass table"], appSet);
     }
     launch(s.app);
-    json report = scene::runScene(s).report;
+    json report = scene::runScene(s, platform::Process::current()).report;
     EXPECT_EQ(report["picker table"], appSet) << "the picker's own table keeps what the app set";
     ASSERT_TRUE(report["subclass table"].is_array());
     EXPECT_NE(report["subclass table"], appSet);
@@ -415,7 +525,7 @@ TEST_F(SceneTweakTest, RowsCountEverySendTheReplacementReceived) {
         scene::SendCounting counting;
         platform::Process::Scope scope(device().launch(std::string("com.example.notes"), true));
         scene::runScene(scene::parseScene(R"({"app": "com.example.notes", "root": "v", "steps": [)" + steps + "]}",
-                                          "c.json", {}));
+                                          "c.json", {}), platform::Process::current());
         for (const scene::RowReach& r : scene::installedRows())
             if (r.describe() == "-[UILabel setTextColor:]") return r.sends;
         ADD_FAILURE() << "-[UILabel setTextColor:] is not installed";
@@ -429,12 +539,12 @@ TEST_F(SceneTweakTest, TheDocumentedExampleRunsAsDocumented) {
     scene::Scene s = scene::loadScene(std::filesystem::path(TINTARA_SOURCE_DIR) / "docs/hello.json");
     {
         platform::Process::Scope scope(device().launch(s.app, false));
-        json report = scene::runScene(s).report;
+        json report = scene::runScene(s, platform::Process::current()).report;
         EXPECT_EQ(report["label colour"], json::parse("[0.0, 0.0, 0.0, 1.0]"));
         EXPECT_TRUE(report["toggle.onTintColor"].is_null());
     }
     launch(s.app);
-    json report = scene::runScene(s).report;
+    json report = scene::runScene(s, platform::Process::current()).report;
     EXPECT_EQ(report["label colour"], json::parse("[0.0706, 0.098, 0.0627, 1.0]"));
     EXPECT_EQ(report["toggle.onTintColor"], json::parse("[0.8078, 0.3294, 0.0902, 1.0]"));
 }
@@ -460,7 +570,7 @@ TEST_F(SceneTweakTest, BuiltInScenesReachEveryInstalledReplacement) {
             if (springBoardOnly && s.app != std::optional<std::string>("com.apple.springboard")) continue;
             platform::Process& p = device().launch(s.app, true);
             platform::Process::Scope scope(p);
-            scene::RunResult run = scene::runScene(s);
+            scene::RunResult run = scene::runScene(s, p);
             render::Surface picture = render::renderScreen({p}, run.root, s.screen);
             for (const scene::RowReach& r : scene::installedRows()) {
                 installed.insert(r.describe());

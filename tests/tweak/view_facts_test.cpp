@@ -139,7 +139,7 @@ Outcome runOn(platform::Device& device, const scene::Scene& s, bool countSends) 
     platform::Process& p = device.launch(s.app, true);
     {
         platform::Process::Scope scope(p);
-        scene::RunResult run = scene::runScene(s);
+        scene::RunResult run = scene::runScene(s, p);
         out.report = run.report;
         render::Surface picture = render::renderScreen({p}, run.root, s.screen);
         cairo_surface_flush(picture.get());

@@ -17,6 +17,7 @@
 #include "tools/device/settings_file.h"
 #include "tools/device/shown_text.h"
 #include "tools/engine/preview.h"
+#include "tools/engine/scene.h"
 #include "tools/palette/audit.h"
 #include "tools/palette/contrast.h"
 #include "tools/palette/vision.h"
@@ -480,6 +481,16 @@ int runCheck(const CheckArgs& a) {
         palette::AuditScope scope;
         if (!a.app.empty() && a.app != "none") scope.app = a.app;
         if (!a.scene.empty()) scope.scene = a.scene;
+        if (scope.scene && !scene::builtinScenes().count(*scope.scene)) {
+            std::cerr << "tintara: --scene: there is no built-in scene \"" << shownText(*scope.scene)
+                      << "\" (tintara list scenes lists them)\n";
+            return kExitUsage;
+        }
+        if (palette::scenesOfDevice(drawRoot, scope).empty()) {
+            std::cerr << "tintara: --app: " << shownText(a.app)
+                      << " is not installed on the device, so no scene runs in it (tintara list apps lists them)\n";
+            return kExitUsage;
+        }
         Subject& main = subjects.front();
         palette::DrawnAuditor auditor(drawRoot);
         palette::DeviceVerdict drawn = auditor.audit(choiceOf(main.scheme), scope);

@@ -3,7 +3,8 @@
 //
 // --json shape: {"primary", "secondary", "text" (colours), "textRatio",
 // "secondaryRatio", "candidates": [{"colour", "share", "chroma", "score"}],
-// "applied": bool}
+// "palettes": [{"name", "primary", "secondary", "text", "drawn": {"fails",
+// "platformFails", "measured"}, "passes"}], "chosen", "applied": bool}
 #include <cstdio>
 #include <iostream>
 
@@ -14,6 +15,7 @@
 #include "tools/device/colour_json.h"
 #include "tools/device/device.h"
 #include "tools/device/settings_file.h"
+#include "tools/palette/drawn/drawn_audit.h"
 #include "tools/palette/from_image.h"
 #include "tweak/settings/settings_store.h"
 
@@ -24,7 +26,17 @@ nlohmann::json colourOf(const palette::RGBA& c) { return colourJson(c.r, c.g, c.
 
 int runPalette(const std::string& image, const std::string& root, bool apply, bool json) {
     try {
-        const palette::ImagePalette p = palette::paletteFromImage(image);
+        palette::ImagePalette p = palette::paletteFromImage(image);
+        // Three palettes of the picture, each audited by drawing every scene
+        // of the default apps and SpringBoard; the one with fewest failures
+        // caused by the tweak is the result.
+        const std::vector<palette::AuditedPalette> offered = palette::auditedPalettes(p);
+        const palette::AuditedPalette& chosen = offered.front();
+        p.primary = chosen.primary;
+        p.secondary = chosen.secondary;
+        p.text = chosen.text;
+        p.textRatio = palette::contrastRatio(p.text, p.primary);
+        p.secondaryRatio = palette::contrastRatio(p.secondary, p.primary);
         if (apply) {
             auto device = openDevice(deviceRoot(root));
             // A process of the Settings app performs the change, as the pane does.
@@ -47,12 +59,25 @@ int runPalette(const std::string& image, const std::string& root, bool apply, bo
             for (const palette::Candidate& c : p.candidates)
                 candidates.push_back(
                     {{"colour", colourOf(c.colour)}, {"share", c.share}, {"chroma", c.chroma}, {"score", c.score}});
+            nlohmann::json palettes = nlohmann::json::array();
+            for (const palette::AuditedPalette& o : offered)
+                palettes.push_back({{"name", o.name},
+                                    {"primary", colourOf(o.primary)},
+                                    {"secondary", colourOf(o.secondary)},
+                                    {"text", colourOf(o.text)},
+                                    {"drawn",
+                                     {{"fails", o.verdict.caused()},
+                                      {"platformFails", o.verdict.platform()},
+                                      {"measured", o.verdict.texts()}}},
+                                    {"passes", o.verdict.passes()}});
             std::cout << nlohmann::ordered_json{{"primary", colourOf(p.primary)},
                                                 {"secondary", colourOf(p.secondary)},
                                                 {"text", colourOf(p.text)},
                                                 {"textRatio", p.textRatio},
                                                 {"secondaryRatio", p.secondaryRatio},
                                                 {"candidates", candidates},
+                                                {"palettes", palettes},
+                                                {"chosen", chosen.name},
                                                 {"applied", apply}}
                              .dump(2)
                       << "\n";
@@ -60,6 +85,13 @@ int runPalette(const std::string& image, const std::string& root, bool apply, bo
             std::printf("primary    %s\nsecondary  %s  %.2f:1 on primary\ntext       %s  %.2f:1 on primary\n",
                         palette::hexOf(p.primary).c_str(), palette::hexOf(p.secondary).c_str(), p.secondaryRatio,
                         palette::hexOf(p.text).c_str(), p.textRatio);
+            std::printf("drawn audit of every scene (default apps and SpringBoard), failures caused by the tweak:\n");
+            for (const palette::AuditedPalette& o : offered)
+                std::printf("  %-6s %s %s %s  %d%s\n", o.name.c_str(), palette::hexOf(o.primary).c_str(),
+                            palette::hexOf(o.secondary).c_str(), palette::hexOf(o.text).c_str(), o.verdict.caused(),
+                            &o == &chosen ? "  (chosen)" : "");
+            if (!chosen.verdict.passes())
+                std::printf("none of them passes every scene: `tintara check` names what fails\n");
             if (apply) std::printf("stored in the settings; posted %s\n", tintara::kSettingsChangedNotification);
         }
         return 0;
@@ -72,7 +104,7 @@ int runPalette(const std::string& image, const std::string& root, bool apply, bo
 }  // namespace
 
 void addPaletteCommand(CLI::App& app, int& status) {
-    auto* cmd = app.add_subcommand("palette", "Derive a palette from a picture, with text 7:1 and secondary 3:1 on primary");
+    auto* cmd = app.add_subcommand("palette", "Derive palettes from a picture, audited by drawing every scene; the best is the result");
     auto root = std::make_shared<std::string>();
     auto image = std::make_shared<std::string>();
     auto apply = std::make_shared<bool>(false);

@@ -27,8 +27,7 @@ scene::Scene chooseScene(const std::string& sceneFile, const std::optional<std::
 // Says when the app asked for has no scene of its own.
 void noticeAboutScene(const scene::Scene& sc, const std::optional<std::string>& app) {
     if (!app) return;
-    const auto own = sc.json.find("app");
-    if (own == sc.json.end() || !own->is_string() || own->get<std::string>() != *app)
+    if (sc.fileApp != app)
         std::cerr << "tintara: notice: " << *app << " has no scene of its own; the generic scene runs in its process\n";
 }
 

@@ -24,7 +24,7 @@ int runRun(const RunArgs& a) {
         if (a.rows) counting.emplace();
         platform::Process& p = device->launch(sc.app, !a.withoutTweak);
         platform::Process::Scope scope(p);
-        scene::RunResult run = scene::runScene(sc);
+        scene::RunResult run = scene::runScene(sc, p);
         // Drawing sends the getters the platform reads while drawing, so the
         // replacements reached include them.
         if (!a.render.empty() || a.rows) {

@@ -64,12 +64,9 @@ struct Screenshot {
 
 // The screen shows an app's launch image as SpringBoard gives it.
 bool showsLaunchImage(const Scene& scene) {
-    const auto steps = scene.json.find("steps");
-    if (steps == scene.json.end() || !steps->is_array()) return false;
-    for (const nlohmann::json& step : *steps) {
-        const auto send = step.find("send");
-        if (send != step.end() && send->is_string() && send->get<std::string>().starts_with("_defaultPNG")) return true;
-    }
+    for (const Step& step : scene.steps)
+        if (const SendStep* send = std::get_if<SendStep>(&step); send && send->selector.starts_with("_defaultPNG"))
+            return true;
     return false;
 }
 
@@ -94,7 +91,7 @@ Screenshot shoot(platform::Device& device, const Scene& scene, bool inject, bool
     platform::Process& process = device.launch(scene.app, inject);
     platform::Process::Scope scope(process);
     Screenshot shot;
-    RunResult run = runScene(scene);
+    RunResult run = runScene(scene, process);
     render::TextRecorder recorder;
     shot.image = render::renderScreen({process, recordTexts ? &recorder : nullptr}, run.root, scene.screen);
     if (recordTexts) {

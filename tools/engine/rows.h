@@ -22,19 +22,17 @@ struct RowReach {
 
 // The installed rows of the current process, in table order; empty when the
 // tweak is not loaded in it. Sends are counted only while a SendCounting is
-// alive (rt::setCountingSends), since counting costs every send.
+// alive (rt::holdCountingSends), since counting costs every send.
 std::vector<RowReach> installedRows();
 
-// Counts sends per method for its lifetime.
+// Counts sends per method for its lifetime (and for as long as any other
+// SendCounting lives, in any thread).
 class SendCounting {
 public:
-    SendCounting() : was_(rt::countingSends()) { rt::setCountingSends(true); }
-    ~SendCounting() { rt::setCountingSends(was_); }
+    SendCounting() { rt::holdCountingSends(true); }
+    ~SendCounting() { rt::holdCountingSends(false); }
     SendCounting(const SendCounting&) = delete;
     SendCounting& operator=(const SendCounting&) = delete;
-
-private:
-    bool was_;
 };
 
 }  // namespace scene

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
+#include <variant>
 
 #include "platform/foundation/files.h"
 #include "tools/device/settings_file.h"
+#include "tools/engine/step_reader.h"
 
 namespace scene {
 
@@ -162,208 +165,169 @@ std::pair<std::size_t, std::size_t> lineAndColumn(std::string_view text, std::si
     return {line, column};
 }
 
-// --- shape checks ----------------------------------------------------------------
+}  // namespace
 
-class Checker {
-public:
-    explicit Checker(const Scene& s) : s_(s) {}
+// --- reading steps ---------------------------------------------------------------
 
-    [[noreturn]] void fail(const json::json_pointer& at, const std::string& what) const {
-        throw SceneError(s_.where(at) + ": " + what);
-    }
+void StepReader::fail(const Pos& at, const std::string& what) const { throw SceneError(s_.where(at) + ": " + what); }
 
-    const json& need(const json& obj, const json::json_pointer& at, const char* key) const {
-        if (!obj.contains(key)) fail(at, std::string("missing \"") + key + "\"");
-        return obj.at(key);
-    }
-    std::string string(const json& obj, const json::json_pointer& at, const char* key) const {
-        const json& v = need(obj, at, key);
-        if (!v.is_string() || v.get_ref<const std::string&>().empty())
-            fail(at / key, std::string("\"") + key + "\" must be a non-empty string");
-        return v.get<std::string>();
-    }
-    void onlyKeys(const json& obj, const json::json_pointer& at, std::initializer_list<const char*> keys) const {
-        for (const auto& [k, v] : obj.items()) {
-            bool known = false;
-            for (const char* key : keys) known = known || k == key;
-            if (!known) fail(at / k, "unknown key \"" + k + "\"");
-        }
-    }
-    void args(const json& obj, const json::json_pointer& at) const {
-        if (obj.contains("args") && !obj.at("args").is_array()) fail(at / "args", "\"args\" must be an array");
-    }
-    std::string definedName(const json& obj, const json::json_pointer& at, const char* key) const {
-        std::string n = string(obj, at, key);
-        if (!names_.count(n)) fail(at / key, "no object named \"" + n + "\" has been made before this step");
-        return n;
-    }
-    void define(const json& obj, const json::json_pointer& at, const char* key) {
-        std::string n = string(obj, at, key);
-        if (names_.count(n)) fail(at / key, "the name \"" + n + "\" is already taken by an earlier step");
-        names_.insert(n);
-    }
+const json& StepReader::need(const json& obj, const Pos& at, const char* key) const {
+    if (!obj.contains(key)) fail(at, std::string("missing \"") + key + "\"");
+    return obj.at(key);
+}
 
-    void step(const json& st, const json::json_pointer& at) {
-        if (!st.is_object()) fail(at, "a step must be an object");
-        int kinds = 0;
-        for (const char* kind : {"new", "send", "layout", "platform", "subclass", "ivar"}) kinds += st.contains(kind);
-        if (kinds != 1)
-            fail(at,
-                 "a step needs exactly one of \"new\", \"send\", \"layout\", \"platform\", \"subclass\" or \"ivar\"");
-        if (st.contains("new")) {
-            onlyKeys(st, at, {"new", "class", "init", "args", "in"});
-            define(st, at, "new");
-            string(st, at, "class");
-            if (st.contains("init")) string(st, at, "init");
-            args(st, at);
-            if (st.contains("in")) definedName(st, at, "in");
-        } else if (st.contains("send")) {
-            onlyKeys(st, at, {"send", "to", "class", "args", "as"});
-            string(st, at, "send");
-            if (st.contains("to") == st.contains("class"))
-                fail(at, "a send needs exactly one of \"to\" (an object) or \"class\" (a class method)");
-            if (st.contains("to")) definedName(st, at, "to");
-            if (st.contains("class")) string(st, at, "class");
-            args(st, at);
-            if (st.contains("as")) define(st, at, "as");
-        } else if (st.contains("layout")) {
-            onlyKeys(st, at, {"layout"});
-            definedName(st, at, "layout");
-        } else if (st.contains("subclass")) {
-            onlyKeys(st, at, {"subclass", "of"});
-            string(st, at, "subclass");
-            string(st, at, "of");
-        } else if (st.contains("ivar")) {
-            onlyKeys(st, at, {"ivar", "of", "as"});
-            string(st, at, "ivar");
-            definedName(st, at, "of");
-            define(st, at, "as");
-        } else {
-            platformStep(st, at);
-        }
+std::string StepReader::string(const json& obj, const Pos& at, const char* key) const {
+    const json& v = need(obj, at, key);
+    if (!v.is_string() || v.get_ref<const std::string&>().empty())
+        fail(at / key, std::string("\"") + key + "\" must be a non-empty string");
+    return v.get<std::string>();
+}
+
+void StepReader::onlyKeys(const json& obj, const Pos& at, std::initializer_list<const char*> keys) const {
+    for (const auto& [k, v] : obj.items()) {
+        bool known = false;
+        for (const char* key : keys) known = known || k == key;
+        if (!known) fail(at / k, "unknown key \"" + k + "\"");
     }
+}
 
-    void platformStep(const json& st, const json::json_pointer& at) {
-        std::string action = string(st, at, "platform");
-        if (action == "insertCell") {
-            onlyKeys(st, at, {"platform", "table", "cell"});
-            definedName(st, at, "table");
-            definedName(st, at, "cell");
-        } else if (action == "insertHeader") {
-            onlyKeys(st, at, {"platform", "table", "view"});
-            definedName(st, at, "table");
-            definedName(st, at, "view");
-        } else if (action == "alert") {
-            onlyKeys(st, at, {"platform", "as", "title", "subtitle", "message", "buttons", "fields"});
-            define(st, at, "as");
-            for (const char* key : {"title", "subtitle", "message"})
-                if (st.contains(key) && !st.at(key).is_string() && !st.at(key).is_null())
-                    fail(at / key, std::string("\"") + key + "\" must be a string");
-            for (const char* key : {"buttons", "fields"}) {
-                if (!st.contains(key)) continue;
-                const json& list = st.at(key);
-                if (!list.is_array()) fail(at / key, std::string("\"") + key + "\" must be an array of strings");
-                for (std::size_t i = 0; i < list.size(); ++i)
-                    if (!list[i].is_string())
-                        fail(at / key / i, std::string("\"") + key + "\" must be an array of strings");
-            }
-            if (st.contains("fields"))
-                for (std::size_t i = 0; i < st.at("fields").size(); ++i) {
-                    const std::string& f = st.at("fields")[i].get_ref<const std::string&>();
-                    if (f != "login" && f != "password")
-                        fail(at / "fields" / i, "an alert's fields are \"login\" and \"password\"");
-                }
-        } else if (action == "settings") {
-            onlyKeys(st, at, {"platform", "set", "unset"});
-            settingsChange(st, at);
-            changesSettings = true;
-        } else if (action == "tapAlert") {
-            onlyKeys(st, at, {"platform", "button", "optional"});
-            string(st, at, "button");
-            if (st.contains("optional") && !st.at("optional").is_boolean())
-                fail(at / "optional", "\"optional\" must be true or false");
-        } else {
-            fail(at / "platform", "unknown platform action \"" + action +
-                                      "\" (known: insertCell, insertHeader, alert, settings, tapAlert)");
-        }
-    }
+ArgList StepReader::args(json& obj, const Pos& at) const {
+    if (!obj.contains("args")) return {};
+    if (!obj.at("args").is_array()) fail(at / "args", "\"args\" must be an array");
+    ArgList out;
+    for (json& a : obj.at("args")) out.push_back(std::move(a));
+    return out;
+}
 
-    // The settings step's values, typed as `tintara settings set` types the
-    // same text: true and false, integers and strings are read as that text.
-    tools::SettingsChange settingsChange(const json& st, const json::json_pointer& at) const {
-        tools::SettingsChange change;
-        if (!st.contains("set") && !st.contains("unset")) fail(at, "a settings step needs \"set\" or \"unset\"");
-        if (st.contains("set")) {
-            const json& set = st.at("set");
-            if (!set.is_object()) fail(at / "set", "\"set\" must be an object of keys and values");
-            for (const auto& [key, v] : set.items()) {
-                std::string text;
-                if (v.is_boolean())
-                    text = v.get<bool>() ? "true" : "false";
-                else if (v.is_number_integer())
-                    text = v.dump();
-                else if (v.is_string())
-                    text = v.get<std::string>();
-                else
-                    fail(at / "set" / key, "the value of \"" + key + "\" must be true, false, an integer or a string");
-                std::string error;
-                auto value = tools::typedSetting(key, text, error);
-                if (!value) fail(at / "set" / key, "cannot set \"" + key + "\": " + error);
-                change.set.emplace_back(key, *value);
-            }
-        }
-        if (st.contains("unset")) {
-            const json& unset = st.at("unset");
-            if (!unset.is_array()) fail(at / "unset", "\"unset\" must be an array of keys");
-            for (std::size_t i = 0; i < unset.size(); ++i) {
-                if (!unset[i].is_string() || unset[i].get_ref<const std::string&>().empty())
-                    fail(at / "unset" / i, "\"unset\" must be an array of keys");
-                const std::string& key = unset[i].get_ref<const std::string&>();
-                if (st.contains("set") && st.at("set").is_object() && st.at("set").contains(key))
-                    fail(at / "unset" / i, "\"" + key + "\" is both set and unset");
-                change.unset.push_back(key);
-            }
-        }
-        return change;
-    }
+std::string StepReader::definedName(const json& obj, const Pos& at, const char* key) const {
+    std::string n = string(obj, at, key);
+    if (!names_.count(n)) fail(at / key, "no object named \"" + n + "\" has been made before this step");
+    return n;
+}
 
-    void report(const json& r, const json::json_pointer& at) const {
-        if (!r.is_object()) fail(at, "a report entry must be an object");
-        if (r.contains("name")) string(r, at, "name");
-        if (r.contains("platform")) {
-            std::string what = string(r, at, "platform");
-            if (what == "alerts") {
-                onlyKeys(r, at, {"name", "platform"});
-            } else if (what == "starts") {
-                onlyKeys(r, at, {"name", "platform", "app"});
-                string(r, at, "app");
-            } else {
-                fail(at / "platform", "unknown platform report \"" + what + "\" (known: alerts, starts)");
-            }
-            return;
-        }
-        onlyKeys(r, at, {"name", "object", "ivar", "get", "args"});
-        definedName(r, at, "object");
-        if (r.contains("ivar")) {
-            string(r, at, "ivar");
-            if (r.contains("get")) string(r, at, "get");
-        } else {
-            string(r, at, "get");
-        }
-        if (r.contains("args") && !r.contains("get")) fail(at / "args", "\"args\" go with \"get\"");
-        args(r, at);
-    }
+std::string StepReader::define(const json& obj, const Pos& at, const char* key) {
+    std::string n = string(obj, at, key);
+    if (names_.count(n)) fail(at / key, "the name \"" + n + "\" is already taken by an earlier step");
+    names_.insert(n);
+    return n;
+}
 
-    bool changesSettings = false;
+namespace {
 
-    bool defined(const std::string& n) const { return names_.count(n) != 0; }
+template <class T>
+constexpr bool kIsAction = requires { T::kAction; };
 
-private:
-    const Scene& s_;
-    std::set<std::string> names_;
+// The step keys in the variant's order, each once, and for messages the same
+// as "\"new\", \"send\", ... or \"ivar\"" and the platform actions as
+// "insertCell, ..., tapAlert".
+struct Kinds {
+    std::vector<std::string> keys;
+    std::string keyList, actionList;
 };
+template <std::size_t... I>
+Kinds kindLists(std::index_sequence<I...>) {
+    Kinds k;
+    auto add = [&]<class T>() {
+        if (std::find(k.keys.begin(), k.keys.end(), T::kKey) == k.keys.end()) k.keys.push_back(T::kKey);
+        if constexpr (kIsAction<T>) k.actionList += (k.actionList.empty() ? "" : ", ") + std::string(T::kAction);
+    };
+    (add.template operator()<std::variant_alternative_t<I, Step>>(), ...);
+    for (std::size_t i = 0; i < k.keys.size(); ++i)
+        k.keyList += (i == 0 ? "" : i + 1 == k.keys.size() ? " or " : ", ") + ("\"" + k.keys[i] + "\"");
+    return k;
+}
+const Kinds& kinds() {
+    static const Kinds k = kindLists(std::make_index_sequence<std::variant_size_v<Step>>());
+    return k;
+}
+
+// The alternative whose key (and action) the step has, read by its parse.
+template <std::size_t I = 0>
+std::optional<Step> parseKind(StepReader& r, json& st, const Pos& at, const std::string& action) {
+    if constexpr (I == std::variant_size_v<Step>) {
+        return std::nullopt;
+    } else {
+        using T = std::variant_alternative_t<I, Step>;
+        bool mine = st.contains(T::kKey);
+        if constexpr (kIsAction<T>) mine = mine && action == T::kAction;
+        if (mine) return Step(T::parse(r, st, at));
+        return parseKind<I + 1>(r, st, at, action);
+    }
+}
 
 }  // namespace
+
+Step readStep(StepReader& r, json& st, const Pos& at) {
+    if (!st.is_object()) r.fail(at, "a step must be an object");
+    int count = 0;
+    for (const std::string& key : kinds().keys) count += st.contains(key);
+    if (count != 1) r.fail(at, "a step needs exactly one of " + kinds().keyList);
+    const std::string action = st.contains("platform") ? r.string(st, at, "platform") : std::string();
+    std::optional<Step> step = parseKind(r, st, at, action);
+    if (!step) r.fail(at / "platform", "unknown platform action \"" + action + "\" (known: " + kinds().actionList + ")");
+    return std::move(*step);
+}
+
+ReportEntry readReportEntry(StepReader& r, json& e, const Pos& at) {
+    if (!e.is_object()) r.fail(at, "a report entry must be an object");
+    ReportEntry entry;
+    entry.name = r.optionalString(e, at, "name");
+    if (e.contains("platform")) {
+        std::string what = r.string(e, at, "platform");
+        if (what == "alerts") {
+            r.onlyKeys(e, at, {"name", "platform"});
+            entry.what = AlertsEntry{at};
+        } else if (what == "starts") {
+            r.onlyKeys(e, at, {"name", "platform", "app"});
+            entry.what = StartsEntry{at, r.string(e, at, "app")};
+        } else {
+            r.fail(at / "platform", "unknown platform report \"" + what + "\" (known: alerts, starts)");
+        }
+        return entry;
+    }
+    if (e.contains("sendsTo")) {
+        r.onlyKeys(e, at, {"name", "sendsTo"});
+        SendsToEntry sends{at};
+        json& names = e.at("sendsTo");
+        if (names.is_array()) {
+            sends.list = true;
+            if (names.empty()) r.fail(at / "sendsTo", "\"sendsTo\" must name an object or a list of objects");
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (!names[i].is_string() || names[i].get_ref<const std::string&>().empty())
+                    r.fail(at / "sendsTo" / i, "\"sendsTo\" must name an object or a list of objects");
+                const std::string& n = names[i].get_ref<const std::string&>();
+                if (!r.defined(n))
+                    r.fail(at / "sendsTo" / i, "no object named \"" + n + "\" has been made before this step");
+                sends.objects.push_back(n);
+            }
+        } else {
+            sends.objects.push_back(r.definedName(e, at, "sendsTo"));
+        }
+        entry.what = std::move(sends);
+        return entry;
+    }
+    r.onlyKeys(e, at, {"name", "object", "ivar", "get", "args", "allAttributes"});
+    std::string object = r.definedName(e, at, "object");
+    std::optional<std::string> ivar, get;
+    if (e.contains("ivar")) {
+        ivar = r.string(e, at, "ivar");
+        get = r.optionalString(e, at, "get");
+    } else {
+        get = r.string(e, at, "get");
+    }
+    if (e.contains("args") && !e.contains("get")) r.fail(at / "args", "\"args\" go with \"get\"");
+    ArgList args = r.args(e, at);
+    bool allAttributes = false;
+    if (e.contains("allAttributes")) {
+        if (!e.at("allAttributes").is_boolean()) r.fail(at / "allAttributes", "\"allAttributes\" must be true or false");
+        allAttributes = e.at("allAttributes").get<bool>();
+    }
+    if (ivar)
+        entry.what = IvarEntry{at, object, *ivar, get, std::move(args), allAttributes};
+    else
+        entry.what = GetEntry{at, object, *get, std::move(args), allAttributes};
+    return entry;
+}
 
 std::string Scene::where(const json::json_pointer& at) const {
     const char* read = source.data();
@@ -380,8 +344,9 @@ Scene parseScene(std::string_view text, std::string file, std::filesystem::path 
     s.file = std::move(file);
     s.dir = std::move(dir);
     s.source = std::string(text);
+    json j;
     try {
-        s.json = json::parse(s.source);
+        j = json::parse(s.source);
     } catch (const json::parse_error& e) {
         auto [line, column] = lineAndColumn(s.source, e.byte == 0 ? 0 : e.byte - 1);
         std::string what = e.what();
@@ -404,8 +369,7 @@ Scene parseScene(std::string_view text, std::string file, std::filesystem::path 
     }
 
     using P = json::json_pointer;
-    Checker check(s);
-    const json& j = s.json;
+    StepReader check(s);
     if (!j.is_object()) check.fail(P(), "a scene must be a JSON object");
     check.onlyKeys(j, P(), {"title", "about", "app", "screen", "root", "steps", "report"});
     s.name = j.contains("title") ? check.string(j, P(), "title") : std::filesystem::path(s.file).stem().string();
@@ -423,6 +387,7 @@ Scene parseScene(std::string_view text, std::string file, std::filesystem::path 
     } else {
         check.fail(P("/app"), "\"app\" must be a bundle identifier or null");
     }
+    s.fileApp = s.app;
 
     if (j.contains("screen")) {
         const json& sc = j.at("screen");
@@ -452,24 +417,22 @@ Scene parseScene(std::string_view text, std::string file, std::filesystem::path 
         }
     }
 
-    const json& steps = check.need(j, P(), "steps");
+    check.need(j, P(), "steps");
+    json& steps = j.at("steps");
     if (!steps.is_array()) check.fail(P("/steps"), "\"steps\" must be an array");
-    for (std::size_t i = 0; i < steps.size(); ++i) check.step(steps[i], P("/steps") / i);
+    for (std::size_t i = 0; i < steps.size(); ++i) s.steps.push_back(readStep(check, steps[i], P("/steps") / i));
 
     s.root = check.string(j, P(), "root");
     if (!check.defined(s.root)) check.fail(P("/root"), "no step makes the root object \"" + s.root + "\"");
 
     if (j.contains("report")) {
-        const json& report = j.at("report");
+        json& report = j.at("report");
         if (!report.is_array()) check.fail(P("/report"), "\"report\" must be an array");
-        for (std::size_t i = 0; i < report.size(); ++i) check.report(report[i], P("/report") / i);
+        for (std::size_t i = 0; i < report.size(); ++i)
+            s.report.push_back(readReportEntry(check, report[i], P("/report") / i));
     }
     s.changesSettings = check.changesSettings;
     return s;
-}
-
-tools::SettingsChange settingsStep(const Scene& scene, const json& step, const json::json_pointer& at) {
-    return Checker(scene).settingsChange(step, at);
 }
 
 Scene loadScene(const std::filesystem::path& path) {

@@ -13,14 +13,17 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/host/process.h"
 #include "platform/runtime/runtime.h"
 #include "tools/device/settings_file.h"
 #include "tools/engine/render/renderer.h"
+#include "tools/engine/steps.h"
 
 namespace scene {
 
@@ -35,20 +38,25 @@ struct Scene {
     std::string file;           // for messages: the path, or "<name>" for a built-in scene
     std::filesystem::path dir;  // images named by a scene are read from here
     std::string source;         // the JSON text, for positions in messages
-    nlohmann::json json;
 
     std::string name;                // "title" of the scene, or the file name
     std::optional<std::string> app;  // bundle identifier of the process; nullopt: none
-    std::string root;                // the scene object drawn as the screen
+    // The "app" the file names: app differs when a scene runs in another app's process.
+    std::optional<std::string> fileApp;
+    std::string root;  // the scene object drawn as the screen
     render::Screen screen;
     bool changesSettings = false;  // a step writes the device's main settings file
 
+    std::vector<Step> steps;           // in order
+    std::vector<ReportEntry> report;   // in order
+
     // "file:line:column" of the value at a JSON pointer ("/steps/3/args/0").
-    std::string where(const nlohmann::json::json_pointer& at) const;
+    std::string where(const Pos& at) const;
 };
 
-// Reads and checks the shape of a scene (keys, kinds of values, names defined
-// before use) without running anything. Throws SceneError.
+// Reads a scene into its typed steps and report entries, checking their shape
+// (keys, kinds of values, names defined before use) without running anything.
+// Throws SceneError.
 Scene parseScene(std::string_view text, std::string file, std::filesystem::path dir);
 // A scene's view trees may nest at most this deep (a step going deeper fails).
 inline constexpr std::size_t kMaxViewDepth = 256;
@@ -57,9 +65,6 @@ inline constexpr std::size_t kMaxSceneImageBytes = std::size_t{256} << 20;
 // A scene file is a regular file of at most this many bytes.
 inline constexpr std::size_t kMaxSceneFileBytes = 16u << 20;
 Scene loadScene(const std::filesystem::path& path);
-// The change a "settings" step of a parsed scene makes, its values typed.
-tools::SettingsChange settingsStep(const Scene& scene, const nlohmann::json& step,
-                                   const nlohmann::json::json_pointer& at);
 
 struct RunResult {
     std::map<std::string, rt::Id> objects;  // the scene's named objects
@@ -67,16 +72,21 @@ struct RunResult {
     nlohmann::json report = nlohmann::json::object();  // entry name -> value
 };
 
-// Runs the steps in the current process (a platform::Process::Scope must be
-// open), then sends the report's getters. Throws SceneError naming the step's
-// position, the object and the selector; nothing is drawn by a failed run.
-RunResult runScene(const Scene& scene);
+// Runs the steps in `process` (made current while they run, as the device
+// runs code in a process), then sends the report's getters. Throws SceneError
+// naming the step's position, the object and the selector; nothing is drawn by
+// a failed run.
+RunResult runScene(const Scene& scene, platform::Process& process);
 
 // A getter's result as the report gives it: a colour as [r, g, b, a], nil as
-// null, numbers, Booleans, strings, rectangles as [x, y, width, height], other
-// objects as the first name the scene gave them (named: in the order made) or
-// their class name.
-nlohmann::json reportValue(const std::any& result, const std::vector<std::pair<std::string, rt::Id>>& named);
+// null, numbers, Booleans, strings, rectangles as [x, y, width, height], sizes
+// as [width, height], points as [x, y], insets as [top, left, bottom, right],
+// an attributed string as its text and runs (each run's foreground colour, and
+// with allAttributes every attribute of the run), a font as its name and size,
+// other objects as the first name the scene gave them (named: in the order
+// made) or their class name.
+nlohmann::json reportValue(const std::any& result, const std::vector<std::pair<std::string, rt::Id>>& named,
+                           bool allAttributes = false);
 
 // The scenes that ship inside the tool: name -> JSON text. "generic" is the
 // default; others are named after what they show.

@@ -75,7 +75,8 @@ R callSuper(rt::id self, std::string_view definingClass, const rt::Message<R(A..
     if (!method) rt::failUnrecognised(self, m.sel());
     const rt::Signature& sig = rt::signatureOf<R(A...)>();
     if (!method->sig->same(sig)) rt::failSignature(super, m.sel(), *method->sig, sig);
-    if (rt::detail::g_countingSends) ++method->sends;
+    if (rt::detail::g_observingSends) [[unlikely]]
+        rt::detail::observeSend(method, self, m.sel());
     return reinterpret_cast<typename rt::Message<R(A...)>::Imp>(method->imp)(self, m.sel(), std::forward<A>(args)...);
 }
 

@@ -30,8 +30,10 @@ void drawBalloon(Painter& p, rt::id view, const cg::CGRect& bounds) {
         return;
     }
     p.image(msg::image(view), bounds);
-    // A balloon's colour is its image's: measured from the pixels it covers.
-    if (kit::isKind(view, "CKColoredBalloonView")) p.noteShape("message balloon", bounds, RGBA{0, 0, 0, 0});
+    // A sent balloon (the ones the tweak tints): its colour is its image's,
+    // measured from the pixels it covers.
+    if (kit::isKind(view, "CKColoredBalloonView") && msg::chatkit::orientation(view) != chatkit::kOrientationLeft)
+        p.noteShape("sent message balloon", bounds, RGBA{0, 0, 0, 0});
     if (!kit::isKind(view, "CKColoredBalloonView") || !msg::chatkit::wantsGradient(view)) return;
     // A light sheen from the top, fading out at the bottom.
     cairo_t* cr = p.cr();

@@ -1,5 +1,6 @@
 #include "tools/palette/drawn/drawn_audit.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "platform/foundation/files.h"
 #include "platform/host/device_setup.h"
 #include "platform/host/process.h"
+#include "tools/device/device.h"
 #include "tools/device/temp_folder.h"
 #include "tools/engine/scene.h"
 #include "tools/palette/contrast.h"
@@ -65,7 +67,7 @@ struct Drawing {
 Drawing draw(platform::Device& device, const scene::Scene& sc, bool inject) {
     platform::Process& process = device.launch(sc.app, inject);
     platform::Process::Scope scope(process);
-    scene::RunResult run = scene::runScene(sc);
+    scene::RunResult run = scene::runScene(sc, process);
     render::TextRecorder recorder;
     render::Surface image = render::renderScreen({process, &recorder}, run.root, sc.screen);
     Drawing d;
@@ -289,6 +291,79 @@ nlohmann::ordered_json auditJson(const DeviceVerdict& v) {
     nlohmann::ordered_json scenes = nlohmann::ordered_json::array();
     for (const SceneVerdict& s : v.scenes) scenes.push_back(sceneJson(s));
     return {{"scenes", scenes}, {"fails", v.caused()}, {"platformFails", v.platform()}, {"measured", v.texts()}};
+}
+
+}  // namespace palette
+
+namespace palette {
+namespace {
+
+// The scheme's text and secondary moved by the pair model's suggestions until
+// its text pairs pass (or no suggestion is left), in at most three rounds; the
+// primary, which makes the variant, stays.
+Scheme settled(Scheme s) {
+    for (int round = 0; round < 3; ++round) {
+        const Audit a = audit(s);
+        bool moved = false;
+        if (a.textPasses()) break;
+        // Suggestions that move the primary belong together (text and
+        // secondary chosen for that primary): none of them is taken.
+        if (std::any_of(a.fixes.begin(), a.fixes.end(), [](const Suggestion& f) { return f.key == "primary"; })) break;
+        for (const Suggestion& f : a.fixes) {
+            (f.key == "secondary" ? s.secondary : s.text) = f.value;
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    return s;
+}
+
+RGBA withChroma(RGBA c, double factor) {
+    Oklch o = toOklch(c);
+    o.C *= factor;
+    return roundedToBytes(fromOklch(o));
+}
+
+}  // namespace
+
+std::vector<AuditedPalette> auditedPalettes(const ImagePalette& derived) {
+    const bool light = toOklch(derived.primary).L > 0.6;
+    struct Start {
+        std::string name;
+        RGBA primary, secondary, text;
+    };
+    Oklch flipped = toOklch(derived.primary);
+    flipped.L = light ? 0.25 : 0.93;
+    const RGBA other = roundedToBytes(fromOklch(flipped));
+    const RGBA otherText = light ? colour::opaque(1, 1, 1) : colour::opaque(0.07, 0.07, 0.07);
+    const std::vector<Start> starts{
+        {"vivid", derived.primary, derived.secondary, derived.text},
+        {"muted", withChroma(derived.primary, 0.45), withChroma(derived.secondary, 0.6), derived.text},
+        {light ? "dark" : "light", other, derived.secondary, otherText},
+    };
+    tools::TemporaryFolder folder("tintara-palette", tools::TempPlace::Memory);
+    const std::filesystem::path root = folder.path() / "device";
+    tools::openDevice(root);  // a new device with the default apps and the tweak
+    DrawnAuditor auditor(root);
+    std::vector<AuditedPalette> out;
+    for (const Start& st : starts) {
+        Scheme s;
+        s.primary = hexOf(st.primary);
+        s.secondary = hexOf(st.secondary);
+        s.text = hexOf(st.text);
+        if (st.name != "vivid") s = settled(s);
+        AuditedPalette p{st.name, *rgbOfHex(s.primary), *rgbOfHex(s.secondary), *rgbOfHex(s.text), {}};
+        scene::PaletteChoice c;
+        c.primary = s.primary;
+        c.secondary = s.secondary;
+        c.text = s.text;
+        p.verdict = auditor.audit(c);
+        out.push_back(std::move(p));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const AuditedPalette& a, const AuditedPalette& b) {
+        return a.verdict.caused() < b.verdict.caused();
+    });
+    return out;
 }
 
 }  // namespace palette

@@ -107,3 +107,25 @@ nlohmann::ordered_json sceneJson(const SceneVerdict& scene);
 nlohmann::ordered_json pairsJson(const std::vector<Pair>& pairs);
 
 }  // namespace palette
+
+#include "tools/palette/from_image.h"
+
+namespace palette {
+
+// A palette offered for a picture, with its drawn audit on a device with the
+// default apps: "vivid" (the picture's palette as derived), "muted" (its
+// colours at less chroma) and the picture's "dark" or "light" variant (the
+// primary at the other end of lightness), each moved by the pair model's
+// suggestions where text pairs fall short.
+struct AuditedPalette {
+    std::string name;
+    RGBA primary, secondary, text;
+    DeviceVerdict verdict;
+};
+
+// The three palettes of a picture's derived one, audited by drawing every
+// scene of a fresh device (the default apps and SpringBoard), fewest failures
+// caused by the tweak first (vivid, then muted, then the variant on a tie).
+std::vector<AuditedPalette> auditedPalettes(const ImagePalette& derived);
+
+}  // namespace palette
