@@ -126,14 +126,20 @@ void respring(id, SEL, id) { libc::system(kRespringCommand); }
 // Removes the old settings file, every override and every preset; the current
 // settings file stays. The preset writers' lock (the index's) is held
 // throughout, so that a save or an import lands whole before or after the
-// reset; when it cannot be had, nothing is removed.
+// reset; when it cannot be had, nothing is removed. The presets' folder holds
+// that lock's file, so it is emptied under the lock and removed only after,
+// when still empty: removing the lock's file while at work would let a
+// waiting writer in to write what the reset then removes.
 void reset(id, SEL, id) {
     createDirectoryIfNeeded(layout::kTintaraFolder);
     std::optional<ns::FileLock> lock = ns::lockFile(layout::kPresetIndexPath);
     if (!lock) return;
     ns::removeItemAtPath(layout::kOldSettingsPath);
     ns::removeItemAtPath(layout::kPreferencesFolder);
-    ns::removeItemAtPath(layout::kTintaraFolder);
+    for (const std::string& entry : ns::contentsOfDirectoryAtPath(layout::kTintaraFolder))
+        if (entry != lock->lockFileName()) ns::removeItemAtPath(std::string(layout::kTintaraFolder) + "/" + entry);
+    lock.reset();
+    ns::removeEmptyDirectoryAtPath(layout::kTintaraFolder);
     cf::CFNotificationCenterPostNotification(cf::CFNotificationCenterGetDarwinNotifyCenter(), kSettingsChanged,
                                              nullptr, nullptr, true);
 }

@@ -1115,6 +1115,12 @@ bool removeItemAtPath(std::string_view devicePath) {
     return !ec && removed != static_cast<std::uintmax_t>(-1) && removed > 0;
 }
 
+bool removeEmptyDirectoryAtPath(std::string_view devicePath) {
+    const Confined folder(devicePath, false);
+    if (!folder) return false;
+    return ::rmdir(folder.host().c_str()) == 0;
+}
+
 std::vector<std::string> contentsOfDirectoryAtPath(std::string_view devicePath) {
     std::vector<std::string> names;
     const Confined folder(devicePath, true);

@@ -99,6 +99,10 @@ public:
     FileLock& operator=(FileLock&&) = delete;
     FileLock(const FileLock&) = delete;
     ~FileLock();
+    // The lock file's name in the locked file's folder. A holder that empties
+    // that folder leaves this file there: removing it would let the next
+    // writer in while the holder is still at work.
+    const std::string& lockFileName() const { return lockFile_; }
 
 private:
     FileLock(int fd, int dirFd, std::string lockFile) : fd_(fd), dirFd_(dirFd), lockFile_(std::move(lockFile)) {}
@@ -143,6 +147,8 @@ bool isDirectoryAtPath(std::string_view devicePath);
 bool createDirectoryAtPath(std::string_view devicePath, bool withIntermediateDirectories);
 // Removes a file or a whole directory; answers success.
 bool removeItemAtPath(std::string_view devicePath);
+// Removes a directory only while it is empty (rmdir); answers success.
+bool removeEmptyDirectoryAtPath(std::string_view devicePath);
 // Names of the entries of a directory, sorted; empty when it cannot be read.
 std::vector<std::string> contentsOfDirectoryAtPath(std::string_view devicePath);
 

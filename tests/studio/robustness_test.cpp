@@ -261,4 +261,26 @@ TEST_F(StudioRobustnessTest, SlowAndIdleClientsStallNoOneAndAreCutOff) {
     EXPECT_EQ(statusOf(exchange(request("GET", "/api/state"))), 200) << "the server still answers";
 }
 
+// Idle and slow connections from the user's own address (on loopback every
+// local program shares it) take no turn from the user's request: it is
+// answered while they are still open, not once they time out.
+TEST_F(StudioRobustnessTest, IdleConnectionsFromTheSameAddressDelayNoOne) {
+    start();
+    std::vector<int> held;
+    for (int i = 0; i < 48; ++i) {
+        const int fd = connectTo(port());
+        ASSERT_GE(fd, 0);
+        if (i < 8) sendAll(fd, "GET /api/state HTTP/1.1\r\nHost: ");  // a head that never ends
+        held.push_back(fd);
+    }
+    EXPECT_EQ(statusOf(exchange(request("GET", "/api/state"))), 200);
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        char byte;
+        const ssize_t n = ::recv(held[i], &byte, 1, MSG_DONTWAIT);
+        EXPECT_TRUE(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            << "connection " << i << " was closed before the request was answered";
+        ::close(held[i]);
+    }
+}
+
 }  // namespace

@@ -140,6 +140,20 @@ TEST_F(DeviceFilesTest, NamesThatAreNotUtf8AreRefusedInOneLine) {
     EXPECT_EQ(contents(file(layout::kPresetsFolder)).size(), 1u) << "Ocean alone";
 }
 
+// A name with a newline is a valid name: saved, and shown on one line of the
+// text output, so that a list has one line per preset.
+TEST_F(DeviceFilesTest, NamesWithControlCharactersAreShownOnOneLine) {
+    const auto saved = tool({"presets", "save", "two\nlines"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(std::count(saved.out.begin(), saved.out.end(), '\n'), 1) << saved.out;
+    EXPECT_NE(saved.out.find("saved preset two\\nlines: "), std::string::npos) << saved.out;
+    ASSERT_EQ(tool({"presets", "save", "Ocean"}).status, 0);
+    const auto list = tool({"presets", "list"});
+    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 2) << list.out;
+    const auto json = tool({"presets", "list", "--json"});
+    EXPECT_EQ(nlohmann::json::parse(json.out)["presets"][1]["name"], "two\nlines") << "JSON keeps the name as it is";
+}
+
 // A link anywhere under the device root that leads out of it: the command
 // refuses with one line naming the link, and nothing outside is written,
 // removed or shown.

@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -385,6 +386,10 @@ TEST_F(PreviewCommandTest, OverridesAndColoursKeptForTheirHueAreSaid) {
     EXPECT_EQ(j["reasons"][0]["reason"], "override");
     EXPECT_NE(messages.err.find("takes its colours from its override file (preset \"Ocean\")"), std::string::npos)
         << messages.err;
+    // The command that removes it works on this device, not the user's own.
+    EXPECT_NE(messages.err.find("`tintara override --root " + root() + " clear --app com.apple.MobileSMS` removes it"),
+              std::string::npos)
+        << messages.err;
 
     // #2a2a9c has the hue of the grouped background #efeff4 (red equals green,
     // blue above): the background stays grey. The default primary's hue differs.
@@ -472,6 +477,20 @@ TEST_F(PreviewCommandTest, AppsNamedLooselyAreFoundOrTheClosestAreListed) {
     auto sb = runTool({"preview", "--root", root(), "--app", "com.apple.springboard", "-o", out});
     EXPECT_EQ(sb.status, 0);
     EXPECT_EQ(sb.err, "") << "SpringBoard is an installed app";
+    // Commands that cannot serve SpringBoard say why, not that it is missing.
+    ASSERT_EQ(runTool({"presets", "--root", root(), "save", "Sea"}).status, 0);
+    const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+        {{"launch-image", "--root", root(), "--app", "com.apple.springboard"}, "SpringBoard has no launch image"},
+        {{"override", "--root", root(), "use", "Sea", "--app", "com.apple.springboard"},
+         "SpringBoard is not in the pane's override list"},
+    };
+    for (const auto& [args, why] : refused) {
+        auto run = runTool(args);
+        EXPECT_NE(run.status, 0) << args[0];
+        EXPECT_NE(run.err.find("tintara: " + why), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("not installed"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
 }
 
 }  // namespace

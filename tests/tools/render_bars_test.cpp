@@ -174,6 +174,35 @@ TEST_F(RenderBarsTest, NavigationBarShowsItsBarTintTitleColourAndTintedBackButto
     EXPECT_TRUE(pixelIs(s.get(), 160, 100, Pixel{255, 255, 255})) << "nothing drawn outside the bar";
 }
 
+// A back title longer than its button's frame (the left 30 % of the bar) is
+// drawn whole when the bar's title leaves room for it, and the title moves
+// right of it; with a title that needs the room, the back title is cut.
+TEST_F(RenderBarsTest, BackTitlesTakeTheRoomTheTitleLeaves) {
+    for (const bool longTitle : {false, true}) {
+        SCOPED_TRACE(longTitle);
+        Id root = screenRoot(ui::whiteColor());
+        Id bar = ui::makeView("UINavigationBar", CGRectMake(0, 20, 320, 44));
+        const std::string title = longTitle ? "A title that needs the bar" : "Title";
+        msg::setItems(bar, {ui::makeNavigationItem(std::string("Mailboxes")), ui::makeNavigationItem(title)});
+        msg::addSubview(root, bar);
+        Id tint = ui::rgba(0.2, 1, 0.4), titleColour = ui::rgba(1, 0, 1);
+        msg::setTintColor(bar, tint);
+        msg::setTitleTextAttributes(bar, {{ns::NSForegroundColorAttributeName, titleColour}});
+        msg::layoutIfNeeded(root);
+        render::Surface s = render(root, longTitle ? "back-title-cut" : "back-title-whole");
+        // "Mailboxes" at 17 points reaches past x = 100; its frame ends at 96.
+        const int beyondFrame = countNear(s.get(), CGRectMake(97, 20, 40, 44), bytesOf(tint));
+        if (longTitle) {
+            EXPECT_EQ(beyondFrame, 0) << "cut where the title needs the room";
+            EXPECT_GT(countNear(s.get(), CGRectMake(97, 20, 200, 44), bytesOf(titleColour)), 40) << "title shown";
+        } else {
+            EXPECT_GT(beyondFrame, 20) << "the back title drawn past its frame";
+            EXPECT_EQ(countNear(s.get(), CGRectMake(0, 20, 110, 44), bytesOf(titleColour)), 0)
+                << "the title does not overlap it";
+        }
+    }
+}
+
 TEST_F(RenderBarsTest, BarsWithoutABarTintShowThePlatformsGreyAndAnOpaqueOneNoTranslucency) {
     // A translucent bar without a bar tint is its blur, which lets red through; an
     // opaque one is the platform's grey.

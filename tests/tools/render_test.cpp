@@ -328,7 +328,10 @@ TEST_F(RenderTest, ObjectsThatAreNotFontsOrImagesAreDrawnAroundNotSentTo) {
     Id root = view("UIView", CGRectMake(0, 0, 100, 100), ui::whiteColor());
     Id label = view("UILabel", CGRectMake(0, 0, 100, 40));
     msg::setText(label, std::string("HHHHHH"));
-    msg::setFont(label, root);
+    // Not the root: a font that holds the view holding the label would be a
+    // cycle of references that is never freed.
+    Id notAFont = view("UIView", CGRectMake(0, 0, 1, 1));
+    msg::setFont(label, notAFont);
     msg::addSubview(root, label);
     Id picture = view("UIImageView", CGRectMake(0, 50, 40, 40), ui::rgba(0, 1, 0));
     msg::setImage(picture, label);

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -129,6 +130,44 @@ TEST(TemporaryFolderTest, FoldersGoWithInterruptedRunsAndKilledOnesAtTheNextStar
     const auto run = testing_support::runTool({"--version"}, "TMPDIR=" + testing_support::shellQuote(tmp.path().string()) + " ");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(toolFolders(tmp.path()), std::vector<std::string>{live.filename().string()});
+}
+
+// A signal that arrives while a folder is being removed at the end of a run
+// (the removal of a device copy takes a while) still removes all of it.
+TEST(TemporaryFolderTest, ASignalDuringTheFinalRemovalLeavesNothing) {
+    // Not a TemporaryFolder: the child inherits this process's table of live
+    // folders, and its handler would remove those too.
+    std::string pattern = (std::filesystem::temp_directory_path() / "signal-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path tmp = pattern;
+    const std::filesystem::path marker = tmp / "made";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        tools::removeTemporaryFoldersOnSignals();
+        auto* folder = new tools::TemporaryFolder("tintara-probe");
+        for (int i = 0; i < 20000; ++i) std::ofstream(folder->path() / std::to_string(i)) << i;
+        std::ofstream(marker) << folder->path().string();
+        std::atomic<bool> removing{false};
+        std::thread remover([&] {
+            removing = true;
+            delete folder;
+        });
+        while (!removing) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ::kill(::getpid(), SIGTERM);
+        remover.join();
+        ::_exit(3);  // the removal ended before the signal came: no proof either way
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const std::vector<std::string> left = toolFolders(tmp);
+    const bool made = std::filesystem::exists(marker);
+    std::filesystem::remove_all(tmp);
+    ASSERT_TRUE(made) << "the child ended with status " << status;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "the removal was done before the signal";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(left.empty()) << left.front();
 }
 
 }  // namespace

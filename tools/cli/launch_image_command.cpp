@@ -16,6 +16,9 @@ int runLaunchImage(const std::string& root, const std::string& typed, bool json)
     const std::optional<std::string> named = matchApp(device->root(), typed);
     if (!named) throw UsageError("--app none names no app; give the app being launched");
     const std::string& app = *named;
+    if (app == springboard::kBundleIdentifier)
+        throw UsageError("SpringBoard has no launch image: it shows the launch images of the apps it starts; "
+                         "give one of those (tintara list apps)");
     platform::Process& sb = device->launch(std::string(springboard::kBundleIdentifier));
     platform::Process::Scope scope(sb);
     rt::Id application = springboard::applicationWithDisplayIdentifier(app);

@@ -34,8 +34,12 @@ nlohmann::json colours(const std::optional<ns::Dict>& d) {
     return {{"primary", stored(d, "primary")}, {"secondary", stored(d, "secondary")}, {"text", stored(d, "text")}};
 }
 
+// A name or a stored value in a line of the text output: on that one line,
+// whole up to the longest name a file can have.
+std::string shown(const std::string& text) { return shownText(text, 256); }
+
 std::string describe(const nlohmann::json& c) {
-    auto one = [&](const char* k) { return c[k].is_null() ? std::string("-") : c[k].get<std::string>(); };
+    auto one = [&](const char* k) { return c[k].is_null() ? std::string("-") : shown(c[k].get<std::string>()); };
     return "primary " + one("primary") + ", secondary " + one("secondary") + ", text " + one("text");
 }
 
@@ -49,7 +53,7 @@ nlohmann::json describeOverride(PaneDriver& pane, const std::string& app) {
 }
 
 std::string overrideLine(const nlohmann::json& o) {
-    auto one = [&](const char* k) { return o[k].is_null() ? std::string("-") : o[k].get<std::string>(); };
+    auto one = [&](const char* k) { return o[k].is_null() ? std::string("-") : shown(o[k].get<std::string>()); };
     return "preset " + one("preset") + " (primary " + one("primary") + ", secondary " + one("secondary") + ", text " +
            one("text") + ")";
 }
@@ -78,7 +82,7 @@ PaneOutcome presetsAction(PaneDriver& pane, const std::string& verb, const std::
             entry["name"] = n;
             entry["oldFormat"] = !file || !ns::objectForKey(*file, "primary");
             out["presets"].push_back(entry);
-            line += n + "  " + describe(entry) +
+            line += shown(n) + "  " + describe(entry) +
                     (entry["oldFormat"].get<bool>() ? "  (old format, cannot be loaded)" : "") + "\n";
         }
         if (out["presets"].empty()) line = "no presets\n";
@@ -91,19 +95,19 @@ PaneOutcome presetsAction(PaneDriver& pane, const std::string& verb, const std::
         const std::string saved = last && last->string() ? *last->string() : name;
         out = colours(presetFile(pane, saved));
         out["saved"] = saved;
-        line = "saved preset " + saved + ": " + describe(out) + "\n";
+        line = "saved preset " + shown(saved) + ": " + describe(out) + "\n";
     } else if (verb == "load") {
         pane.choosePreset(pane.openManager(), name, 1);
         pane.failOnAlert({"Error Loading"});
         pane.answer("Loaded Successfully", 0);  // Cancel: the respring is a command of its own
         out = colours(pane.read(layout::kSettingsPath));
         out["loaded"] = name;
-        line = "loaded preset " + name + " into the settings: " + describe(out) +
+        line = "loaded preset " + shown(name) + " into the settings: " + describe(out) +
                "\nrespring (tintara respring) for running apps to take it\n";
     } else if (verb == "delete") {
         pane.choosePreset(pane.openManager(), name, 3);
         out["deleted"] = name;
-        line = "deleted preset " + name + "\n";
+        line = "deleted preset " + shown(name) + "\n";
     } else {
         throw PaneError("unknown preset action " + verb);
     }

@@ -135,6 +135,9 @@ std::pair<long, long> PaneDriver::appRow(rt::id overrides, const std::string& ap
             if (msg::displayIdentifierForIndexPath(source, path) == app)
                 return {static_cast<long>(s), static_cast<long>(r)};
         }
+    if (app == "com.apple.springboard")
+        throw PaneError("SpringBoard is not in the pane's override list (it lists the apps SpringBoard starts), so it "
+                        "cannot have an override; its colours are the settings'");
     throw PaneError("no installed app \"" + shownText(app) + "\" in the override list");
 }
 

@@ -3,6 +3,7 @@
 #include "tools/device/shown_text.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -154,9 +155,18 @@ void sweepTemporaryFolders() {
 TemporaryFolder::TemporaryFolder(const std::string& prefix, TempPlace place) {
     auto makeIn = [&](const std::filesystem::path& parent) {
         std::string pattern = (parent / (prefix + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
-        if (!mkdtemp(pattern.data())) return false;
+        // No signal between making the folder and publishing it for the handler.
+        sigset_t stops, before;
+        sigemptyset(&stops);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, sig);
+        ::pthread_sigmask(SIG_BLOCK, &stops, &before);
+        const bool made = mkdtemp(pattern.data()) != nullptr;
+        const int error = errno;
+        if (made) slot_ = publish(pattern);
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        errno = error;
+        if (!made) return false;
         path_ = pattern;
-        slot_ = publish(pattern);
         return true;
     };
     // A full or refusing memory file system: the usual place then.
@@ -176,7 +186,8 @@ TemporaryFolder::TemporaryFolder(const std::string& prefix, TempPlace place) {
 }
 
 TemporaryFolder::~TemporaryFolder() {
-    if (slot_ >= 0) slots[slot_].state.store(1);
+    // The slot stays published while the folder goes: a signal that comes
+    // meanwhile removes the rest (removing the same files twice is harmless).
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
     if (slot_ >= 0) slots[slot_].state.store(0);

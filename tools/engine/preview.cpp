@@ -117,13 +117,37 @@ Screenshot shoot(platform::Device& device, const Scene& scene, bool inject, bool
     return shot;
 }
 
-void text(cairo_t* cr, const std::string& s, double x, double y, double size, bool bold, double grey = 0.1) {
+// One line of text from (x, y), s then kept; with maxWidth, smaller (down to 9
+// points) so that it fits, then s cut short with an ellipsis when it still
+// does not (kept stays whole).
+void text(cairo_t* cr, const std::string& s, double x, double y, double size, bool bold, double grey = 0.1,
+          double maxWidth = 0, const std::string& kept = "") {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    auto widthOf = [&](const std::string& t) {
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, t.c_str(), &e);
+        return e.x_advance;
+    };
+    std::string shown = s;
     cairo_set_font_size(cr, size);
+    if (maxWidth > 0) {
+        const double wide = widthOf(shown + kept);
+        if (wide > maxWidth) {
+            size = std::max(9.0, size * maxWidth / wide);
+            cairo_set_font_size(cr, size);
+        }
+        while (!shown.empty() && widthOf(shown + kept) > maxWidth) {
+            if (shown.size() >= 3 && shown.compare(shown.size() - 3, 3, "\xe2\x80\xa6") == 0) shown.resize(shown.size() - 3);
+            // One whole UTF-8 character off the end: its continuation bytes, then its first.
+            while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xc0) == 0x80) shown.pop_back();
+            if (!shown.empty()) shown.pop_back();
+            shown += "\xe2\x80\xa6";
+        }
+    }
     cairo_set_source_rgb(cr, grey, grey, grey);
     cairo_move_to(cr, x, y);
-    cairo_show_text(cr, s.c_str());
+    cairo_show_text(cr, (shown + kept).c_str());
 }
 
 }  // namespace
@@ -202,7 +226,8 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
     cairo_set_source_rgb(cr, 0.96, 0.96, 0.97);
     cairo_paint(cr);
 
-    text(cr, scene.name + "  \xe2\x80\x94  " + scene.app.value_or("(no bundle identifier)"), margin, 26, 15, true);
+    text(cr, scene.name, margin, 26, 15, true, 0.1, width - 2 * margin,
+         "  \xe2\x80\x94  " + scene.app.value_or("(no bundle identifier)"));
     const double top = heading;
     const std::pair<const char*, cairo_surface_t*> columns[] = {{"Without Tintara", before.image.get()},
                                                                 {"With Tintara", after.image.get()}};

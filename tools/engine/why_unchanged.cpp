@@ -26,6 +26,14 @@ bool isOn(const tintara::State& st, const std::string& key) {
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
+// Another command on the same device as settingsCommand ("tintara settings
+// --root DIR" gives "tintara override --root DIR").
+std::string toolCommand(const std::string& settingsCommand, const std::string& command) {
+    constexpr std::string_view kSettings = "tintara settings";
+    if (settingsCommand.rfind(kSettings, 0) != 0) return "tintara " + command;
+    return "tintara " + command + settingsCommand.substr(kSettings.size());
+}
+
 // The preset an app's override file names, when it names one.
 std::string overridePreset(const std::string& app) {
     const std::optional<std::string> path = tintara::overrideFilePath(app);
@@ -94,8 +102,8 @@ std::vector<Reason> processReasons(const std::string& settingsCommand, bool laun
         const std::string preset = overridePreset(*app);
         out.push_back({"override", *app + " takes its colours from its override file" +
                                        (preset.empty() ? std::string() : " (preset " + quoted(preset) + ")") +
-                                       ", not from the settings; `tintara override clear --app " + *app +
-                                       "` removes it"});
+                                       ", not from the settings; `" + toolCommand(settingsCommand, "override") +
+                                       " clear --app " + *app + "` removes it"});
     }
     return out;
 }

@@ -183,6 +183,10 @@ private:
 }  // namespace
 
 struct GateImpl {
+    // A client's connections are all read by the polling thread; of those
+    // whose request has arrived, activePerClient at most are with the workers
+    // (queued or served), the rest wait here, so that one client's requests
+    // cannot crowd out another's, and idle or slow ones hold no one's turn.
     struct Client {
         std::size_t held = 0, active = 0;
         std::deque<Conn*> waiting;
@@ -274,12 +278,7 @@ struct GateImpl {
         c->client = ip;
         ++held;
         ++client.held;
-        if (client.active < limits.activePerClient) {
-            ++client.active;
-            toPoller(c);
-        } else {
-            client.waiting.push_back(c);
-        }
+        toPoller(c);
     }
 
     // Called with m held.
@@ -290,31 +289,45 @@ struct GateImpl {
         poke();
     }
 
-    // Closes a connection and lets the next one of its client take its turn.
+    // Closes a connection (one not with the workers).
     void finish(Conn* c) {
         const std::string client = c->client;
         closeConn(c);
         std::lock_guard<std::mutex> lock(m);
         --held;
         auto it = clients.find(client);
-        if (it != clients.end()) {
-            --it->second.held;
-            --it->second.active;
-            if (!it->second.waiting.empty() && !stopping) {
-                Conn* next = it->second.waiting.front();
-                it->second.waiting.pop_front();
-                ++it->second.active;
-                toPoller(next);
-            }
-            if (it->second.held == 0) clients.erase(it);
-        }
+        if (it != clients.end() && --it->second.held == 0) clients.erase(it);
         roomCv.notify_one();
     }
 
+    // A connection whose request has arrived: to the workers, or to wait for
+    // its client's turn.
     void toWorkers(Conn* c) {
         std::lock_guard<std::mutex> lock(m);
+        Client& client = clients[c->client];
+        if (client.active >= limits.activePerClient) {
+            client.waiting.push_back(c);
+            return;
+        }
+        ++client.active;
         ready.push_back(c);
         readyCv.notify_one();
+    }
+
+    // Called with m held: a worker is done with c; the next waiting request of
+    // its client takes the turn.
+    void leaveWorkers(Conn* c) {
+        auto it = clients.find(c->client);
+        if (it == clients.end()) return;
+        Client& client = it->second;
+        --client.active;
+        if (!client.waiting.empty() && !stopping) {
+            Conn* next = client.waiting.front();
+            client.waiting.pop_front();
+            ++client.active;
+            ready.push_back(next);
+            readyCv.notify_one();
+        }
     }
 
     void pollLoop() {
@@ -422,6 +435,7 @@ struct GateImpl {
             {
                 std::lock_guard<std::mutex> lock(m);
                 serving.erase(c);
+                leaveWorkers(c);
                 again = again && !stopping;
                 if (again) toPoller(c);
             }

@@ -2,7 +2,8 @@
 // head is gathered by one polling thread before a worker sees it, so slow or
 // idle connections hold no worker; every connection has idle, read and write
 // timeouts; connections are bounded in all and per client address (a client's
-// connections beyond its share wait their turn, they are not dropped); and a
+// requests beyond its share of the workers wait their turn, they are not
+// dropped, and idle or slow connections take no share); and a
 // request's bytes, chunked bodies included, are bounded while they are read.
 #pragma once
 
@@ -17,7 +18,7 @@ namespace studio {
 struct GateLimits {
     std::size_t maxConnections = 512;    // held at once; beyond it new ones wait in the listen queue
     std::size_t maxPerClient = 256;      // held per client address; more are closed at once
-    std::size_t activePerClient = 32;    // of one client's, being read or served at once; the rest wait
+    std::size_t activePerClient = 32;    // of one client's requests, with the workers at once; the rest wait
     std::chrono::milliseconds idle{5000};   // a connection with no request under way is closed after it
     std::chrono::milliseconds read{5000};   // to receive a whole request (head and body) once it began
     std::chrono::milliseconds write{5000};  // to hand any part of an answer to the client

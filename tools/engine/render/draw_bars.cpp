@@ -62,15 +62,13 @@ void drawNavigationBarBackground(Painter& p, rt::id view, const cg::CGRect& boun
     hairline(p, 0, bounds.size.width, bounds.size.height - kHairlineWidth, kHairline);
 }
 
-// The title in the bar's title attributes: their foreground colour (black
-// without one) and font (the bold 17-point system font without one).
-void drawNavigationTitle(Painter& p, rt::id view, const cg::CGRect& bounds) {
-    rt::Id bar = ancestorOfKind(view, "UINavigationBar");
-    const std::string title = msg::title(itemOf(view)).value_or("");
-    if (!bar || title.empty()) return;
+// The top item's title as the bar's title attributes draw it: their
+// foreground colour (black without one) and font (the bold 17-point system
+// font without one).
+TextStyle titleStyle(rt::id bar, RGBA& colour) {
     const ui::TextAttributes attributes = msg::titleTextAttributes(bar);
-    RGBA colour = kBlack;
-    TextStyle style{17, true, TextStyle::Align::Centre};
+    colour = kBlack;
+    TextStyle style{17, true, TextStyle::Align::Left};
     if (auto it = attributes.find(ns::NSForegroundColorAttributeName); it != attributes.end())
         if (const rt::Id* c = std::get_if<rt::Id>(&it->second)) colour = colourOr(c->get(), kBlack);
     if (auto it = attributes.find(ns::NSFontAttributeName); it != attributes.end()) {
@@ -80,25 +78,56 @@ void drawNavigationTitle(Painter& p, rt::id view, const cg::CGRect& bounds) {
             style.bold = name.find("Bold") != std::string::npos || name.find("Medium") != std::string::npos;
         }
     }
-    // Centred on the bar when it fits between the back button's text and the
-    // right button, else moved into that space, and cut short only when the
-    // space itself is too narrow (the item views' frames are not the limit).
+    return style;
+}
+
+// Where the back button's title and the bar's title go, in the bar's
+// coordinates (the item views' frames are not the limit). The title is
+// centred on the bar when it fits between the back title and the right
+// button, else moved into that space; the back title is cut only where it
+// would leave the title less than its width, and never to less than its
+// button's frame.
+struct NavigationLayout {
+    double backX = 0, backWidth = 0;
+    double titleX = 0, titleWidth = 0;
+};
+
+NavigationLayout navigationLayout(Painter& p, rt::id bar) {
+    NavigationLayout out;
     const double barWidth = msg::bounds(bar).size.width;
-    const cg::CGRect own = msg::frame(view);
-    double left = 8, right = barWidth - 8;
+    double right = barWidth - 8;
+    std::string title;
+    rt::Id back;
     for (const rt::Id& sub : msg::subviews(bar)) {
-        const cg::CGRect f = msg::frame(sub);
-        if (isKind(sub, "UINavigationItemButtonView")) {
-            const std::string back = msg::title(itemOf(sub)).value_or("");
-            left = std::max(left, f.origin.x + 22 + p.textWidth(back.empty() ? "Back" : back, TextStyle{17, false}) + 8);
-        } else if (isKind(sub, "UINavigationButton")) {
-            right = std::min(right, f.origin.x - 4);
-        }
+        if (isKind(sub, "UINavigationItemButtonView")) back = sub;
+        else if (isKind(sub, "UINavigationButton")) right = std::min(right, msg::frame(sub).origin.x - 4);
+        else if (isKind(sub, "UINavigationItemView")) title = msg::title(itemOf(sub)).value_or("");
     }
-    const double width = std::min(p.textWidth(title, style) + 1, std::max(right - left, 0.0));
-    const double x = std::clamp((barWidth - width) / 2, left, std::max(left, right - width));
-    style.align = TextStyle::Align::Left;
-    p.text(title, cg::CGRectMake(x - own.origin.x, 0, width, bounds.size.height), colour, style);
+    RGBA colour;
+    const double wanted = title.empty() ? 0 : p.textWidth(title, titleStyle(bar, colour)) + 1;
+    double left = 8;
+    if (back) {
+        const cg::CGRect f = msg::frame(back);
+        const std::string text = msg::title(itemOf(back)).value_or("");
+        out.backX = f.origin.x + 22;
+        const double room = std::max(f.size.width - 22, right - wanted - 8 - out.backX);
+        out.backWidth = std::min(p.textWidth(text.empty() ? "Back" : text, TextStyle{17, false}) + 1, std::max(room, 0.0));
+        left = out.backX + out.backWidth + 8;
+    }
+    out.titleWidth = std::min(wanted, std::max(right - left, 0.0));
+    out.titleX = std::clamp((barWidth - out.titleWidth) / 2, left, std::max(left, right - out.titleWidth));
+    return out;
+}
+
+void drawNavigationTitle(Painter& p, rt::id view, const cg::CGRect& bounds) {
+    rt::Id bar = ancestorOfKind(view, "UINavigationBar");
+    const std::string title = msg::title(itemOf(view)).value_or("");
+    if (!bar || title.empty()) return;
+    RGBA colour;
+    const TextStyle style = titleStyle(bar, colour);
+    const NavigationLayout at = navigationLayout(p, bar);
+    p.text(title, cg::CGRectMake(at.titleX - msg::frame(view).origin.x, 0, at.titleWidth, bounds.size.height), colour,
+           style);
 }
 
 // The back button: a chevron and the title of the item below the top one, in
@@ -116,7 +145,9 @@ void drawNavigationBackButton(Painter& p, rt::id view, const cg::CGRect& bounds)
     cairo_line_to(cr, 16, mid + 7);
     cairo_stroke(cr);
     const std::string title = msg::title(itemOf(view)).value_or("Back");
-    p.text(title.empty() ? "Back" : title, cg::CGRectMake(22, 0, bounds.size.width - 22, bounds.size.height), tint,
+    rt::Id bar = msg::superview(view);
+    const double width = isKind(bar, "UINavigationBar") ? navigationLayout(p, bar).backWidth : bounds.size.width - 22;
+    p.text(title.empty() ? "Back" : title, cg::CGRectMake(22, 0, width, bounds.size.height), tint,
            TextStyle{17, false, TextStyle::Align::Left});
 }
 
