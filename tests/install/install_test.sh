@@ -241,7 +241,8 @@ test_zsh() {
 zmodload zsh/zpty
 zpty z zsh -f -i
 zpty -w z "PS1='> '; fpath=($1 \$fpath); path=($2 \$path); autoload -U compinit; compinit -u -D; cd $4"
-zpty -w z 'compadd() { local -a hits; builtin compadd -O hits "$@"; (( $#hits )) && print -r -l -- "<hit>"${^hits}; builtin compadd "$@" }'
+# The marker is split where it is typed, so the echo of this line is no hit.
+zpty -w z 'compadd() { local -a hits; builtin compadd -O hits "$@"; (( $#hits )) && print -r -l -- "<h""it>"${^hits}; builtin compadd "$@" }'
 zpty -w -n z "$3"$'\t'
 out='' quiet=0
 for i in {1..300}; do
@@ -249,7 +250,7 @@ for i in {1..300}; do
   if zpty -r -t z line; then
     out+=$line; quiet=0
     while zpty -r -t z line; do out+=$line; done
-  elif [[ $out == *'<hit>'* ]] && ((++quiet >= 5)); then
+  elif [[ $out == *'<hit>'* ]] && ((++quiet >= 10)); then
     break
   fi
 done
