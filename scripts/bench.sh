@@ -12,7 +12,9 @@
 # with the medians, and "keys": the commands' cost against the number of
 # settings keys (bench/keys_scaling.py; counts from $BENCH_KEYS, default
 # 10000,100000; target: within 2x of linear). Figures are CPU time for the
-# pairs, wall time for the tool.
+# pairs, wall time for the tool. The studio's pairs ("studio redraw vs
+# preview", "studio SpringBoard redraw vs an app's") are wall times of its
+# answer to a colour change, as the page asks, in the same "pairs" list.
 # With --readme the table also replaces the one between the markers
 # "<!-- bench:begin -->" and "<!-- bench:end -->" in README.md.
 # $BENCH_BUILD_DIR and $BENCH_BUILD_TYPE choose another build folder and type
@@ -83,6 +85,62 @@ for _ in range(reps):
         times[k].append(time.perf_counter() - t)
 json.dump(times, sys.stdout)
 PY
+echo "bench: the studio's redraw after a colour change against a preview of the same app ($reps repetitions each)" >&2
+python3 - "$tool" "$existing" "$out" "$reps" >"$out/studio.json" <<'PY'
+# The studio's redraw as the page asks for it (a kept-alive connection, the
+# "before" picture kept), against `tintara preview` of the same app run as a
+# command; and SpringBoard's redraw against the app's.
+import http.client, json, random, re, subprocess, sys, time
+tool, existing, out, reps = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+app = "com.apple.MobileSMS"
+studio = subprocess.Popen([tool, "studio", "--root", existing], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                          text=True)
+try:
+    url = None
+    for line in studio.stdout:
+        m = re.search(r"http://([^/]+)/\?token=(\w+)", line)
+        if m:
+            url = m
+            break
+    if not url:
+        sys.exit("bench: the studio printed no address")
+    host, token = url.group(1), url.group(2)
+    conn = http.client.HTTPConnection(host, timeout=60)
+    kept = {}
+    step = [0]
+    def redraw(which):
+        step[0] += 1
+        body = {"app": which, "primary": "#%06x" % (0x103050 + step[0] * 0x010203 % 0xefefef),
+                "haveBefore": kept.get(which), "pairs": False}  # the page asks for the pairs apart
+        t = time.perf_counter()
+        conn.request("POST", "/api/preview", json.dumps(body),
+                     {"X-Tintara-Token": token, "Content-Type": "application/json"})
+        reply = conn.getresponse()
+        data = json.loads(reply.read())
+        took = time.perf_counter() - t
+        if reply.status != 200:
+            sys.exit("bench: the studio answered %d: %s" % (reply.status, data))
+        kept[which] = data["beforeId"]
+        return took
+    def preview():
+        t = time.perf_counter()
+        subprocess.run([tool, "preview", "--root", existing, "--app", app, "-o", out + "/studio-app.png"], check=True,
+                       stdout=subprocess.DEVNULL)
+        return time.perf_counter() - t
+    redraw(app), redraw("com.apple.springboard")  # each scene's "before" is drawn once, as on the page
+    runs = {"redraw_s": lambda: redraw(app), "springboard_s": lambda: redraw("com.apple.springboard"),
+            "preview_s": preview}
+    times = {k: [] for k in runs}
+    for _ in range(reps):
+        order = list(runs)
+        random.shuffle(order)
+        for k in order:
+            times[k].append(runs[k]())
+    json.dump(times, sys.stdout)
+finally:
+    studio.terminate()
+    studio.wait()
+PY
 echo "bench: the commands against the number of settings keys (${BENCH_KEYS:-10000,100000})" >&2
 python3 "$here/bench/keys_scaling.py" "$tool" --counts "${BENCH_KEYS:-10000,100000}" --json >"$out/keys.json"
 load_end="$(cut -d' ' -f1-3 /proc/loadavg)"
@@ -132,6 +190,15 @@ for label, key, target in (("preview on a fresh device", "fresh_s", 6), ("previe
     r = [x / y for x, y in zip(pv[key], bare)]
     rows.append((label, sec(bare), sec(pv[key]),
                  f"{statistics.median(pv[key]) / statistics.median(bare):.2f} ({min(r):.2f}-{max(r):.2f})", f"<= {target}"))
+st = json.load(open(os.path.join(out, "studio.json")))
+for label, name, base, key, target in (
+        ("studio redraw of Messages vs tintara preview --app of it", "studio redraw vs preview", "preview_s", "redraw_s", 0.35),
+        ("studio redraw of SpringBoard vs of Messages", "studio SpringBoard redraw vs an app's", "redraw_s", "springboard_s", 2)):
+    a, b = st[base], st[key]
+    r = [y / x for x, y in zip(a, b)]
+    ma, mb = statistics.median(a), statistics.median(b)
+    result["pairs"].append({"name": name, "without_ns": ma * 1e9, "with_ns": mb * 1e9, "ratio": mb / ma})
+    rows.append((label, sec(a), sec(b), f"{mb / ma:.2f} ({min(r):.2f}-{max(r):.2f})", f"<= {target}"))
 # The drawn audit of every scene against one preview of one app, both on the
 # existing device: a pair of the tool's own.
 r = [x / y for x, y in zip(pv["check_all_s"], pv["existing_s"])]

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <tuple>
 
 #include "platform/host/process.h"
 #include "platform/runtime/class_builder.h"
@@ -182,25 +185,32 @@ Id hudInitWithFrame(id self, SEL, cg::CGRect frame) {
 }  // namespace
 
 rt::Id wallpaperImage() {
+    // Every process shows the same picture: its bitmap is drawn once and shared
+    // (bitmaps are never changed once made); each process has its own image of it.
+    static const std::shared_ptr<const cg::CGImage> bitmap = std::make_shared<const cg::CGImage>(drawWallpaper());
     rt::Id& image = platform::Process::current().singleton("SBWallpaper.image");
-    if (!image)
-        image = ui::makeImage(std::make_shared<const cg::CGImage>(drawWallpaper()),
-                              cg::CGSize{kWallpaperWidth, kWallpaperHeight}, kWallpaperScale);
+    if (!image) image = ui::makeImage(bitmap, cg::CGSize{kWallpaperWidth, kWallpaperHeight}, kWallpaperScale);
     return image;
 }
 
-rt::Id blurredWallpaper(cg::CGRect rect) {
-    if (!(rect.size.width >= 1 && rect.size.height >= 1) || !std::isfinite(rect.origin.x) ||
-        !std::isfinite(rect.origin.y) || rect.size.width > kWallpaperWidth * 4 ||
-        rect.size.height > kWallpaperHeight * 4)
-        return nullptr;
-    cg::CGImageRef wallpaper = msg::CGImage(wallpaperImage());
-    if (!wallpaper) return nullptr;
+namespace {
+
+// The wallpaper is the same picture in every process, so each rectangle's blur
+// is made once and shared (bitmaps are never changed once made); a few dozen
+// rectangles are kept, the table starting again past that.
+std::shared_ptr<const cg::CGImage> blurOf(const cg::CGImage& wallpaper, cg::CGRect rect) {
+    static std::mutex mutex;
+    static std::map<std::tuple<double, double, double, double>, std::shared_ptr<const cg::CGImage>> made;
+    const auto key = std::tuple{rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = made.find(key); it != made.end()) return it->second;
+    }
     const int w = static_cast<int>(std::ceil(rect.size.width * kWallpaperScale));
     const int h = static_cast<int>(std::ceil(rect.size.height * kWallpaperScale));
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(s);
-    cairo_pattern_t* source = cairo_pattern_create_for_surface(wallpaper->surface());
+    cairo_pattern_t* source = cairo_pattern_create_for_surface(wallpaper.surface());
     cairo_pattern_set_extend(source, CAIRO_EXTEND_PAD);  // a view past the screen's edge sees the edge
     cairo_matrix_t m;
     cairo_matrix_init_translate(&m, rect.origin.x * kWallpaperScale, rect.origin.y * kWallpaperScale);
@@ -210,7 +220,23 @@ rt::Id blurredWallpaper(cg::CGRect rect) {
     cairo_pattern_destroy(source);
     cairo_destroy(cr);
     cg::boxBlur(s, 12);
-    return ui::makeImage(std::make_shared<const cg::CGImage>(s), rect.size, kWallpaperScale);
+    auto image = std::make_shared<const cg::CGImage>(s);
+    std::lock_guard lock(mutex);
+    if (made.size() >= 64) made.clear();
+    made.emplace(key, image);
+    return image;
+}
+
+}  // namespace
+
+rt::Id blurredWallpaper(cg::CGRect rect) {
+    if (!(rect.size.width >= 1 && rect.size.height >= 1) || !std::isfinite(rect.origin.x) ||
+        !std::isfinite(rect.origin.y) || rect.size.width > kWallpaperWidth * 4 ||
+        rect.size.height > kWallpaperHeight * 4)
+        return nullptr;
+    cg::CGImageRef wallpaper = msg::CGImage(wallpaperImage());
+    if (!wallpaper) return nullptr;
+    return ui::makeImage(blurOf(*wallpaper, rect), rect.size, kWallpaperScale);
 }
 
 void registerSurfaces(rt::Runtime& rt) {

@@ -7,6 +7,9 @@
 #include "tests/studio/studio_fixture.h"
 #include "tests/support/tool.h"
 #include "tools/engine/preview.h"
+#include "tools/palette/contrast.h"
+#include "tools/palette/drawn/drawn_audit.h"
+#include "tools/palette/vision.h"
 #include "tools/studio/api.h"
 #include "tools/studio/guard.h"
 
@@ -119,6 +122,114 @@ TEST_F(StudioTest, RefusesForeignAndMalformedRequests) {
     EXPECT_FALSE(std::filesystem::exists(onDevice(kSettings)));  // nothing refused was written
 }
 
+// A browser that opens the address without its token is told how to open the
+// studio (the token is never in it); the icon needs no token; neither is
+// answered to another Host.
+TEST_F(StudioTest, WithoutItsTokenABrowserIsToldHowToOpenIt) {
+    httplib::Result page = client_->Get("/", {{"Accept", "text/html,application/xhtml+xml,*/*;q=0.8"}});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 403);
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_NE(page->body.find("http://127.0.0.1:" + std::to_string(server_->port()) + "/?token="), std::string::npos);
+    EXPECT_EQ(page->body.find(server_->token()), std::string::npos);
+    EXPECT_NE(page->get_header_value("Content-Security-Policy"), "");
+    httplib::Result icon = client_->Get("/favicon.svg");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->status, 200);
+    EXPECT_EQ(icon->get_header_value("Content-Type"), "image/svg+xml");
+    for (const char* path : {"/", "/favicon.svg"}) {
+        httplib::Result foreign = client_->Get(path, {{"Host", "evil.example"}, {"Accept", "text/html"}});
+        ASSERT_TRUE(foreign);
+        EXPECT_EQ(foreign->status, 403) << path;
+        EXPECT_NE(foreign->body.find("\"status\":403"), std::string::npos) << path;
+    }
+}
+
+// Answers go out uncompressed whatever the client accepts (the largest are
+// pictures compressed already); the headers around the one taken out still count.
+TEST_F(StudioTest, AnswersAreNotCompressedAgain) {
+    for (const char* accepts : {"gzip, deflate, br", "br", "gzip"}) {
+        SCOPED_TRACE(accepts);
+        httplib::Result r = client_->Post("/api/preview",
+                                          {{"Accept-Encoding", accepts}, {"X-Tintara-Token", server_->token()}},
+                                          R"({"primary": "#204060"})", "application/json");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 200) << r->body.substr(0, 200);
+        EXPECT_FALSE(r->has_header("Content-Encoding"));
+        EXPECT_TRUE(json::parse(r->body, nullptr, false).contains("after"));
+    }
+}
+
+// The light and dark variants keep the hues, put the primary's lightness at
+// either end, and carry the drawn audit's verdict over every scene.
+TEST_F(StudioTest, VariantsKeepTheHuesAndCarryTheDrawnVerdict) {
+    const json v = ok(post("/api/variants", {{"primary", "#1a237e"}, {"secondary", "#ffb300"}, {"text", "#ffffff"}}));
+    ASSERT_EQ(v["variants"].size(), 2u);
+    const auto lightness = [](const json& c) { return palette::toOklch(*palette::rgbOfHex(c.get<std::string>())); };
+    const palette::Oklch given = palette::toOklch(*palette::rgbOfHex("#1a237e"));
+    std::map<std::string, json> byName;
+    for (const json& variant : v["variants"]) byName[variant["name"]] = variant;
+    ASSERT_TRUE(byName.count("light") && byName.count("dark"));
+    EXPECT_GT(lightness(byName["light"]["primary"]).L, 0.9);
+    EXPECT_LT(lightness(byName["dark"]["primary"]).L, 0.3);
+    EXPECT_LT(lightness(byName["light"]["text"]).L, lightness(byName["light"]["primary"]).L);
+    EXPECT_GT(lightness(byName["dark"]["text"]).L, lightness(byName["dark"]["primary"]).L);
+    for (auto& [name, variant] : byName) {
+        SCOPED_TRACE(name);
+        EXPECT_NEAR(lightness(variant["primary"]).h, given.h, 6.0) << "the primary's hue is kept";
+        EXPECT_EQ(variant["passes"].get<bool>(), variant["fails"].get<int>() == 0);
+        scene::PaletteChoice colours;
+        colours.primary = variant["primary"].get<std::string>();
+        colours.secondary = variant["secondary"].get<std::string>();
+        colours.text = variant["text"].get<std::string>();
+        palette::DrawnAuditor auditor(root());
+        const palette::DeviceVerdict verdict = auditor.audit(colours);
+        EXPECT_EQ(variant["fails"].get<int>(), verdict.caused()) << "the drawn audit of every scene, as check runs it";
+        EXPECT_EQ(variant["scenes"].get<std::size_t>(), verdict.scenes.size());
+    }
+    EXPECT_EQ(post("/api/variants", {{"primary", "#1a237e"}}).status, 400);
+}
+
+// The page's colour-vision filters use the matrices of `tintara check --cvd`:
+// applied on linear RGB as the page's filters apply them, they give what the
+// check's own simulation gives.
+TEST_F(StudioTest, VisionFiltersSeeWhatTheCheckSees) {
+    const json vision = ok(get("/api/state"))["vision"];
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const auto encoded = [](double c) {
+        c = std::clamp(c, 0.0, 1.0);
+        return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+    };
+    const std::pair<const char*, palette::Deficiency> kinds[] = {{"protanopia", palette::Deficiency::Protanopia},
+                                                                 {"deuteranopia", palette::Deficiency::Deuteranopia},
+                                                                 {"tritanopia", palette::Deficiency::Tritanopia}};
+    for (const auto& [name, deficiency] : kinds)
+        for (const char* hex : {"#808080", "#7a8a6b", "#6b7a8a", "#a05a40", "#3c8c5a", "#5a64b4"}) {
+            SCOPED_TRACE(std::string(name) + " " + hex);
+            const palette::RGBA c = *palette::rgbOfHex(hex);
+            const palette::RGBA expected = palette::simulate(c, deficiency);
+            const double in[3] = {linear(c.r), linear(c.g), linear(c.b)};
+            const double want[3] = {expected.r, expected.g, expected.b};
+            for (int row = 0; row < 3; ++row) {
+                double v = 0;
+                for (int col = 0; col < 3; ++col) v += vision[name][row][col].get<double>() * in[col];
+                EXPECT_NEAR(encoded(v), want[row], 1.5 / 255);
+            }
+        }
+    EXPECT_TRUE(vision.contains("achromatopsia"));
+}
+
+// A picture that cannot be read is named as the person's file, not the studio's copy.
+TEST_F(StudioTest, PictureErrorsNameThePersonsFile) {
+    httplib::Result r = client_->Post("/api/palette-from-image?name=holiday%20beach.png",
+                                      {{"X-Tintara-Token", server_->token()}}, std::string("not a picture"),
+                                      "image/png");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 422) << r->body;
+    EXPECT_NE(r->body.find("holiday beach.png"), std::string::npos) << r->body;
+    EXPECT_EQ(r->body.find("tintara-studio"), std::string::npos) << r->body;
+}
+
 TEST_F(StudioTest, ServesThePageWithItsTokenAndStrictHeaders) {
     httplib::Result r = client_->Get("/?token=" + server_->token());
     ASSERT_TRUE(r);
@@ -128,6 +239,20 @@ TEST_F(StudioTest, ServesThePageWithItsTokenAndStrictHeaders) {
     EXPECT_EQ(r->body.find("http"), std::string::npos) << "the page loads nothing from elsewhere";
     EXPECT_NE(r->get_header_value("Content-Security-Policy").find("default-src 'self'"), std::string::npos);
     EXPECT_EQ(r->get_header_value("Referrer-Policy"), "no-referrer");
+}
+
+// A drawing asked for by a page view after a newer one of the same view is
+// answered 409 without drawing; other views and requests without a view draw.
+TEST_F(StudioTest, OlderDrawingsOfAViewAreSuperseded) {
+    ok(post("/api/preview", {{"view", "a"}, {"generation", 5}, {"primary", "#102030"}}));
+    const Answer stale = post("/api/preview", {{"view", "a"}, {"generation", 4}, {"primary", "#203040"}});
+    EXPECT_EQ(stale.status, 409);
+    EXPECT_EQ(stale.body["superseded"], true);
+    ok(post("/api/preview", {{"view", "b"}, {"generation", 1}}));
+    ok(post("/api/preview", {{"view", "a"}, {"generation", 5}}));
+    ok(post("/api/preview", {{"primary", "#203040"}}));
+    EXPECT_EQ(post("/api/preview", {{"view", "a"}, {"generation", "x"}}).status, 400);
+    EXPECT_EQ(post("/api/preview", {{"view", std::string(65, 'v')}, {"generation", 1}}).status, 400);
 }
 
 // The picture comes from the real scene run and renderer: the same bytes as the
@@ -152,6 +277,35 @@ TEST_F(StudioTest, PreviewIsTheSceneRunWithAndWithoutTheTweak) {
     EXPECT_EQ(green["palette"]["primary"]["hex"], "#228b22");
     EXPECT_TRUE(green["notes"].empty());
     EXPECT_EQ(green["before"], first["before"]);
+    EXPECT_EQ(green["beforeId"], first["beforeId"]);
+
+    // Drawn again over the kept "before" half: the very pixels of a whole preview;
+    // a page that has the picture is spared it.
+    const json again = ok(post("/api/preview", {{"app", "com.apple.MobileSMS"}, {"primary", "#ff0000"},
+                                                {"haveBefore", first["beforeId"]}}));
+    EXPECT_EQ(again["after"], first["after"]);
+    EXPECT_TRUE(again["before"].is_null());
+    const json springboard =
+        ok(post("/api/preview", {{"app", "com.apple.springboard"}, {"scene", "springboard-control-center"},
+                                 {"primary", "#1b1b2f"}, {"haveBefore", first["beforeId"]}}));
+    EXPECT_EQ(springboard["scene"], "SpringBoard: Control Center");
+    EXPECT_TRUE(springboard["before"].is_string()) << "another scene's picture is sent";
+    {
+        scene::PaletteChoice dark;
+        dark.primary = "#1b1b2f";
+        const scene::Preview sb =
+            scene::makePreview(scene::builtinScene("springboard-control-center"), root(), dark);
+        EXPECT_EQ(springboard["after"], studio::pngDataUrl(sb.after.get()));
+    }
+    EXPECT_EQ(post("/api/preview", {{"app", "com.apple.MobileSMS"}, {"scene", "springboard-home"}}).status, 400);
+
+    // A change to the device's files draws "before" again.
+    ok(post("/api/settings", {{"primary", "#123456"}}));
+    const json afterChange = ok(post("/api/preview", {{"app", "com.apple.MobileSMS"}, {"primary", "#ff0000"},
+                                                      {"haveBefore", first["beforeId"]}}));
+    EXPECT_NE(afterChange["beforeId"], first["beforeId"]);
+    EXPECT_EQ(afterChange["before"], first["before"]);
+    ok(post("/api/settings", {{"primary", "#10b6ec"}}));
     EXPECT_NE(green["after"], first["after"]);
     EXPECT_EQ(green["after"].get<std::string>().rfind("data:image/png;base64,iVBORw0KGgo", 0), 0u);
 
@@ -214,15 +368,28 @@ TEST_F(StudioTest, ManagesPresetsOverridesAndSettingsThroughThePane) {
     EXPECT_TRUE(std::filesystem::exists(onDevice(std::string(kPresets) + "Ocean.plist")));
 
     json state = ok(get("/api/state"));
-    EXPECT_EQ(state["settings"]["primary"], "#003366") << "saving applied the page's colours first";
+    EXPECT_EQ(state["settings"]["primary"], "#10b6ec") << "saving a preset leaves the device's colours alone";
     ASSERT_EQ(state["presets"].size(), 1u);
     EXPECT_EQ(state["presets"][0]["name"], "Ocean");
+    EXPECT_EQ(state["presets"][0]["secondary"], "#ce5417") << "a colour not given is the device's";
+
+    // A name listed already is replaced only when asked, and stays listed once.
+    const Answer taken = post("/api/presets/save", {{"name", "Ocean"}, {"primary", "#004488"}});
+    EXPECT_EQ(taken.status, 409);
+    EXPECT_EQ(taken.body["exists"], true);
+    EXPECT_EQ(ok(get("/api/state"))["presets"][0]["primary"], "#003366");
+    ok(post("/api/presets/save", {{"name", "Ocean"}, {"primary", "#004488"}, {"replace", true}}));
+    state = ok(get("/api/state"));
+    ASSERT_EQ(state["presets"].size(), 1u) << state["presets"];
+    EXPECT_EQ(state["presets"][0]["primary"], "#004488");
+    ok(post("/api/presets/save", {{"name", "Ocean"}, {"primary", "#003366"}, {"text", "white"}, {"replace", true}}));
+    EXPECT_EQ(ok(get("/api/state"))["presets"].size(), 1u);
 
     for (const char* unsafe : {"../escape", ".hidden", "a/b"}) {
         const Answer refused = post("/api/presets/save", {{"name", unsafe}, {"primary", "#777777"}});
         EXPECT_EQ(refused.status, 422) << unsafe << ": " << refused.body.dump();
     }
-    EXPECT_EQ(ok(get("/api/state"))["settings"]["primary"], "#003366") << "a refused save changes no colour";
+    EXPECT_EQ(ok(get("/api/state"))["settings"]["primary"], "#10b6ec") << "a refused save changes no colour";
     EXPECT_FALSE(std::filesystem::exists(onDevice("/var/mobile/Library/Tintara/escape.plist")));
     EXPECT_EQ(post("/api/presets/load", {{"name", "Nowhere"}}).status, 422);
     EXPECT_EQ(post("/api/overrides/use", {{"preset", "Nowhere"}, {"app", "net.whatsapp.WhatsApp"}}).status, 422);
@@ -293,6 +460,17 @@ TEST_F(StudioTest, PaletteFromAPictureAndTheThemeFile) {
     EXPECT_GE(p["textRatio"].get<double>(), 7.0);
     EXPECT_GE(p["secondaryRatio"].get<double>(), 3.0);
     EXPECT_EQ(p["primary"].get<std::string>().size(), 7u);
+    ASSERT_EQ(p["palettes"].size(), 3u) << "the three audited palettes of palette --from-image";
+    int fewest = 1 << 30;
+    for (const json& o : p["palettes"]) {
+        EXPECT_EQ(o["passes"].get<bool>(), o["fails"].get<int>() == 0);
+        fewest = std::min(fewest, o["fails"].get<int>());
+        if (o["name"] == p["chosen"]) {
+            EXPECT_EQ(o["primary"], p["primary"]);
+            EXPECT_EQ(o["text"], p["text"]);
+            EXPECT_EQ(o["fails"].get<int>(), fewest) << "the chosen one has the fewest failures";
+        }
+    }
     EXPECT_FALSE(std::filesystem::exists(onDevice(kSettings))) << "a picture's palette is only tried";
     r = client_->Post(path, {{"X-Tintara-Token", server_->token()}}, "not a picture", "image/png");
     ASSERT_TRUE(r);
@@ -312,7 +490,7 @@ TEST_F(StudioTest, PaletteFromAPictureAndTheThemeFile) {
     damaged["colours"]["primary"] = "#abcdef";
     const Answer refused = post("/api/theme/import", damaged);
     EXPECT_EQ(refused.status, 422) << refused.body.dump();
-    EXPECT_EQ(ok(get("/api/state"))["settings"]["primary"], "#003366") << "nothing of a damaged theme is written";
+    EXPECT_EQ(ok(get("/api/state"))["settings"]["primary"], "#10b6ec") << "nothing of a damaged theme is written";
 
     json changed = exported["theme"];
     changed["colours"]["primary"] = "#abcdef";

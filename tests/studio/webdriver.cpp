@@ -49,6 +49,7 @@ Browser::Browser(const std::string& profileDir) {
         {"capabilities",
          {{"alwaysMatch",
            {{"browserName", "chrome"},
+            {"unhandledPromptBehavior", "ignore"},
             {"goog:chromeOptions",
              {{"binary", "/usr/bin/chromium"},
               {"args",
@@ -117,6 +118,43 @@ void Browser::click(const std::string& element) {
 
 std::string Browser::screenshot() {
     return decodeBase64(call("GET", "/session/" + session_ + "/screenshot").get<std::string>());
+}
+
+void Browser::viewport(int width, int height) {
+    // The window's frame around the viewport, measured, then added.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const nlohmann::json inner = script("return [window.innerWidth, window.innerHeight];");
+        const nlohmann::json rect = call("GET", "/session/" + session_ + "/window/rect");
+        const int w = rect.at("width").get<int>() + width - inner[0].get<int>();
+        const int h = rect.at("height").get<int>() + height - inner[1].get<int>();
+        if (inner[0] == width && inner[1] == height) return;
+        call("POST", "/session/" + session_ + "/window/rect", {{"width", w}, {"height", h}});
+    }
+}
+
+void Browser::press(const std::vector<std::string>& keys, const std::vector<std::string>& modifiers) {
+    nlohmann::json actions = nlohmann::json::array();
+    for (const std::string& m : modifiers) actions.push_back({{"type", "keyDown"}, {"value", m}});
+    for (const std::string& k : keys) {
+        actions.push_back({{"type", "keyDown"}, {"value", k}});
+        actions.push_back({{"type", "keyUp"}, {"value", k}});
+    }
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) actions.push_back({{"type", "keyUp"}, {"value", *it}});
+    call("POST", "/session/" + session_ + "/actions",
+         {{"actions", {{{"type", "key"}, {"id", "keyboard"}, {"actions", actions}}}}});
+    call("DELETE", "/session/" + session_ + "/actions");
+}
+
+std::optional<std::string> Browser::dialogText() {
+    httplib::Result r = client_->Get("/session/" + session_ + "/alert/text");
+    if (!r || r->status != 200) return std::nullopt;
+    const nlohmann::json answer = nlohmann::json::parse(r->body, nullptr, false);
+    if (!answer.is_object() || !answer.value("value", nlohmann::json()).is_string()) return std::nullopt;
+    return answer["value"].get<std::string>();
+}
+
+void Browser::answerDialog(bool accept) {
+    call("POST", "/session/" + session_ + "/alert/" + (accept ? "accept" : "dismiss"));
 }
 
 }  // namespace studio_test

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "tests/studio/child.h"
@@ -33,6 +35,15 @@ public:
     void click(const std::string& element);
     // A PNG of the window.
     std::string screenshot();
+    // Resizes the window so that the page's viewport is width x height CSS pixels.
+    void viewport(int width, int height);
+    // Presses keys as a person does, to the element with focus: each string
+    // is one key (a character, or a WebDriver key code such as "\uE004" for
+    // Tab); modifiers are held down around them ("\uE009" Control, "\uE008" Shift).
+    void press(const std::vector<std::string>& keys, const std::vector<std::string>& modifiers = {});
+    // The text of the dialog the page opened (alert, confirm), or nothing when none is open.
+    std::optional<std::string> dialogText();
+    void answerDialog(bool accept);
 
 private:
     nlohmann::json call(const std::string& method, const std::string& path, const nlohmann::json& body = nullptr);

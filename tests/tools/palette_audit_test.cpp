@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -254,6 +255,90 @@ TEST_F(CheckCommandTest, DarkPaletteNamesWhatTheTweakMakesUnreadable) {
     const auto cc = causedTexts(scene("springboard-control-center", "com.apple.springboard"));
     EXPECT_TRUE(cc.count("AirDrop") && cc.count("Blue in Green")) << cc.size();
     EXPECT_GT(j["fails"].get<int>(), 0);
+}
+
+// The Tintara pane's pages are scenes of the Settings app: each drawn in a
+// Settings process with the tweak and in one without it. With the default
+// palette the pictures show every root row dark on the blue primary (readable)
+// and the back button "Tintara" of the other pages in the secondary orange on
+// blue (1.9:1; blue on grey, 3.7:1, without the tweak); the switches' orange
+// on-track against the blue rows is as faint as the platform's green on white.
+TEST_F(CheckCommandTest, PanePagesAreAuditedWithTheTweakAndWithout) {
+    const std::vector<std::string> pages{"pane-root", "pane-presets", "pane-overrides", "pane-picker"};
+    auto run = runTool({"check", "--root", root(), "--app", "com.apple.Preferences", "--json"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    const auto j = nlohmann::json::parse(run.out);
+    std::vector<std::string> names;
+    int fails = 0, measured = 0;
+    for (const auto& s : j["scenes"]) {
+        EXPECT_EQ(s["app"], "com.apple.Preferences");
+        names.push_back(s["scene"].get<std::string>());
+        fails += s["fails"].get<int>();
+        measured += s["measured"].get<int>();
+    }
+    for (const std::string& page : pages)
+        EXPECT_NE(std::find(names.begin(), names.end(), page), names.end()) << page;
+    EXPECT_EQ(j["fails"].get<int>(), fails) << "the pages are counted in the totals";
+    EXPECT_GE(measured, j["measured"].get<int>());
+
+    for (const auto& s : j["scenes"]) {
+        const std::string name = s["scene"].get<std::string>();
+        if (name.rfind("pane-", 0) != 0) continue;
+        EXPECT_GT(s["measured"].get<int>(), 3) << name;
+        if (name == "pane-root") {
+            EXPECT_TRUE(s["texts"].empty()) << s["texts"].dump();
+            ASSERT_FALSE(s["controls"].empty());
+            for (const auto& c : s["controls"]) {
+                EXPECT_EQ(c["control"], "switch on-track");
+                EXPECT_FALSE(c["causedByTweak"].get<bool>()) << "the platform's switch is as faint without the tweak";
+            }
+            EXPECT_EQ(s["fails"], 0);
+            continue;
+        }
+        ASSERT_EQ(s["texts"].size(), 1u) << name << ": " << s["texts"].dump();
+        const auto& back = s["texts"][0];
+        EXPECT_EQ(back["text"], "Tintara") << name;
+        EXPECT_NEAR(back["ratio"].get<double>(), 1.9, 0.1) << name;
+        EXPECT_EQ(back["foreground"]["hex"], "#ce5417") << name;
+        EXPECT_TRUE(back["causedByTweak"].get<bool>()) << name;
+        EXPECT_NEAR(back["ratioWithout"].get<double>(), 3.7, 0.15) << name;
+    }
+
+    // --scene narrows to one page; the text report names it.
+    auto one = runTool({"check", "--root", root(), "--scene", "pane-presets", "--json"});
+    const auto jo = nlohmann::json::parse(one.out);
+    ASSERT_EQ(jo["scenes"].size(), 1u);
+    EXPECT_EQ(jo["scenes"][0]["scene"], "pane-presets");
+    EXPECT_EQ(jo["scenes"][0]["app"], "com.apple.Preferences");
+    auto text = runTool({"check", "--root", root(), "--scene", "pane-picker"});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_NE(text.out.find("pane-picker (com.apple.Preferences): 1 caused by the tweak"), std::string::npos) << text.out;
+    EXPECT_EQ(runTool({"check", "--root", root(), "--scene", "pane-root", "--app", "com.apple.mobilecal"}).status, 2);
+
+    // Text at 1.1:1 on the primary: every row of the root page fails, and the
+    // tweak is the cause (black on white without it); the section titles, on
+    // the primary's darker shade, and the grey values fail too, worse than
+    // without the tweak.
+    ASSERT_EQ(runTool({"settings", "--root", root(), "set", "text", "#30c0f0"}).status, 0);
+    auto faint = runTool({"check", "--root", root(), "--scene", "pane-root", "--json"});
+    EXPECT_EQ(faint.status, 1);
+    const auto jf = nlohmann::json::parse(faint.out);
+    ASSERT_EQ(jf["scenes"].size(), 1u);
+    std::map<std::string, nlohmann::json> caused;
+    for (const auto& t : jf["scenes"][0]["texts"]) {
+        if (!t["causedByTweak"].get<bool>()) continue;
+        caused[t["text"].get<std::string>()] = t;
+        ASSERT_TRUE(t["ratioWithout"].is_number()) << t["text"];
+        EXPECT_LT(t["ratio"].get<double>(), t["ratioWithout"].get<double>()) << t["text"];
+    }
+    for (const char* row : {"Enabled", "Primary", "Manage Presets", "Respring", "Colours", "Off"})
+        ASSERT_TRUE(caused.count(row)) << row;
+    for (const char* row : {"Enabled", "Primary", "Manage Presets", "Respring"}) {
+        EXPECT_LT(caused[row]["ratio"].get<double>(), 1.2) << row;
+        EXPECT_GE(caused[row]["ratioWithout"].get<double>(), 15) << row;
+    }
+    EXPECT_EQ(jf["fails"].get<int>(), jf["scenes"][0]["fails"].get<int>());
+    EXPECT_GE(jf["fails"].get<int>(), static_cast<int>(caused.size()));
 }
 
 }  // namespace

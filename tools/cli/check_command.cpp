@@ -481,9 +481,10 @@ int runCheck(const CheckArgs& a) {
         palette::AuditScope scope;
         if (!a.app.empty() && a.app != "none") scope.app = a.app;
         if (!a.scene.empty()) scope.scene = a.scene;
-        if (scope.scene && !scene::builtinScenes().count(*scope.scene)) {
-            std::cerr << "tintara: --scene: there is no built-in scene \"" << shownText(*scope.scene)
-                      << "\" (tintara list scenes lists them)\n";
+        if (scope.scene && !palette::isAuditedScene(*scope.scene)) {
+            std::cerr << "tintara: --scene: there is no built-in scene or pane page \"" << shownText(*scope.scene)
+                      << "\" (tintara list scenes lists the scenes; the pane's pages are pane-root, pane-presets, "
+                         "pane-overrides and pane-picker)\n";
             return kExitUsage;
         }
         if (palette::scenesOfDevice(drawRoot, scope).empty()) {
@@ -599,7 +600,7 @@ void addCheckCommand(CLI::App& app, int& status) {
     auto a = std::make_shared<CheckArgs>();
     addRootOption(cmd, a->root);
     cmd->add_option("--app", a->app, "Check the Palette of this app (its override file when it has one)");
-    cmd->add_option("--scene", a->scene, "Audit this built-in scene only");
+    cmd->add_option("--scene", a->scene, "Audit this built-in scene (or pane page: pane-root, pane-presets, pane-overrides, pane-picker) only");
     cmd->add_option("--primary", a->primary, "Primary colour to check instead of the device's");
     cmd->add_option("--secondary", a->secondary, "Secondary colour to check");
     cmd->add_option("--text", a->text, "Text colour to check");

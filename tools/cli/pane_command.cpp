@@ -1,6 +1,7 @@
 // tintara pane: the Tintara pane drawn as the Settings app shows it, with the
-// tweak running in the Settings app: the root list, the preset manager, the
-// per-app override list or the colour picker.
+// tweak running in the Settings app (or, --without-tweak, not injected): the
+// root list, the preset manager, the per-app override list or the colour
+// picker.
 //
 // --json shape: {"page": PAGE, "output": FILE, "title": the top controller's title}
 #include <nlohmann/json.hpp>
@@ -30,57 +31,15 @@ struct PaneArgs {
     std::string preset;
     std::string output;
     bool json = false;
+    bool withoutTweak = false;
 };
 
 int run(const PaneArgs& a) {
-    PaneDriver pane(a.root);
-    if (a.page == "presets") {
-        pane.openManager();
-    } else if (a.page == "overrides") {
-        std::string preset = a.preset;
-        if (preset.empty()) {
-            // The list as the manager opens it, for its first preset when there is one.
-            std::vector<std::string> names = pane_msg::presets(pane.openManager());
-            if (!names.empty()) preset = names.front();
-            pane.app().goBack();
-        }
-        pane.openOverrides(preset);
-    } else if (a.page == "picker") {
-        static const std::map<std::string, std::string> rows = {
-            {"primary", "Primary"}, {"secondary", "Secondary"}, {"text", "Text"}};
-        pane.tapRow(rows.at(a.colour));
-    }
-    pane.app().settle();
-    rt::Id screen = msg::view(pane.app().rootController());
-    msg::layoutIfNeeded(screen);
-    // The whole page is drawn: a list longer than the phone's screen makes the
-    // picture taller instead of being cut off.
+    PaneDriver pane(a.root, !a.withoutTweak);
+    pane.openPage(a.page, a.colour, a.preset);
     render::Screen shape;
-    rt::Id page = msg::view(pane.top());
-    for (const rt::Id& sub : msg::subviews(page)) {
-        rt::Id wrapper = ui::tableWrapperView(sub);
-        if (!wrapper) continue;
-        double bottom = 0;
-        for (const rt::Id& row : msg::subviews(wrapper)) {
-            const cg::CGRect f = msg::frame(row);
-            bottom = std::max(bottom, f.origin.y + f.size.height);
-        }
-        const double top = msg::frame(page).origin.y;
-        if (top + bottom + 20 <= shape.height) break;
-        shape.height = std::min(4000.0, std::ceil(top + bottom + 20));
-        cg::CGRect frame = msg::frame(screen);
-        frame.size.height = shape.height;
-        msg::setFrame(screen, frame);
-        cg::CGRect pageFrame = msg::frame(page);
-        pageFrame.size.height = shape.height - top;
-        msg::setFrame(page, pageFrame);
-        cg::CGRect tableFrame = msg::frame(sub);
-        tableFrame.size.height = shape.height - top;
-        msg::setFrame(sub, tableFrame);
-        msg::setNeedsLayout(sub);
-        msg::layoutIfNeeded(screen);
-        break;
-    }
+    shape.height = pane.layoutWholePage(shape.height);
+    rt::Id screen = msg::view(pane.app().rootController());
     render::Surface image = render::renderScreen({pane.app().process()}, screen, shape);
     if (!image || !ui::writePNG(image.get(), a.output)) throw PaneError("cannot write " + a.output);
     const std::string title = msg::title(pane.top()).value_or("");
@@ -103,6 +62,8 @@ void addPaneCommand(CLI::App& app, int& status) {
         ->check(CLI::IsMember({"primary", "secondary", "text"}));
     cmd->add_option("--preset", a->preset, "The preset the override list is opened for (default: the first)");
     cmd->add_option("-o,--output", a->output, "PNG file to write")->required();
+    cmd->add_flag("--without-tweak", a->withoutTweak,
+                  "Draw the page in a Settings process the tweak is not injected into (as the drawn audit compares)");
     cmd->add_flag("--json", a->json, "Print one JSON object");
     cmd->callback([=, &status] {
         try {

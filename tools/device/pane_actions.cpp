@@ -115,6 +115,58 @@ PaneOutcome presetsAction(PaneDriver& pane, const std::string& verb, const std::
     return o;
 }
 
+bool presetListed(PaneDriver& pane, const std::string& name) {
+    if (!layout::isSafeFileName(name)) return false;
+    auto index = pane.read(layout::kPresetIndexPath);
+    const ns::Value* all = index ? ns::objectForKey(*index, "All") : nullptr;
+    if (!all || !all->array()) return false;
+    const std::string file = layout::presetFileName(name);
+    for (const ns::Value& entry : *all->array())
+        if (entry.string() && *entry.string() == file) return true;
+    return false;
+}
+
+PaneOutcome savePresetOf(PaneDriver& pane, const std::string& name, const std::map<std::string, std::string>& chosen) {
+    const bool listed = presetListed(pane, name);
+    pane.tapRow("Save Preset");
+    ns::Dict captured = pane_msg::capturedColours(pane.pane());
+    for (const auto& [key, value] : chosen) captured[key] = value;
+    pane_msg::setCapturedColours(pane.pane(), captured);
+    pane.answer("Save Preset", 1, name);
+    pane.failOnAlert({"Invalid Name", "Cannot Save Preset"});
+    pane.failOnRefusal();
+    if (listed) {
+        // The pane lists every save; a preset saved over keeps its one entry.
+        const std::string file = layout::presetFileName(name);
+        const ns::UpdateResult r = ns::updateFile(layout::kPresetIndexPath, [&](ns::Dict& index) {
+            ns::Value* all = index.count("All") ? &index["All"] : nullptr;
+            if (!all || !all->array()) return false;
+            ns::Array kept;
+            bool seen = false;
+            for (const ns::Value& entry : *all->array()) {
+                const bool same = entry.string() && *entry.string() == file;
+                if (same && seen) continue;
+                seen = seen || same;
+                kept.push_back(entry);
+            }
+            if (kept.size() == all->array()->size()) return false;
+            index["All"] = kept;
+            return true;
+        });
+        if (r != ns::UpdateResult::Written && r != ns::UpdateResult::Declined)
+            throw PaneError("the preset " + shownText(name) + " was saved, but " + layout::kPresetIndexPath +
+                            " now lists it twice (it could not be rewritten)");
+    }
+    auto index = pane.read(layout::kPresetIndexPath);
+    const ns::Value* last = index ? ns::objectForKey(*index, "Preset") : nullptr;
+    const std::string saved = last && last->string() ? *last->string() : name;
+    PaneOutcome o;
+    o.json = colours(presetFile(pane, saved));
+    o.json["saved"] = saved;
+    o.text = "saved preset " + saved + ": " + describe(o.json) + "\n";
+    return o;
+}
+
 PaneOutcome overrideAction(PaneDriver& pane, const std::string& verb, const std::string& preset,
                            const std::string& app) {
     PaneOutcome o;

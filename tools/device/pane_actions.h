@@ -28,6 +28,16 @@ struct PaneOutcome {
 // Throws PaneError where the pane refuses or fails (an unsafe name, no such preset).
 PaneOutcome presetsAction(PaneDriver& pane, const std::string& verb, const std::string& name);
 
+// Saves a preset of the colours given ("primary", "secondary", "text"; the
+// device's own for those not given) through the pane's Save Preset: the pane
+// captures the device's colours, is handed these instead, and writes the
+// preset with its rules (safe names, Untitled names, the index under its lock).
+// The device's settings are not changed. A name the index lists already keeps
+// one entry. Shape and errors as presetsAction's "save".
+PaneOutcome savePresetOf(PaneDriver& pane, const std::string& name, const std::map<std::string, std::string>& chosen);
+// Whether the preset index lists a preset of that name.
+bool presetListed(PaneDriver& pane, const std::string& name);
+
 // verb: "list", "use" (preset, app) or "clear" (app). Shapes:
 //   list:  {"overrides": [{"app", "name", "preset", "primary", "secondary", "text"}]}
 //   use:   {"app", "preset", "primary", "secondary", "text"}

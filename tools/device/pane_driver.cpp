@@ -1,7 +1,9 @@
 #include "tools/device/pane_driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "colour/components.h"
 #include "platform/applist/applist_tables.h"
@@ -12,6 +14,8 @@
 #include "platform/uikit/modal/modal.h"
 #include "platform/uikit/tables/tables.h"
 #include "platform/uikit/text/label.h"
+#include "platform/uikit/views/view.h"
+#include "platform/uikit/views/view_controller.h"
 #include "tools/device/colour_json.h"
 #include "tools/device/device.h"
 #include "tools/device/install_layout.h"
@@ -42,11 +46,11 @@ void ensureBundle(const std::filesystem::path& root) {
 
 }  // namespace
 
-PaneDriver::PaneDriver(const std::string& root) {
+PaneDriver::PaneDriver(const std::string& root, bool inject) {
     ns::clearFileRefusal();
     device_ = openDevice(deviceRoot(root));
     ensureBundle(device_->root());
-    app_ = std::make_unique<prefs_fw::SettingsApp>(*device_);
+    app_ = std::make_unique<prefs_fw::SettingsApp>(*device_, inject);
     std::string error;
     pane_ = app_->openBundle(kBundleName, &error);
     if (!pane_) throw PaneError("cannot open the Tintara pane: " + error);
@@ -139,6 +143,66 @@ std::pair<long, long> PaneDriver::appRow(rt::id overrides, const std::string& ap
         throw PaneError("SpringBoard is not in the pane's override list (it lists the apps SpringBoard starts), so it "
                         "cannot have an override; its colours are the settings'");
     throw PaneError("no installed app \"" + shownText(app) + "\" in the override list");
+}
+
+const std::vector<std::string>& PaneDriver::pages() {
+    static const std::vector<std::string> names{"root", "presets", "overrides", "picker"};
+    return names;
+}
+
+void PaneDriver::openPage(const std::string& page, const std::string& colour, const std::string& preset) {
+    if (page == "presets") {
+        openManager();
+    } else if (page == "overrides") {
+        std::string chosen = preset;
+        if (chosen.empty()) {
+            // The list as the manager opens it, for its first preset when there is one.
+            std::vector<std::string> names = pane_msg::presets(openManager());
+            if (!names.empty()) chosen = names.front();
+            app_->goBack();
+        }
+        openOverrides(chosen);
+    } else if (page == "picker") {
+        static const std::map<std::string, std::string> rows = {
+            {"primary", "Primary"}, {"secondary", "Secondary"}, {"text", "Text"}};
+        auto row = rows.find(colour);
+        if (row == rows.end()) throw PaneError("the picker has no colour \"" + shownText(colour) + "\"");
+        tapRow(row->second);
+    } else if (page != "root") {
+        throw PaneError("the pane has no page \"" + shownText(page) + "\"");
+    }
+    app_->settle();
+}
+
+double PaneDriver::layoutWholePage(double height) {
+    rt::Id screen = msg::view(app_->rootController());
+    msg::layoutIfNeeded(screen);
+    rt::Id page = msg::view(top());
+    for (const rt::Id& sub : msg::subviews(page)) {
+        rt::Id wrapper = ui::tableWrapperView(sub);
+        if (!wrapper) continue;
+        double bottom = 0;
+        for (const rt::Id& row : msg::subviews(wrapper)) {
+            const cg::CGRect f = msg::frame(row);
+            bottom = std::max(bottom, f.origin.y + f.size.height);
+        }
+        const double pageTop = msg::frame(page).origin.y;
+        if (pageTop + bottom + 20 <= height) break;
+        height = std::min(4000.0, std::ceil(pageTop + bottom + 20));
+        cg::CGRect frame = msg::frame(screen);
+        frame.size.height = height;
+        msg::setFrame(screen, frame);
+        cg::CGRect pageFrame = msg::frame(page);
+        pageFrame.size.height = height - pageTop;
+        msg::setFrame(page, pageFrame);
+        cg::CGRect tableFrame = msg::frame(sub);
+        tableFrame.size.height = height - pageTop;
+        msg::setFrame(sub, tableFrame);
+        msg::setNeedsLayout(sub);
+        msg::layoutIfNeeded(screen);
+        break;
+    }
+    return height;
 }
 
 std::optional<ns::Dict> PaneDriver::read(const std::string& devicePath) const {

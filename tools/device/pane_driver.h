@@ -19,6 +19,9 @@ namespace tools {
 // Messages of the pane's own controllers that the commands send.
 namespace pane_msg {
 inline const rt::Message<std::vector<std::string>()> presets{"presets"};  // PresetsViewController
+// The root controller's colours captured by Save Preset, kept until the preset is written.
+inline const rt::Message<ns::Dict()> capturedColours{"prefs"};
+inline const rt::Message<void(ns::Dict)> setCapturedColours{"setPrefs:"};
 }  // namespace pane_msg
 
 // A failure the command reports on one line and exits 1 for.
@@ -29,9 +32,10 @@ struct PaneError : std::runtime_error {
 class PaneDriver {
 public:
     // Opens the device at root (a new one when it does not exist), installs the
-    // settings bundle when it is missing, launches the Settings app with the
-    // tweak injected and opens the pane. Throws PaneError when that fails.
-    explicit PaneDriver(const std::string& root);
+    // settings bundle when it is missing, launches the Settings app (with the
+    // tweak injected unless inject is false: the pane opens without it too)
+    // and opens the pane. Throws PaneError when that fails.
+    explicit PaneDriver(const std::string& root, bool inject = true);
     ~PaneDriver();
 
     platform::Device& device() { return *device_; }
@@ -62,6 +66,20 @@ public:
     rt::Id openOverrides(const std::string& preset);
     // The override list's row of an app: section and row; throws when the app is not listed.
     std::pair<long, long> appRow(rt::id overrides, const std::string& app);
+
+    // The pages of the pane that `tintara pane --page` draws and the drawn
+    // audit measures.
+    static const std::vector<std::string>& pages();
+    // Opens one of pages(): "root" (as opened), "presets" (the preset
+    // manager), "overrides" (the per-app list, for preset or else the
+    // manager's first one) or "picker" (the picker of colour: "primary",
+    // "secondary" or "text"); then lets the device settle. Throws PaneError
+    // for another page.
+    void openPage(const std::string& page, const std::string& colour = "primary", const std::string& preset = "");
+    // Lays the screen out with the top page drawn whole: a list longer than
+    // height points makes the screen taller (up to 4000 points) instead of
+    // being cut off. Answers the screen's height.
+    double layoutWholePage(double height);
 
     // Reads a file of the device as a property-list dictionary (nothing when missing or unreadable).
     std::optional<ns::Dict> read(const std::string& devicePath) const;

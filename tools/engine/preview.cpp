@@ -188,31 +188,53 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
 
     Preview p;
     Screenshot before, after;
+    // A kept half serves when it was measured as far as this preview needs.
+    const bool keptBefore = options.before && (options.before->measured || !checkContrast);
     if (scene.changesSettings) {
         // A scene that changes settings runs each half on a copy of its own,
         // so that both start from the same settings and the device keeps its own.
         for (auto [shot, inject] : {std::pair{&before, false}, std::pair{&after, true}}) {
+            if (!inject && keptBefore) continue;
             DeviceCopy half(deviceRoot);
             platform::Device device(half.path());
             *shot = shoot(device, scene, inject, checkContrast, options);
         }
     } else {
         platform::Device device(deviceRoot);
-        before = shoot(device, scene, false, checkContrast, options);
+        if (!keptBefore) before = shoot(device, scene, false, checkContrast, options);
         after = shoot(device, scene, true, checkContrast, options);
     }
+    std::shared_ptr<const BeforeHalf> half = keptBefore ? options.before : nullptr;
+    if (!half) {
+        // The kept half owns a reference of its own to the picture.
+        auto made = std::make_shared<BeforeHalf>();
+        made->image.reset(cairo_surface_reference(before.image.get()), cairo_surface_destroy);
+        made->report = before.report;
+        made->light = before.light;
+        made->texts = before.texts;
+        made->shapes = before.shapes;
+        made->measured = checkContrast;
+        half = std::move(made);
+    }
+    cairo_surface_t* beforeImage = half->image.get();
     p.reasons = std::move(after.reasons);
     if (after.keptHues)
-        for (Reason& r : keptHueReasons(before.light, after.keptHues->first, after.keptHues->second))
+        for (Reason& r : keptHueReasons(half->light, after.keptHues->first, after.keptHues->second))
             p.reasons.push_back(std::move(r));
-    p.sameHalves = samePixels(before.image.get(), after.image.get());
-    p.reportBefore = std::move(before.report);
+    p.sameHalves = samePixels(beforeImage, after.image.get());
+    p.reportBefore = half->report;
     p.reportAfter = std::move(after.report);
     p.primary = after.primary;
     p.secondary = after.secondary;
     p.text = after.text;
     p.checked = checkContrast;
-    if (checkContrast) p.verdict = palette::compare(before.texts, after.texts, before.shapes, after.shapes);
+    p.beforeHalf = half;
+    if (checkContrast) p.verdict = palette::compare(half->texts, after.texts, half->shapes, after.shapes);
+    if (!options.compose) {
+        p.before = std::move(before.image);
+        p.after = std::move(after.image);
+        return p;
+    }
 
     // Layout in points: two screens side by side under a heading, the Palette below.
     const render::Screen& sc = scene.screen;
@@ -229,7 +251,7 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
     text(cr, scene.name, margin, 26, 15, true, 0.1, width - 2 * margin,
          "  \xe2\x80\x94  " + scene.app.value_or("(no bundle identifier)"));
     const double top = heading;
-    const std::pair<const char*, cairo_surface_t*> columns[] = {{"Without Tintara", before.image.get()},
+    const std::pair<const char*, cairo_surface_t*> columns[] = {{"Without Tintara", beforeImage},
                                                                 {"With Tintara", after.image.get()}};
     for (int i = 0; i < 2; ++i) {
         double x = margin + i * (sc.width + margin);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +22,20 @@ struct PaletteChoice {
     bool any() const { return primary || secondary || text; }
 };
 
+// The half of a preview drawn without the tweak, which no colour changes: kept
+// by callers that draw "after" again and again for one scene on one device.
+struct BeforeHalf {
+    std::shared_ptr<cairo_surface_t> image;
+    nlohmann::json report;
+    std::vector<LightBackground> light;  // for the kept-hue reasons of "after"
+    // With the contrast check: its texts and tinted controls, measured.
+    std::vector<palette::MeasuredText> texts;
+    std::vector<palette::MeasuredShape> shapes;
+    bool measured = false;
+};
+
 struct Preview {
-    render::Surface before;   // the screen without the tweak
+    render::Surface before;   // the screen without the tweak (empty when a kept BeforeHalf was given)
     render::Surface after;    // the screen with the tweak
     render::Surface picture;  // both, titled, with the Palette's swatches
     nlohmann::json reportBefore, reportAfter;
@@ -39,6 +52,8 @@ struct Preview {
     // (see why_unchanged.h), and whether the two halves are the very same pixels.
     std::vector<Reason> reasons;
     bool sameHalves = false;
+    // The "before" half, to give to the next preview of the same scene and device.
+    std::shared_ptr<const BeforeHalf> beforeHalf;
 };
 
 // How a preview is made beyond its colours.
@@ -49,6 +64,12 @@ struct PreviewOptions {
     bool privateCopy = false;
     // How the reasons tell the user to change a setting on this device.
     std::string settingsCommand = "tintara settings";
+    // The "before" half of an earlier preview of this scene on this device:
+    // the scene is then run only with the tweak.
+    std::shared_ptr<const BeforeHalf> before;
+    // Draw the titled picture of both halves (Preview::picture); off for
+    // callers that show the halves themselves.
+    bool compose = true;
 };
 
 // Runs scene on the device rooted at root (which must exist). With colours

@@ -200,11 +200,13 @@ std::vector<MeasuredShape> measureShapes(const std::vector<DrawnShape>& shapes, 
         } else {
             // The colour most of the shape shows (its image, under what is
             // drawn on it).
-            std::map<std::string, std::pair<int, RGBA>> counts;
+            // Counted by the colour's bytes as "#rrggbb" gives them, in that order.
+            auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+            std::map<std::uint32_t, std::pair<int, RGBA>> counts;
             for (int y = std::max(0, y0); y <= std::min(px.height() - 1, y1); ++y)
                 for (int x = std::max(0, x0); x <= std::min(px.width() - 1, x1); ++x) {
                     const RGBA c = px.at(x, y);
-                    auto& slot = counts[hexOf(c)];
+                    auto& slot = counts[byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b)];
                     slot.first += 1;
                     slot.second = c;
                 }

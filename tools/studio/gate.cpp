@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -75,6 +76,29 @@ struct Conn {
     bool headComplete() const {
         const std::string_view v(buf.data() + pos, pending());
         return v.find("\r\n\r\n") != std::string_view::npos || v.find("\n\n") != std::string_view::npos;
+    }
+    // Takes the Accept-Encoding lines out of the head that has arrived whole:
+    // answers go out as they are. The studio serves this machine, and its
+    // largest answers are pictures compressed already, which the library would
+    // compress again (brotli at its slowest) for ten times the time of drawing them.
+    void dropAcceptEncoding() {
+        const std::size_t end = std::min(buf.find("\r\n\r\n", pos), buf.find("\n\n", pos));
+        if (end == std::string::npos) return;
+        std::size_t line = buf.find('\n', pos);
+        std::size_t stop = end;
+        while (line != std::string::npos && line < stop) {
+            const std::size_t start = line + 1, next = buf.find('\n', start);
+            constexpr std::string_view kName = "accept-encoding:";
+            bool match = buf.size() - start >= kName.size();
+            for (std::size_t i = 0; match && i < kName.size(); ++i)
+                match = std::tolower(static_cast<unsigned char>(buf[start + i])) == kName[i];
+            if (match && next != std::string::npos && next <= stop + 2) {
+                buf.erase(start, next + 1 - start);
+                stop -= next + 1 - start;
+                continue;  // the next line now starts where this one did
+            }
+            line = next;
+        }
     }
 };
 
@@ -303,6 +327,7 @@ struct GateImpl {
     // A connection whose request has arrived: to the workers, or to wait for
     // its client's turn.
     void toWorkers(Conn* c) {
+        c->dropAcceptEncoding();
         std::lock_guard<std::mutex> lock(m);
         Client& client = clients[c->client];
         if (client.active >= limits.activePerClient) {

@@ -1,10 +1,13 @@
 #include "tools/studio/server.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <chrono>
 #include <stdexcept>
+#include <vector>
 
 #include "tools/studio/api.h"
 #include "tools/studio/gate.h"
@@ -17,9 +20,28 @@ namespace {
 
 // Text that is not UTF-8 (a raw byte in a path or header echoed back) is
 // replaced, so that making the reply can never fail.
-void sendJson(httplib::Response& res, int status, const nlohmann::json& body) {
+void sendJson(httplib::Response& res, int status, nlohmann::json body) {
     res.status = status;
-    res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
+    // Pictures (data URLs: plain ASCII, nothing to escape) go in after the
+    // rest is written, sparing the serializer a look at each of their
+    // characters; each waits under a mark no text of an answer holds.
+    static const std::string mark = "\x01picture-" + newToken().substr(0, 16) + "-";
+    std::vector<std::string> pictures;
+    if (body.is_object())
+        for (const char* key : {"before", "after"}) {
+            auto it = body.find(key);
+            if (it == body.end() || !it->is_string() || it->get_ref<const std::string&>().rfind("data:image/", 0) != 0)
+                continue;
+            pictures.push_back(std::move(it->get_ref<std::string&>()));
+            *it = mark + std::to_string(pictures.size() - 1);
+        }
+    std::string text = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const std::string placed = nlohmann::json(mark + std::to_string(i)).dump();
+        const std::size_t at = text.find(placed);
+        if (at != std::string::npos) text.replace(at, placed.size(), "\"" + pictures[i] + "\"");
+    }
+    res.set_content(std::move(text), "application/json");
 }
 
 void sendError(httplib::Response& res, int status, const std::string& message) {
@@ -35,7 +57,23 @@ std::string typeOf(const std::string& name) {
     if (ends(".js")) return "text/javascript; charset=utf-8";
     if (ends(".css")) return "text/css; charset=utf-8";
     if (ends(".svg")) return "image/svg+xml";
+    if (ends(".png")) return "image/png";
     return "application/octet-stream";
+}
+
+// The page answered to a browser that opened the studio without its token:
+// how to open it instead (the token itself is never shown).
+std::string withoutTokenPage(const std::string& address) {
+    return "<!doctype html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+           "<title>Tintara Studio: open the address with its token</title><link rel=\"icon\" href=\"/favicon.svg\">"
+           "</head>"
+           "<body><main><h1>Tintara Studio</h1><p>This studio opens only with the address it printed when it "
+           "started, which carries its token:</p><p><code>" +
+           address +
+           "/?token=…</code></p><p>Copy the whole line <code>open http://…/?token=…</code> from the terminal where "
+           "<code>tintara studio</code> runs (or start it with <code>--open</code>). Each run makes a new token, "
+           "so an address from an earlier run no longer works.</p></main></body></html>\n";
 }
 
 }  // namespace
@@ -51,6 +89,10 @@ Server::Server(const Options& options)
     http_->set_socket_options([](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        // Answers go out at once: with Nagle's algorithm the body, written
+        // after the head, waits for the browser's delayed acknowledgement
+        // (40 ms) on a kept-alive connection. Accepted sockets inherit it.
+        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     });
     routes();
     if (options.port == 0) {
@@ -98,6 +140,21 @@ void Server::routes() {
         const std::string why = refusal(token_, allowedHosts(listen_, port_), token, req.get_header_value("Host"),
                                         req.get_header_value("Origin"), req.get_header_value("Sec-Fetch-Site"));
         if (why.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        const bool onlyTheToken = refusal(token_, allowedHosts(listen_, port_), token_, req.get_header_value("Host"),
+                                          req.get_header_value("Origin"), req.get_header_value("Sec-Fetch-Site"))
+                                      .empty();
+        if (onlyTheToken && req.method == "GET" && req.path == "/favicon.svg") {
+            // The icon holds nothing of the device; browsers ask for it without the token.
+            res.set_content(std::string(webFiles().at("favicon.svg")), typeOf("favicon.svg"));
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (onlyTheToken && req.method == "GET" && (req.path == "/" || req.path == "/index.html") &&
+            req.get_header_value("Accept").find("text/html") != std::string::npos) {
+            res.status = 403;
+            const std::string address = url().substr(0, url().find("/?token="));
+            res.set_content(withoutTokenPage(address), typeOf("index.html"));
+            return httplib::Server::HandlerResponse::Handled;
+        }
         sendError(res, 403, why);
         return httplib::Server::HandlerResponse::Handled;
     });
@@ -148,8 +205,12 @@ void Server::routes() {
         res.set_content(std::string(it->second), typeOf(it->first));
     });
     auto api = [this](const httplib::Request& req, httplib::Response& res) {
-        Reply reply = api_->handle(req.method, req.path, req.body);
+        const auto started = std::chrono::steady_clock::now();
+        Reply reply = api_->handle(req.method, req.path, req.body, req.get_param_value("name"));
         sendJson(res, reply.status, reply.body);
+        // How long the studio took (waiting for the engine included), for the page's own measures.
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        res.set_header("Server-Timing", "studio;dur=" + std::to_string(ms));
     };
     http_->Get(R"(/api/.*)", api);
     http_->Post(R"(/api/.*)", api);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace cg {
@@ -139,6 +142,56 @@ void boxBlur(cairo_surface_t* surface, int radius, int passes) {
         }
     }
     cairo_surface_mark_dirty(surface);
+}
+
+void boxBlurRemembered(cairo_surface_t* surface, int radius, int passes) {
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+        return boxBlur(surface, radius, passes);
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data || w <= 0 || h <= 0) return boxBlur(surface, radius, passes);
+    // The pixels, rows packed, as the key; the result beside it.
+    std::string key(static_cast<std::size_t>(w) * 4 * h, '\0');
+    for (int y = 0; y < h; ++y)
+        std::memcpy(key.data() + static_cast<std::size_t>(y) * w * 4, data + static_cast<std::ptrdiff_t>(y) * stride,
+                    static_cast<std::size_t>(w) * 4);
+    struct Remembered {
+        int w, h, radius, passes;
+        std::string before, after;
+    };
+    static std::mutex mutex;
+    static std::deque<Remembered> remembered;  // newest first
+    static std::size_t bytes = 0;
+    constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
+    {
+        std::lock_guard lock(mutex);
+        for (const Remembered& r : remembered)
+            if (r.w == w && r.h == h && r.radius == radius && r.passes == passes && r.before == key) {
+                for (int y = 0; y < h; ++y)
+                    std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride,
+                                r.after.data() + static_cast<std::size_t>(y) * w * 4, static_cast<std::size_t>(w) * 4);
+                cairo_surface_mark_dirty(surface);
+                return;
+            }
+    }
+    boxBlur(surface, radius, passes);
+    std::string after(key.size(), '\0');
+    for (int y = 0; y < h; ++y)
+        std::memcpy(after.data() + static_cast<std::size_t>(y) * w * 4, data + static_cast<std::ptrdiff_t>(y) * stride,
+                    static_cast<std::size_t>(w) * 4);
+    const std::size_t size = key.size() * 2;
+    if (size > kMaxBytes / 4) return;  // too large to be worth keeping
+    std::lock_guard lock(mutex);
+    remembered.push_front({w, h, radius, passes, std::move(key), std::move(after)});
+    bytes += size;
+    while (bytes > kMaxBytes) {
+        bytes -= remembered.back().before.size() * 2;
+        remembered.pop_back();
+    }
 }
 
 }  // namespace cg

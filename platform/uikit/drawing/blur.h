@@ -11,4 +11,10 @@ namespace cg {
 // a surface in error are left alone.
 void boxBlur(cairo_surface_t* surface, int radius, int passes = 3);
 
+// The same, remembering the last few pictures blurred and their results: a
+// picture with the very same pixels (compared whole) is given the result again
+// instead of being blurred anew. For drawings repeated with small changes,
+// where most of what lies under a blur stays the same.
+void boxBlurRemembered(cairo_surface_t* surface, int radius, int passes = 3);
+
 }  // namespace cg

@@ -1,6 +1,7 @@
 #include "platform/uikit/images/uiimage.h"
 
 #include <png.h>
+#include <zlib.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -275,7 +276,7 @@ bool allOpaque(const unsigned char* data, int width, int height, int stride) {
 // row, which costs more than the compression; "up" keeps the files of
 // pictures with gradients and photos within a few percent of that). False for
 // other formats and on failure.
-bool encodePNG(cairo_surface_t* surface, std::string& out) {
+bool encodePNG(cairo_surface_t* surface, std::string& out, PngEffort effort) {
     const cairo_format_t format = cairo_image_surface_get_format(surface);
     if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
     cairo_surface_flush(surface);
@@ -298,6 +299,9 @@ bool encodePNG(cairo_surface_t* surface, std::string& out) {
     }
     png_set_write_fn(png, &out, appendPNGBytes, nullptr);
     png_set_compression_level(png, 1);
+    // Runs only: several times faster again on screens of flat colours and
+    // gradients (after the "up" filter mostly runs of zeros), somewhat larger.
+    if (effort == PngEffort::Fastest) png_set_compression_strategy(png, Z_RLE);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,

@@ -77,7 +77,9 @@ rt::Id imageWithContentsOfFile(const std::filesystem::path& hostFile, ns::ReadEr
 // Appends the PNG file of an ARGB32 or RGB24 cairo image surface to out (as
 // writePNG writes it): 8-bit RGBA with the premultiplication undone, or RGB
 // when no pixel has any transparency. False for other formats and on failure.
-bool encodePNG(cairo_surface_t* surface, std::string& out);
+// Fastest: run-length compression only, for pictures sent at once and not kept.
+enum class PngEffort { Fast, Fastest };
+bool encodePNG(cairo_surface_t* surface, std::string& out, PngEffort effort = PngEffort::Fast);
 // Writes the bitmap as PNG, atomically; NO for an image without a bitmap or a write error.
 bool writePNG(rt::id image, const std::filesystem::path& hostFile);
 // The same for a cairo image surface; NO for a null surface or a write error.

@@ -345,7 +345,7 @@ void Painter::blurBehind(const cg::CGRect& rect, double radius) {
     cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
     cairo_paint(c);
     cairo_destroy(c);
-    cg::boxBlur(copy, pixels);
+    cg::boxBlurRemembered(copy, pixels);  // what lies under a blur seldom changes between drawings
 
     cairo_save(cr_);
     cairo_identity_matrix(cr_);

@@ -12,11 +12,13 @@
 #include "platform/foundation/files.h"
 #include "platform/host/device_setup.h"
 #include "platform/host/process.h"
+#include "platform/uikit/views/view_controller.h"
+#include "tools/device/colour_json.h"
 #include "tools/device/device.h"
+#include "tools/device/pane_driver.h"
 #include "tools/device/temp_folder.h"
 #include "tools/engine/scene.h"
 #include "tools/palette/contrast.h"
-#include "tools/device/colour_json.h"
 #include "tweak/core/state.h"
 
 namespace palette {
@@ -56,6 +58,8 @@ scene::Scene sceneFor(const SceneRef& r) {
     return s;
 }
 
+constexpr const char* kPanePrefix = "pane-";
+
 struct Drawing {
     std::vector<MeasuredText> texts;
     std::vector<MeasuredShape> shapes;
@@ -64,25 +68,52 @@ struct Drawing {
     std::optional<std::pair<float, float>> keptHues;
 };
 
-Drawing draw(platform::Device& device, const scene::Scene& sc, bool inject) {
-    platform::Process& process = device.launch(sc.app, inject);
-    platform::Process::Scope scope(process);
-    scene::RunResult run = scene::runScene(sc, process);
+// The screen root drawn in the current process, measured.
+Drawing measured(platform::Process& process, rt::id root, const render::Screen& screen, bool inject) {
     render::TextRecorder recorder;
-    render::Surface image = render::renderScreen({process, &recorder}, run.root, sc.screen);
+    render::Surface image = render::renderScreen({process, &recorder}, root, screen);
     Drawing d;
     d.texts = measureTexts(recorder.texts(), image.get());
     d.shapes = measureShapes(recorder.shapes(), image.get());
-    if (!inject) d.light = scene::lightBackgrounds(run.root.get());
+    if (!inject) d.light = scene::lightBackgrounds(root);
     if (tintara::State* st = tintara::stateOrNull(); inject && st && st->enabled && !st->palette.empty() &&
                                                      !st->isSpringBoard && !st->bundleWithoutBackgroundRule)
         d.keptHues = {colour::getHue(st->palette.primary), colour::getHue(st->palette.secondary)};
     return d;
 }
 
+Drawing draw(platform::Device& device, const scene::Scene& sc, bool inject) {
+    platform::Process& process = device.launch(sc.app, inject);
+    platform::Process::Scope scope(process);
+    scene::RunResult run = scene::runScene(sc, process);
+    return measured(process, run.root.get(), sc.screen, inject);
+}
+
+// A page of the Tintara pane as `tintara pane --page` draws it, in a Settings
+// process with the tweak injected or without it (the pane opens either way).
+// The device must have been prepared (preparePane).
+Drawing drawPane(const std::filesystem::path& root, const std::string& page, bool inject) {
+    tools::PaneDriver pane(root.string(), inject);
+    pane.openPage(page);
+    render::Screen screen;
+    screen.height = pane.layoutWholePage(screen.height);
+    rt::Id view = msg::view(pane.app().rootController());
+    return measured(pane.app().process(), view.get(), screen, inject);
+}
+
+// The first opening of the pane installs its bundle and makes its folders on
+// the device; done once before the pages are drawn side by side, so that every
+// page opens on the same files and no two processes make them at once.
+void preparePane(const std::filesystem::path& root, const std::vector<SceneRef>& refs) {
+    if (std::none_of(refs.begin(), refs.end(), [](const SceneRef& r) { return isPanePage(r.scene); })) return;
+    tools::PaneDriver pane(root.string(), false);
+}
+
 // One half of a scene on the device at root: a scene that changes settings
 // runs on a copy of its own, so every scene starts from the same settings.
-Drawing drawOn(const std::filesystem::path& root, const scene::Scene& sc, bool inject) {
+Drawing drawOn(const std::filesystem::path& root, const SceneRef& ref, bool inject) {
+    if (isPanePage(ref.scene)) return drawPane(root, ref.scene.substr(std::string(kPanePrefix).size()), inject);
+    const scene::Scene sc = sceneFor(ref);
     if (sc.changesSettings) {
         DeviceCopy own(root);
         platform::Device device(own.path());
@@ -136,7 +167,27 @@ int DeviceVerdict::texts() const {
     return n;
 }
 
+const std::vector<std::string>& panePages() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const std::string& page : tools::PaneDriver::pages()) out.push_back(kPanePrefix + page);
+        return out;
+    }();
+    return names;
+}
+
+bool isPanePage(const std::string& scene) {
+    const auto& pages = panePages();
+    return std::find(pages.begin(), pages.end(), scene) != pages.end();
+}
+
+bool isAuditedScene(const std::string& scene) { return isPanePage(scene) || scene::builtinScenes().count(scene) > 0; }
+
 std::vector<SceneRef> scenesOfDevice(const std::filesystem::path& root, const AuditScope& scope) {
+    if (scope.scene && isPanePage(*scope.scene)) {
+        if (scope.app && *scope.app != kPaneApp) return {};
+        return {{*scope.scene, std::string(kPaneApp)}};
+    }
     if (scope.scene) {
         const scene::Scene s = scene::builtinScene(*scope.scene);  // throws for an unknown name
         return {{*scope.scene, scope.app ? scope.app : s.app}};
@@ -157,9 +208,14 @@ std::vector<SceneRef> scenesOfDevice(const std::filesystem::path& root, const Au
         auto it = byApp.find(id);
         if (it == byApp.end()) {
             out.push_back({"generic", id});
+            if (id == kPaneApp)
+                for (const std::string& page : panePages()) out.push_back({page, id});
             continue;
         }
         for (const std::string& name : it->second) out.push_back({name, id});
+        // The Settings app shows the Tintara pane's pages too.
+        if (id == kPaneApp)
+            for (const std::string& page : panePages()) out.push_back({page, id});
     }
     return out;
 }
@@ -175,7 +231,7 @@ const DrawnAuditor::Without& DrawnAuditor::without(const SceneRef& ref, const st
         auto it = without_.find(keyOf(ref));
         if (it != without_.end()) return *it->second;
     }
-    Drawing d = drawOn(deviceRoot, sceneFor(ref), false);
+    Drawing d = drawOn(deviceRoot, ref, false);
     auto w = std::make_unique<Without>(Without{std::move(d.texts), std::move(d.shapes), std::move(d.light)});
     std::lock_guard lock(mutex_);
     auto [it, inserted] = without_.emplace(keyOf(ref), std::move(w));
@@ -183,8 +239,7 @@ const DrawnAuditor::Without& DrawnAuditor::without(const SceneRef& ref, const st
 }
 
 SceneVerdict DrawnAuditor::run(const SceneRef& ref, const std::filesystem::path& deviceRoot) {
-    const scene::Scene sc = sceneFor(ref);
-    Drawing with = drawOn(deviceRoot, sc, true);
+    Drawing with = drawOn(deviceRoot, ref, true);
     SceneVerdict v{ref.scene, ref.app, compare({}, with.texts, {}, with.shapes), {}};
     // Without the tweak only where something fails with it, or where the
     // background rule keeps colours (to name them).
@@ -199,6 +254,7 @@ SceneVerdict DrawnAuditor::run(const SceneRef& ref, const std::filesystem::path&
 SceneVerdict DrawnAuditor::auditScene(const SceneRef& ref, const scene::PaletteChoice& colours) {
     DeviceCopy copy(root_);
     writeColours(copy.path(), colours);
+    preparePane(copy.path(), {ref});
     return run(ref, copy.path());
 }
 
@@ -206,6 +262,7 @@ DeviceVerdict DrawnAuditor::audit(const scene::PaletteChoice& colours, const Aud
     const std::vector<SceneRef> refs = scenesOfDevice(root_, scope);
     DeviceCopy copy(root_);
     writeColours(copy.path(), colours);
+    preparePane(copy.path(), refs);
     DeviceVerdict out;
     out.scenes.resize(refs.size());
     // Scenes are independent: each worker takes the next one.

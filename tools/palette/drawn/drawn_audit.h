@@ -1,6 +1,6 @@
 // The drawn audit of a device: every built-in scene the device shows (each
 // installed app's scenes, the generic scene in an app without one,
-// SpringBoard's) run with the tweak and without it, every text and tinted
+// SpringBoard's, the Tintara pane's pages in the Settings app) run with the tweak and without it, every text and tinted
 // control measured on the finished pictures (drawn_contrast.h). A failure
 // the tweak causes fails with it and passes, or is not drawn, without it;
 // failures the platform has the same way are counted apart.
@@ -55,14 +55,24 @@ struct AuditScope {
     std::optional<std::string> scene;  // built-in scene name
 };
 
+// The Tintara pane's pages ("pane-root", "pane-presets", "pane-overrides",
+// "pane-picker": the pages `tintara pane --page` draws, the picker for the
+// primary), audited as scenes of the Settings app: each page opened in a
+// Settings process with the tweak and in one without it.
+inline constexpr const char* kPaneApp = "com.apple.Preferences";
+const std::vector<std::string>& panePages();
+bool isPanePage(const std::string& scene);
+// A built-in scene or a page of the pane.
+bool isAuditedScene(const std::string& scene);
+
 // A scene of the device and the process it runs in.
 struct SceneRef {
     std::string scene;
     std::optional<std::string> app;
 };
 // The scenes a device shows, in the order of its installed apps (by bundle
-// identifier), narrowed by scope. Throws std::invalid_argument for an unknown
-// scene name.
+// identifier; the pane's pages after the Settings app's scenes), narrowed by
+// scope. Throws std::invalid_argument for an unknown scene name.
 std::vector<SceneRef> scenesOfDevice(const std::filesystem::path& root, const AuditScope& scope = {});
 
 // Audits palettes on one device. The drawings without the tweak do not depend
