@@ -4,7 +4,9 @@
 #   --test   also GoogleTest, Google Benchmark (the whole tree builds the
 #            benchmarks), ccache, and Chromium with chromedriver and npm for the
 #            studio's browser test, which also needs axe-core from the npm
-#            registry (tests/studio/browser, installed from its lock file)
+#            registry (tests/studio/browser, installed from its lock file);
+#            and what the install tests use: man and groff (the manual page),
+#            zsh (its completion), dpkg-dev (the package's dependencies)
 #   --bench  also GNU libobjc (the runtime compared with ours) and python3
 #            (the figures' table)
 #   --fuzz   also clang and its runtime libraries (libFuzzer)
@@ -14,7 +16,8 @@ packages=(build-essential cmake pkg-config libplist-dev libcairo2-dev libpango1.
           libcli11-dev nlohmann-json3-dev fonts-dejavu-core libcpp-httplib-dev libimagequant-dev)
 for arg in "$@"; do
   case "$arg" in
-    --test) packages+=(ccache libgtest-dev libgmock-dev libbenchmark-dev chromium chromium-driver)
+    --test) packages+=(ccache libgtest-dev libgmock-dev libbenchmark-dev chromium chromium-driver
+                       man-db groff-base zsh dpkg-dev)
             # npm may come with Node.js from elsewhere (whose package conflicts with Debian's npm).
             command -v npm >/dev/null 2>&1 || packages+=(npm) ;;
     --bench) packages+=(ccache libbenchmark-dev libobjc-12-dev python3) ;;

@@ -869,16 +869,20 @@ public:
     Confined(std::string_view devicePath, bool follow) {
         const platform::Device& device = platform::Process::current().device();
         const fs::path& root = device.root();
-        plain_ = device.hostPath(devicePath);
+        device_ = &device;
+        devicePath_ = devicePath;
+        // The path's names, split at its slashes (empty names and "." name nothing).
         std::vector<std::string> parts;
-        for (const auto& part : fs::path(devicePath).relative_path()) {
-            const std::string p = part.string();
+        for (std::size_t at = 0; at <= devicePath.size();) {
+            const std::size_t slash = std::min(devicePath.find('/', at), devicePath.size());
+            const std::string_view p = devicePath.substr(at, slash - at);
+            at = slash + 1;
             if (p.empty() || p == ".") continue;
             if (p == "..") {
                 refuse(std::string(devicePath) + " climbs out of its folder");
                 return;
             }
-            parts.push_back(p);
+            parts.emplace_back(p);
         }
         do rootFd_ = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         while (rootFd_ < 0 && errno == EINTR);
@@ -891,7 +895,10 @@ public:
             return;
         }
         std::string parent;
-        for (std::size_t i = 0; i + 1 < parts.size(); ++i) parent += (i ? "/" : "") + parts[i];
+        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+            if (i) parent += '/';
+            parent += parts[i];
+        }
         if (follow) {
             fileFd_ = openBeneath(rootFd_, parent.empty() ? parts.back() : parent + "/" + parts.back(), O_PATH,
                                   noOpenat2_);
@@ -922,8 +929,9 @@ public:
     const fs::path& host() const { return host_; }
     // How its writes are synced: not below a scratch folder.
     WriteSync sync() const {
-        return inScratchFolder(plain_.has_parent_path() ? plain_.parent_path() : plain_) ? WriteSync::Skip
-                                                                                           : WriteSync::Durable;
+        const fs::path plain = device_->hostPath(devicePath_);
+        return inScratchFolder(plain.has_parent_path() ? plain.parent_path() : plain) ? WriteSync::Skip
+                                                                                        : WriteSync::Durable;
     }
 
 private:
@@ -959,7 +967,9 @@ private:
     int dirFd_ = -1;
     int fileFd_ = -1;
     fs::path host_;
-    fs::path plain_;
+    // Where the path lies on the host, asked for by writes only.
+    const platform::Device* device_ = nullptr;
+    std::string devicePath_;
 };
 
 }  // namespace

@@ -303,16 +303,20 @@ void Runtime::addMethodRaw(Class cls, SEL sel, VoidFn imp, const Signature& sig,
 }
 
 const Method* Runtime::hookRaw(Class cls, SEL sel, VoidFn imp, const Signature& sig, std::size_t slot) {
-    const Method* before = cls->findMethodUncached(sel);
+    // The class's own method is looked up once: it is what is replaced, and
+    // what the superclasses would be searched past.
+    const auto own = cls->methods_.find(sel);
+    Method* ownMethod = own != cls->methods_.end() ? own->second.get() : nullptr;
+    const Method* before = ownMethod ? ownMethod : (cls->super_ ? cls->super_->findMethodUncached(sel) : nullptr);
     if (before && !before->sig->same(sig)) failSignature(cls, sel, *before->sig, sig);
     setSavedSlot(slot, before ? before->imp : nullptr);
-    if (auto it = cls->methods_.find(sel); it != cls->methods_.end()) {
-        it->second->imp = imp;
-        it->second->sends = 0;  // the count is of the implementation now in place
+    if (ownMethod) {
+        ownMethod->imp = imp;
+        ownMethod->sends = 0;  // the count is of the implementation now in place
     } else {
         // The class only inherits the method: give it its own, as Substrate does,
         // so the superclass and its other subclasses keep their behaviour.
-        cls->methods_[sel] = std::make_unique<Method>(Method{sel, imp, &sig, {}, 0});
+        cls->methods_.emplace(sel, std::make_unique<Method>(Method{sel, imp, &sig, {}, 0}));
     }
     flushCaches();
     return before;

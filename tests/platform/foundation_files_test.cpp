@@ -229,6 +229,32 @@ TEST_F(FoundationFilesTest, ValuesOfTheWrongTypeReadByConversion) {
     EXPECT_FALSE(boolValue(objectForKey(*d, "absent")));
 }
 
+// A device path names the same file however its slashes are written, and one
+// that climbs out of its folder is refused, even when it would land inside.
+TEST_F(FoundationFilesTest, DevicePathsAreReadNameByName) {
+    const Dict stored{{"enabled", true}};
+    ASSERT_TRUE(writeToFile(stored, kFile));
+    const std::pair<const char*, bool> cases[] = {
+        {"/var/mobile/Library/Preferences/com.example.plist", true},
+        {"var/mobile/Library/Preferences/com.example.plist", true},
+        {"//var/mobile//Library/./Preferences/com.example.plist", true},
+        {"/var/mobile/Library/Preferences/./com.example.plist", true},
+        {"/var/mobile/Library/Preferences/../Preferences/com.example.plist", false},
+        {"/var/mobile/Library/Preferences/com.example.plist/..", false},
+        {"/var/mobile/Library/Preferences/missing.plist", false},
+    };
+    for (const auto& [path, found] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(fileExistsAtPath(path), found);
+        EXPECT_EQ(dictionaryWithContentsOfFile(path), found ? std::optional<Dict>(stored) : std::nullopt);
+    }
+    // Written through a path spelt another way, the file is the same one.
+    const Dict changed{{"enabled", false}};
+    ASSERT_TRUE(writeToFile(changed, "var//mobile/Library/Preferences/./com.example.plist"));
+    EXPECT_EQ(dictionaryWithContentsOfFile(kFile), changed);
+    EXPECT_FALSE(writeToFile(changed, "/var/mobile/Library/../Library/Preferences/com.example.plist"));
+}
+
 class AtomicWriteTest : public FoundationFilesTest {
 protected:
     std::vector<std::string> folder() { return contentsOfDirectoryAtPath(kFolder); }

@@ -176,7 +176,9 @@ TEST_F(HostileSceneTest, ALinkSwitchedWhileTheImageLoadsNeverLeadsOut) {
         ",\n{\"new\": \"i\", \"class\": \"UIImageView\", \"init\": \"initWithImage:\", \"args\": [{\"image\": \"link.png\"}]}");
     for (int i = 0; i < 300; ++i) {
         const std::string message = runError(text, folder);
-        if (message != "no error") EXPECT_NE(message.find("leads outside the scene's folder"), std::string::npos) << message;
+        if (message != "no error") {
+            EXPECT_NE(message.find("leads outside the scene's folder"), std::string::npos) << message;
+        }
     }
     done = true;
     flipper.join();

@@ -220,7 +220,9 @@ TEST_F(PreviewCommandTest, RunPrintsTheReportAndDrawsOnlyScenesThatWork) {
     ASSERT_EQ(rows["rows"].size(), rows["reached"].size() + rows["unreached"].size());
     for (const auto& row : rows["rows"]) {
         EXPECT_EQ(row["sends"].get<std::uint64_t>() > 0, has(rows["reached"], row["replacement"])) << row;
-        if (row["replacement"] == "-[UISwitch setOn:]") EXPECT_EQ(row["sends"], 1) << "one setOn: in the scene";
+        if (row["replacement"] == "-[UISwitch setOn:]") {
+            EXPECT_EQ(row["sends"], 1) << "one setOn: in the scene";
+        }
     }
 
     auto plain = runTool({"run", "--root", root(), "--scene", scene.string()});

@@ -2,9 +2,12 @@
 // alert and the start-up copies.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/foundation/files.h"
+#include "platform/host/device_setup.h"
 #include "platform/uikit/modal/alert.h"
 #include "platform/uikit/views/view.h"
 #include "tests/support/tweak_fixtures.h"
@@ -35,6 +38,36 @@ TEST_F(SettingsStoreTest, NoFileGivesExactlyTheElevenDefaults) {
     // The three shared directories exist, parents first.
     for (const char* dir : {layout::kTintaraFolder, layout::kPreferencesFolder, layout::kOverridesFolder})
         EXPECT_TRUE(ns::isDirectoryAtPath(dir)) << dir;
+}
+
+// Start-up makes whichever shared folders are missing, however many of them
+// earlier runs left behind, and keeps a file that stands where a folder goes.
+TEST_F(SettingsStoreTest, StartUpMakesTheSharedFoldersThatAreMissing) {
+    const std::vector<const char*> cases[] = {
+        {layout::kPreferencesFolder},
+        {layout::kOverridesFolder},
+        {layout::kTintaraFolder, layout::kPreferencesFolder},
+        {layout::kPreferencesFolder, layout::kOverridesFolder},
+    };
+    for (const auto& present : cases) {
+        SCOPED_TRACE(present.back());
+        testing_support::TempDir dir;
+        platform::provisionDevice(dir.path(), std::filesystem::path(TINTARA_DYLIB));
+        platform::Device device(dir.path());
+        for (const char* folder : present) std::filesystem::create_directories(device.hostPath(folder));
+        device.terminate(device.launch(std::string("com.example.notes")));
+        for (const char* folder : {layout::kTintaraFolder, layout::kPreferencesFolder, layout::kOverridesFolder})
+            EXPECT_TRUE(std::filesystem::is_directory(device.hostPath(folder))) << folder;
+    }
+    // A file where the overrides folder goes is left as it is.
+    testing_support::TempDir dir;
+    platform::provisionDevice(dir.path(), std::filesystem::path(TINTARA_DYLIB));
+    platform::Device device(dir.path());
+    std::filesystem::create_directories(device.hostPath(layout::kPreferencesFolder));
+    std::ofstream(device.hostPath(layout::kOverridesFolder)) << "x";
+    device.terminate(device.launch(std::string("com.example.notes")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(device.hostPath(layout::kOverridesFolder)));
+    EXPECT_TRUE(std::filesystem::is_directory(device.hostPath(layout::kTintaraFolder)));
 }
 
 TEST_F(SettingsStoreTest, StoredValuesWinWhateverTheirType) {

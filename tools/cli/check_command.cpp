@@ -48,8 +48,6 @@ struct Subject {
     bool fixed = false;
 };
 
-Json colourOf(const palette::RGBA& c) { return colourJson(c.r, c.g, c.b, c.a); }
-
 Json suggestionJson(const palette::Suggestion& s) { return {{"key", s.key}, {"value", s.value}}; }
 
 Json auditJson(const Subject& s) {
@@ -252,11 +250,11 @@ DrawnFix findDrawnFix(palette::DrawnAuditor& auditor, const palette::Scheme& sta
                 if (found && found->second.passes()) break;
             }
         if (found) {
-            std::vector<std::string> why = best.why;
+            std::vector<std::string> reasons = best.why;
             const std::string value = key == std::string("primary") ? found->first.primary
                                       : key == std::string("secondary") ? found->first.secondary : found->first.text;
-            why.push_back(std::string(key) + " " + value + ": found by drawing every scene again");
-            best = {found->first, changesBetween(start, found->first), std::move(found->second), false, why};
+            reasons.push_back(std::string(key) + " " + value + ": found by drawing every scene again");
+            best = {found->first, changesBetween(start, found->first), std::move(found->second), false, reasons};
         }
     }
     best.verified = best.verdict.passes();
@@ -478,26 +476,26 @@ int runCheck(const CheckArgs& a) {
             drawRoot = freshFolder->path() / "device";
             openDevice(drawRoot);
         }
-        palette::AuditScope scope;
-        if (!a.app.empty() && a.app != "none") scope.app = a.app;
-        if (!a.scene.empty()) scope.scene = a.scene;
-        if (scope.scene && !palette::isAuditedScene(*scope.scene)) {
-            std::cerr << "tintara: --scene: there is no built-in scene or pane page \"" << shownText(*scope.scene)
+        palette::AuditScope auditScope;
+        if (!a.app.empty() && a.app != "none") auditScope.app = a.app;
+        if (!a.scene.empty()) auditScope.scene = a.scene;
+        if (auditScope.scene && !palette::isAuditedScene(*auditScope.scene)) {
+            std::cerr << "tintara: --scene: there is no built-in scene or pane page \"" << shownText(*auditScope.scene)
                       << "\" (tintara list scenes lists the scenes; the pane's pages are pane-root, pane-presets, "
                          "pane-overrides and pane-picker)\n";
             return kExitUsage;
         }
-        if (palette::scenesOfDevice(drawRoot, scope).empty()) {
+        if (palette::scenesOfDevice(drawRoot, auditScope).empty()) {
             std::cerr << "tintara: --app: " << shownText(a.app)
                       << " is not installed on the device, so no scene runs in it (tintara list apps lists them)\n";
             return kExitUsage;
         }
         Subject& main = subjects.front();
         palette::DrawnAuditor auditor(drawRoot);
-        palette::DeviceVerdict drawn = auditor.audit(choiceOf(main.scheme), scope);
+        palette::DeviceVerdict drawn = auditor.audit(choiceOf(main.scheme), auditScope);
         std::optional<DrawnFix> drawnFix;
         if (a.fix && !drawn.passes()) {
-            drawnFix = findDrawnFix(auditor, main.scheme, drawn, scope);
+            drawnFix = findDrawnFix(auditor, main.scheme, drawn, auditScope);
             if (drawnFix->verified && !main.path.empty() && !drawnFix->changes.empty()) {
                 std::string error;
                 if (!writeFixes(main.path, drawnFix->changes, error)) {

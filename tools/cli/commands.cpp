@@ -7,6 +7,7 @@ const std::vector<CommandAdder>& commandTable() {
         addCheckCommand,
         addColourCommand,
         addExplainCommand,
+        addHelpCommand,
         addLaunchImageCommand,
         addListCommand,
         addOverrideCommand,

@@ -35,6 +35,7 @@ std::string commandNames(const CLI::App& app);
 void addCheckCommand(CLI::App& app, int& status);
 void addColourCommand(CLI::App& app, int& status);
 void addExplainCommand(CLI::App& app, int& status);
+void addHelpCommand(CLI::App& app, int& status);
 void addLaunchImageCommand(CLI::App& app, int& status);
 void addListCommand(CLI::App& app, int& status);
 void addOverrideCommand(CLI::App& app, int& status);

@@ -5,6 +5,7 @@
 #include "platform/foundation/files.h"
 #include "tools/cli/commands.h"
 #include "tools/device/device.h"
+#include "tools/device/install_layout.h"
 #include "tools/device/setting_keys.h"
 #include "tools/device/settings_file.h"
 #include "tweak/settings/settings_store.h"
@@ -19,7 +20,7 @@ namespace {
 // reads any integer), with a notice.
 std::optional<std::string> offeredValues(const std::string& key, const ns::Value& value) {
     const std::optional<ns::Dict> list =
-        ns::readPlistHost(std::filesystem::path(TINTARA_PREFS_RESOURCES) / "TintaraPreferences.plist");
+        ns::readPlistHost(installLayout().prefsResources / "TintaraPreferences.plist");
     const ns::Value* items = list ? ns::objectForKey(*list, "items") : nullptr;
     if (!items || !items->array()) return std::nullopt;
     for (const ns::Value& item : *items->array()) {

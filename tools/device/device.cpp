@@ -7,10 +7,23 @@
 #include <stdexcept>
 
 #include "platform/host/device_setup.h"
+#include "platform/host/injection.h"
+#include "tools/device/install_layout.h"
 
 namespace tools {
 
-std::filesystem::path tweakLibrary() { return TINTARA_DYLIB; }
+std::filesystem::path tweakLibrary() { return requireInstalled(installLayout().tweakLibrary, "the tweak library"); }
+
+void relinkIfGone(const std::filesystem::path& link, const std::filesystem::path& target) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(link, ec) || std::filesystem::exists(link, ec)) return;
+    const std::filesystem::path gone = std::filesystem::read_symlink(link, ec);
+    std::filesystem::remove(link, ec);
+    std::filesystem::create_symlink(target, link, ec);
+    if (ec) throw std::runtime_error("cannot link " + link.string() + " to " + target.string() + ": " + ec.message());
+    std::cerr << "tintara: notice: " << link.string() << " led to " << gone.string() << ", which is gone; it now leads to "
+              << target.string() << "\n";
+}
 
 std::unique_ptr<platform::Device> openDevice(const std::filesystem::path& root) {
     try {
@@ -18,6 +31,11 @@ std::unique_ptr<platform::Device> openDevice(const std::filesystem::path& root) 
         if (!std::filesystem::exists(root, ec)) platform::provisionDevice(root, tweakLibrary());
         if (!std::filesystem::is_directory(root, ec))
             throw std::runtime_error("the device root " + root.string() + " is not a folder");
+        // A device links the tweak library of the tool that made it; when that
+        // tool has moved or gone, the link follows this tool's library, or the
+        // tweak would silently stay out of every process.
+        relinkIfGone(root / std::filesystem::path(platform::kDynamicLibrariesFolder).relative_path() / "Tintara.dylib",
+                     tweakLibrary());
         return std::make_unique<platform::Device>(root);
     } catch (const std::filesystem::filesystem_error& e) {
         throw std::runtime_error("cannot make or open the device at " + root.string() + ": " + e.code().message());

@@ -41,8 +41,12 @@ public:
 };
 std::optional<std::string> matchApp(const std::filesystem::path& root, const std::string& app);
 
-// The built tweak library this tool was built with.
+// The tweak library this tool puts on devices (see install_layout.h); throws
+// when it is missing.
 std::filesystem::path tweakLibrary();
+
+// When link is a symbolic link to a file that is gone, points it at target.
+void relinkIfGone(const std::filesystem::path& link, const std::filesystem::path& target);
 
 // "--app none" names a process without a bundle identifier.
 std::optional<std::string> bundleArgument(const std::string& app);

@@ -18,6 +18,7 @@
 #include "platform/uikit/views/view_controller.h"
 #include "tools/device/colour_json.h"
 #include "tools/device/device.h"
+#include "tools/device/install_layout.h"
 #include "tools/device/shown_text.h"
 
 namespace tools {
@@ -26,12 +27,19 @@ namespace {
 
 constexpr const char* kBundleName = "TintaraPreferences";
 
-std::filesystem::path preferencesLibrary() { return TINTARA_PREFS_LIBRARY; }
-std::filesystem::path preferencesResources() { return TINTARA_PREFS_RESOURCES; }
+std::filesystem::path preferencesLibrary() {
+    return requireInstalled(installLayout().prefsLibrary, "the settings bundle's library");
+}
+std::filesystem::path preferencesResources() {
+    return requireInstalled(installLayout().prefsResources, "the settings bundle's resources", true);
+}
 
 void ensureBundle(const std::filesystem::path& root) {
-    const std::filesystem::path info = root / "Library/PreferenceBundles" / (std::string(kBundleName) + ".bundle") / "Info.plist";
-    if (std::filesystem::exists(info)) return;
+    const std::filesystem::path bundle = root / "Library/PreferenceBundles" / (std::string(kBundleName) + ".bundle");
+    if (std::filesystem::exists(bundle / "Info.plist")) {
+        relinkIfGone(bundle / kBundleName, preferencesLibrary());  // made by a tool since moved or removed
+        return;
+    }
     prefs_fw::installPreferenceBundle(root, kBundleName, preferencesLibrary(), preferencesResources(),
                                       "TintaraPreferencesController");
 }

@@ -18,7 +18,8 @@ using nlohmann::json;
 
 InsertCellStep InsertCellStep::parse(StepReader& r, json& st, const Pos& at) {
     r.onlyKeys(st, at, {"platform", "table", "cell"});
-    InsertCellStep s{at};
+    InsertCellStep s;
+    s.at = at;
     s.table = r.definedName(st, at, "table");
     s.cell = r.definedName(st, at, "cell");
     return s;
@@ -31,7 +32,8 @@ void InsertCellStep::run(Runner& r) const {
 
 InsertHeaderStep InsertHeaderStep::parse(StepReader& r, json& st, const Pos& at) {
     r.onlyKeys(st, at, {"platform", "table", "view"});
-    InsertHeaderStep s{at};
+    InsertHeaderStep s;
+    s.at = at;
     s.table = r.definedName(st, at, "table");
     s.view = r.definedName(st, at, "view");
     return s;
@@ -46,7 +48,8 @@ void InsertHeaderStep::run(Runner& r) const {
 
 AlertStep AlertStep::parse(StepReader& r, json& st, const Pos& at) {
     r.onlyKeys(st, at, {"platform", "as", "title", "subtitle", "message", "buttons", "fields"});
-    AlertStep s{at};
+    AlertStep s;
+    s.at = at;
     s.as = r.define(st, at, "as");
     for (auto [key, text] : {std::pair{"title", &s.title}, {"subtitle", &s.subtitle}, {"message", &s.message}}) {
         if (!st.contains(key) || st.at(key).is_null()) continue;
@@ -92,7 +95,8 @@ void AlertStep::run(Runner& r) const {
 // and false, integers and strings are read as that text.
 SettingsStep SettingsStep::parse(StepReader& r, json& st, const Pos& at) {
     r.onlyKeys(st, at, {"platform", "set", "unset"});
-    SettingsStep s{at};
+    SettingsStep s;
+    s.at = at;
     tools::SettingsChange& change = s.change;
     if (!st.contains("set") && !st.contains("unset")) r.fail(at, "a settings step needs \"set\" or \"unset\"");
     if (st.contains("set")) {
@@ -147,7 +151,8 @@ void SettingsStep::run(Runner& r) const {
 
 TapAlertStep TapAlertStep::parse(StepReader& r, json& st, const Pos& at) {
     r.onlyKeys(st, at, {"platform", "button", "optional"});
-    TapAlertStep s{at};
+    TapAlertStep s;
+    s.at = at;
     s.button = r.string(st, at, "button");
     if (st.contains("optional")) {
         if (!st.at("optional").is_boolean()) r.fail(at / "optional", "\"optional\" must be true or false");

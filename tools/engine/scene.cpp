@@ -287,7 +287,8 @@ ReportEntry readReportEntry(StepReader& r, json& e, const Pos& at) {
     }
     if (e.contains("sendsTo")) {
         r.onlyKeys(e, at, {"name", "sendsTo"});
-        SendsToEntry sends{at};
+        SendsToEntry sends;
+        sends.at = at;
         json& names = e.at("sendsTo");
         if (names.is_array()) {
             sends.list = true;

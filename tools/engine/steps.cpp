@@ -14,7 +14,8 @@ using nlohmann::json;
 
 NewStep NewStep::parse(StepReader& r, json& st, const Pos& at) {
     r.onlyKeys(st, at, {"new", "class", "init", "args", "in"});
-    NewStep s{at};
+    NewStep s;
+    s.at = at;
     s.name = r.define(st, at, "new");
     s.className = r.string(st, at, "class");
     if (st.contains("init")) s.init = r.string(st, at, "init");
@@ -39,7 +40,8 @@ void NewStep::run(Runner& r) const {
 
 SendStep SendStep::parse(StepReader& r, json& st, const Pos& at) {
     r.onlyKeys(st, at, {"send", "to", "class", "args", "as"});
-    SendStep s{at};
+    SendStep s;
+    s.at = at;
     s.selector = r.string(st, at, "send");
     if (st.contains("to") == st.contains("class"))
         r.fail(at, "a send needs exactly one of \"to\" (an object) or \"class\" (a class method)");
@@ -91,7 +93,8 @@ void LayoutStep::run(Runner& r) const {
 
 SubclassStep SubclassStep::parse(StepReader& r, json& st, const Pos& at) {
     r.onlyKeys(st, at, {"subclass", "of"});
-    SubclassStep s{at};
+    SubclassStep s;
+    s.at = at;
     s.name = r.string(st, at, "subclass");
     s.of = r.string(st, at, "of");
     return s;
@@ -111,7 +114,8 @@ void SubclassStep::run(Runner& r) const {
 
 IvarStep IvarStep::parse(StepReader& r, json& st, const Pos& at) {
     r.onlyKeys(st, at, {"ivar", "of", "as"});
-    IvarStep s{at};
+    IvarStep s;
+    s.at = at;
     s.ivar = r.string(st, at, "ivar");
     s.of = r.definedName(st, at, "of");
     s.as = r.define(st, at, "as");

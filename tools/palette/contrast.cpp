@@ -9,12 +9,8 @@ namespace {
 
 double clamp01(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
 
-// sRGB transfer curve (IEC 61966-2-1), as WCAG 2.x gives it.
-double toLinear(double v) {
-    v = clamp01(v);
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-double fromLinear(double v) { return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055; }
+double toLinear(double v) { return srgbToLinear(v); }
+double fromLinear(double v) { return linearToSrgb(v); }
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -46,6 +42,21 @@ bool inGamut(double r, double g, double b) {
 }
 
 }  // namespace
+
+// sRGB transfer curve (IEC 61966-2-1), as WCAG 2.x gives it.
+double srgbToLinear(double v) {
+    v = clamp01(v);
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+double linearToSrgb(double v) {
+    v = clamp01(v);
+    return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+}
+
+Oklab toOklab(RGBA c) {
+    const Lab lab = oklabOfLinear(toLinear(c.r), toLinear(c.g), toLinear(c.b));
+    return {lab.L, lab.a, lab.b};
+}
 
 double relativeLuminance(RGBA c) { return 0.2126 * toLinear(c.r) + 0.7152 * toLinear(c.g) + 0.0722 * toLinear(c.b); }
 

@@ -32,6 +32,16 @@ RGBA composite(RGBA fg, RGBA bg);
 // Contrast of fg drawn over bg, its alpha taken into account.
 double contrastOver(RGBA fg, RGBA bg);
 
+// The sRGB transfer curve and its inverse, inputs clamped to 0..1.
+double srgbToLinear(double v);
+double linearToSrgb(double v);
+
+// Björn Ottosson's Oklab (his published matrices): L 0..1, a and b about -0.4..0.4.
+struct Oklab {
+    double L = 0, a = 0, b = 0;
+};
+Oklab toOklab(RGBA c);
+
 // OKLCH (Björn Ottosson's Oklab in polar form): L 0..1, C >= 0, h in degrees.
 struct Oklch {
     double L = 0, C = 0, h = 0;

@@ -187,9 +187,9 @@ ImagePalette paletteFromPixels(const std::vector<std::uint8_t>& rgba, int width,
     chosen.primary = hexOf(out.primary);
     chosen.secondary = hexOf(out.secondary);
     chosen.text = hexOf(out.text);
-    if (const Audit first = auditor.audit(chosen); !first.textPasses() && !first.fixes.empty()) {
+    if (const Audit initial = auditor.audit(chosen); !initial.textPasses() && !initial.fixes.empty()) {
         Scheme moved = chosen;
-        for (const Suggestion& f : first.fixes)
+        for (const Suggestion& f : initial.fixes)
             (f.key == "primary" ? moved.primary : f.key == "secondary" ? moved.secondary : moved.text) = f.value;
         const Audit again = auditor.audit(moved);
         const RGBA p = *rgbOfHex(moved.primary), t = *rgbOfHex(moved.text);

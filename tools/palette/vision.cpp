@@ -3,18 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/palette/contrast.h"
+
 namespace palette {
 namespace {
-
-double clamp01(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
-double toLinear(double v) {
-    v = clamp01(v);
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-double fromLinear(double v) {
-    v = clamp01(v);
-    return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
-}
 
 // Machado, Oliveira and Fernandes 2009, severity 1.0, on linear RGB.
 constexpr double kProtanopia[3][3] = {
@@ -28,16 +20,6 @@ const double (&matrixOf(Deficiency d))[3][3] {
     return d == Deficiency::Protanopia ? kProtanopia : d == Deficiency::Deuteranopia ? kDeuteranopia : kTritanopia;
 }
 
-// OKLab a and b of a colour (Ottosson's published matrices).
-std::pair<double, double> ab(RGBA c) {
-    const double r = toLinear(c.r), g = toLinear(c.g), b = toLinear(c.b);
-    const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
-    const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
-    const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
-    return {1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
-            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
-}
-
 }  // namespace
 
 std::string nameOf(Deficiency d) {
@@ -46,16 +28,15 @@ std::string nameOf(Deficiency d) {
 
 RGBA simulate(RGBA c, Deficiency d) {
     const double (&m)[3][3] = matrixOf(d);
-    const double in[3] = {toLinear(c.r), toLinear(c.g), toLinear(c.b)};
+    const double in[3] = {srgbToLinear(c.r), srgbToLinear(c.g), srgbToLinear(c.b)};
     double out[3];
     for (int i = 0; i < 3; ++i) out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2];
-    return colour::opaque(fromLinear(out[0]), fromLinear(out[1]), fromLinear(out[2]));
+    return colour::opaque(linearToSrgb(out[0]), linearToSrgb(out[1]), linearToSrgb(out[2]));
 }
 
 double chromaDistance(RGBA a, RGBA b) {
-    const auto [a1, b1] = ab(a);
-    const auto [a2, b2] = ab(b);
-    return std::hypot(a1 - a2, b1 - b2);
+    const Oklab x = toOklab(a), y = toOklab(b);
+    return std::hypot(x.a - y.a, x.b - y.b);
 }
 
 double chromaDistance(RGBA a, RGBA b, Deficiency d) { return chromaDistance(simulate(a, d), simulate(b, d)); }

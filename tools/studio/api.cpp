@@ -178,8 +178,6 @@ scene::Scene sceneOf(const std::optional<std::string>& name, const std::optional
 
 json errorBody(int status, const std::string& message) { return {{"error", message}, {"status", status}}; }
 
-json colourOf(const palette::RGBA& c) { return tools::colourJson(c.r, c.g, c.b, c.a); }
-
 // The contrast audit's pairs, in the shape `tintara check --json` gives them.
 json pairsJson(const palette::Audit& a) {
     return {{"pairs", json::parse(palette::pairsJson(a.pairs).dump())},

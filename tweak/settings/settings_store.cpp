@@ -1,5 +1,7 @@
 #include "tweak/settings/settings_store.h"
 
+#include <string_view>
+
 #include "colour/categories.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/files.h"
@@ -28,8 +30,20 @@ ns::Dict loadSettings() {
     return d;
 }
 
+namespace {
+constexpr bool insideFolder(std::string_view path, std::string_view folder) {
+    return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
+}
+static_assert(insideFolder(layout::kOverridesFolder, layout::kPreferencesFolder),
+              "the overrides folder lies in the preferences folder");
+}  // namespace
+
 void createSharedDirectories() {
     colour::createDirectoryIfNeededAtPath(layout::kTintaraFolder);
+    // A process usually finds both folders made: the overrides folder lies in
+    // the preferences folder, so when it is there the other one is too, and
+    // one question serves for both.
+    if (ns::fileExistsAtPath(layout::kOverridesFolder)) return;
     colour::createDirectoryIfNeededAtPath(layout::kPreferencesFolder);
     colour::createDirectoryIfNeededAtPath(layout::kOverridesFolder);
 }

@@ -1,6 +1,7 @@
 #include "tweak/startup/startup.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -37,14 +38,30 @@ ns::Str overridePath(rt::id self, rt::SEL) {
     return layout::overrideFilePath(id.value_or("(null)"));
 }
 
+// The rows of each group, in registry order, gathered once for the program.
+const std::vector<const HookRow*>& groupRows(Group g) {
+    static const auto rows = [] {
+        std::vector<std::vector<const HookRow*>> r(kGroupCount);
+        for (const HookRow& row : hookRegistry()) r[static_cast<std::size_t>(row.group)].push_back(&row);
+        return r;
+    }();
+    return rows[static_cast<std::size_t>(g)];
+}
+
 void installGroup(Group g, State& st) {
     GroupReport& report = st.groups[static_cast<std::size_t>(g)];
     report.installed = true;
-    for (const HookRow& r : hookRegistry()) {
-        if (r.group != g) continue;
-        rt::Class cls = rt::objc_getClass(r.className);
-        if (r.kind == Kind::ClassMethod) cls = rt::object_getClass(cls);
-        r.install(cls, r.message, r.replacement);
+    // Rows of one class follow each other: its class is looked up once for
+    // them (installing replacements defines no class, so the answer holds).
+    const char* lastName = nullptr;
+    rt::Class found = nullptr;
+    for (const HookRow* r : groupRows(g)) {
+        if (!lastName || (r->className != lastName && std::strcmp(r->className, lastName) != 0)) {
+            found = rt::objc_getClass(r->className);
+            lastName = r->className;
+        }
+        rt::Class cls = r->kind == Kind::ClassMethod ? rt::object_getClass(found) : found;
+        r->install(cls, r->message, r->replacement);
         if (cls) ++report.active;
     }
 }
