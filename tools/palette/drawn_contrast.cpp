@@ -241,7 +241,8 @@ Verdict compare(const std::vector<MeasuredText>& without, const std::vector<Meas
     v.shapesShown = shapesWith;
     for (const MeasuredText& t : with) {
         if (!t.fails()) continue;
-        TextFinding f{t};
+        TextFinding f;
+        f.text = t;
         const MeasuredText* before = counterpart(without, t, [](const MeasuredText& m) { return m.text; });
         if (before) f.ratioWithout = before->ratio;
         f.causedByTweak = !before || !before->fails() || t.ratio < before->ratio * kWorseBy;
@@ -249,7 +250,8 @@ Verdict compare(const std::vector<MeasuredText>& without, const std::vector<Meas
     }
     for (const MeasuredShape& s : shapesWith) {
         if (!s.fails()) continue;
-        ShapeFinding f{s};
+        ShapeFinding f;
+        f.shape = s;
         const MeasuredShape* before = counterpart(shapesWithout, s, [](const MeasuredShape& m) { return m.what; });
         if (before) f.ratioWithout = before->ratio;
         f.causedByTweak = !before || !before->fails() || s.ratio < before->ratio * kWorseBy;
