@@ -13,6 +13,7 @@
 #include "tests/support/tool.h"
 #include "tools/palette/audit.h"
 #include "tools/palette/from_image.h"
+#include "tools/palette/from_image.h"
 
 using testing_support::runTool;
 using testing_support::TempDir;
@@ -105,6 +106,10 @@ TEST(PaletteFromImage, PrimaryComesFromThePictureWhenItCan) {
     };
     EXPECT_TRUE(near(got.primary, {0.05, 0.1, 0.4})) << palette::hexOf(got.primary);
     EXPECT_TRUE(near(got.secondary, {1.0, 0.6, 0.1})) << palette::hexOf(got.secondary);
+    // The orange would also be the picture's colour of most contrast on the
+    // blue; as text it would make the accent read as text, so text is not it.
+    EXPECT_GE(palette::oklabDistance(got.text, got.secondary), palette::kSecondaryApartFromText)
+        << palette::hexOf(got.text) << " beside " << palette::hexOf(got.secondary);
     ASSERT_FALSE(got.candidates.empty());
     EXPECT_NEAR(got.candidates.front().share, 0.75, 0.01);
 }
@@ -190,6 +195,14 @@ TEST(PaletteCommand, OffersThreeDrawnPalettesAndMessagesReadsWithTheOneApplied) 
             names.insert(p["name"].get<std::string>());
             fewest = std::min(fewest, p["drawn"]["fails"].get<int>());
             EXPECT_GT(p["drawn"]["measured"].get<int>(), 100) << pic.name;
+            // Secondary is told apart from primary (3:1) and from text (Oklab).
+            const auto colourOf = [&](const char* key) {
+                return *palette::rgbOfHex(p[key]["hex"].get<std::string>());
+            };
+            const std::string which = std::string(pic.name) + " " + p["name"].get<std::string>();
+            EXPECT_GE(palette::contrastRatio(colourOf("secondary"), colourOf("primary")), 3.0) << which;
+            EXPECT_GE(palette::oklabDistance(colourOf("secondary"), colourOf("text")), palette::kSecondaryApartFromText)
+                << which;
         }
         EXPECT_TRUE(names.count("vivid") && names.count("muted") && (names.count("dark") || names.count("light")))
             << pic.name;

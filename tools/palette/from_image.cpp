@@ -91,6 +91,19 @@ double hueDistance(RGBA a, RGBA b) {
 
 }  // namespace
 
+double oklabDistance(RGBA a, RGBA b) {
+    const Oklab x = toOklab(a), y = toOklab(b);
+    return std::sqrt((x.L - y.L) * (x.L - y.L) + (x.a - y.a) * (x.a - y.a) + (x.b - y.b) * (x.b - y.b));
+}
+
+RGBA secondaryApartFromText(RGBA secondary, RGBA primary, RGBA text) {
+    const auto stands = [&](RGBA c) {
+        return contrastRatio(c, primary) >= kSecondaryGoal && oklabDistance(c, text) >= kSecondaryApartFromText;
+    };
+    if (stands(secondary)) return secondary;
+    return nearestPassing(secondary, stands).value_or(secondary);
+}
+
 ImagePalette paletteFromPixels(const std::vector<std::uint8_t>& rgba, int width, int height) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
         throw ImageError("the picture is empty");
@@ -172,13 +185,18 @@ ImagePalette paletteFromPixels(const std::vector<std::uint8_t>& rgba, int width,
     // Text: the picture's colour that contrasts most with primary, moved
     // until it reaches 7:1 on primary and 4.5:1 on its shades (black or white
     // does, by the choice of primary).
+    // A colour too near the secondary is passed over, so that tints do not
+    // read as more text (the accent keeps its colour; text falls back to
+    // black or white); where even that is too near, the secondary moves.
+    const auto apart = [&](RGBA c) { return oklabDistance(c, out.secondary) >= kSecondaryApartFromText; };
     RGBA textStart = blackOrWhite(primary);
     double bestText = 0;
     for (const Candidate& c : out.candidates)
-        if (double r = contrastRatio(c.colour, primary); r > bestText) bestText = r, textStart = c.colour;
+        if (double r = contrastRatio(c.colour, primary); r > bestText && apart(c.colour)) bestText = r, textStart = c.colour;
     out.text = roundedToBytes(nearestPassing(textStart, [&](RGBA c) {
-                                  return contrastRatio(c, primary) >= kTextGoal && textPairsPass(primary, c);
+                                  return contrastRatio(c, primary) >= kTextGoal && textPairsPass(primary, c) && apart(c);
                               }).value_or(blackOrWhite(primary)));
+    out.secondary = secondaryApartFromText(out.secondary, primary, out.text);
     // Where the secondary could not be read as text everywhere (on the
     // primary and as the balloons' colour under white text), the audit's own
     // suggestions move the colours until every text pair passes, when that
@@ -193,7 +211,9 @@ ImagePalette paletteFromPixels(const std::vector<std::uint8_t>& rgba, int width,
             (f.key == "primary" ? moved.primary : f.key == "secondary" ? moved.secondary : moved.text) = f.value;
         const Audit again = auditor.audit(moved);
         const RGBA p = *rgbOfHex(moved.primary), t = *rgbOfHex(moved.text);
-        if (again.textPasses() && contrastRatio(t, p) >= kTextGoal) {
+        const bool keptApart = oklabDistance(*rgbOfHex(moved.secondary), t) >= kSecondaryApartFromText ||
+                               oklabDistance(out.secondary, out.text) < kSecondaryApartFromText;
+        if (again.textPasses() && contrastRatio(t, p) >= kTextGoal && keptApart) {
             out.primary = p;
             out.secondary = *rgbOfHex(moved.secondary);
             out.text = t;

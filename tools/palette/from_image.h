@@ -5,7 +5,9 @@
 // construction (lightness moved in OKLCH, hue kept, where the picture's own
 // colours fall short). Text also reaches 4.5:1 on the shades the tweak derives
 // from primary (section headers, table background, selection), so the palette
-// passes `tintara check`; secondary does on them where a colour can.
+// passes `tintara check`; secondary does on them where a colour can. Secondary
+// also stands apart from text (kSecondaryApartFromText), so that tints and
+// accents do not read as more text.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +38,17 @@ struct ImagePalette {
     double secondaryRatio = 0;      // secondary on primary, at least 3
     std::vector<Candidate> candidates;  // best first
 };
+
+// How far apart, in Oklab, secondary and text must be to be told apart at a
+// glance: ten times the just noticeable difference of about 0.02 (the scale
+// the colour-vision check uses). A near-black accent beside dark grey text
+// (#130f05 and #2f2f2f, 0.15) falls short; any tint of real colour passes.
+inline constexpr double kSecondaryApartFromText = 0.2;
+// Oklab distance of two colours.
+double oklabDistance(RGBA a, RGBA b);
+// secondary itself when it stands 3:1 on primary and apart from text; else
+// the colour of its hue nearest in lightness that does; else secondary.
+RGBA secondaryApartFromText(RGBA secondary, RGBA primary, RGBA text);
 
 // Straight RGBA pixels, 4 bytes each, row by row.
 ImagePalette paletteFromPixels(const std::vector<std::uint8_t>& rgba, int width, int height);

@@ -408,7 +408,10 @@ std::vector<AuditedPalette> auditedPalettes(const ImagePalette& derived) {
         s.primary = hexOf(st.primary);
         s.secondary = hexOf(st.secondary);
         s.text = hexOf(st.text);
-        if (st.name != "vivid") s = settled(s);
+        if (st.name != "vivid") {
+            s = settled(s);
+            s.secondary = hexOf(secondaryApartFromText(*rgbOfHex(s.secondary), *rgbOfHex(s.primary), *rgbOfHex(s.text)));
+        }
         AuditedPalette p{st.name, *rgbOfHex(s.primary), *rgbOfHex(s.secondary), *rgbOfHex(s.text), {}};
         scene::PaletteChoice c;
         c.primary = s.primary;
