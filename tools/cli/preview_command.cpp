@@ -13,6 +13,7 @@
 #include "tools/device/device.h"
 #include "tools/engine/preview.h"
 #include "tools/palette/contrast.h"
+#include "tools/palette/drawn/drawn_audit.h"
 #include "tools/palette/from_image.h"
 
 namespace tools {
@@ -35,29 +36,9 @@ void noticeAboutScene(const scene::Scene& sc, const std::optional<std::string>& 
 // the "after" image (pixels) and whether the tweak causes it.
 nlohmann::json checkJson(const scene::Preview& p) {
     nlohmann::json low = nlohmann::json::array();
-    for (const palette::TextFinding& f : p.verdict.failing) {
-        const palette::MeasuredText& t = f.text;
-        low.push_back({{"text", t.text},
-                       {"size", t.size},
-                       {"bold", t.bold},
-                       {"ratio", t.ratio},
-                       {"required", t.required},
-                       {"rect", {t.rect.x, t.rect.y, t.rect.width, t.rect.height}},
-                       {"foreground", colourJson(t.foreground.r, t.foreground.g, t.foreground.b, 1)},
-                       {"background", colourJson(t.background.r, t.background.g, t.background.b, 1)},
-                       {"causedByTweak", f.causedByTweak}});
-    }
+    for (const palette::TextFinding& f : p.verdict.failing) low.push_back(nlohmann::json(palette::findingJson(f)));
     nlohmann::json controls = nlohmann::json::array();
-    for (const palette::ShapeFinding& f : p.verdict.failingShapes) {
-        const palette::MeasuredShape& c = f.shape;
-        controls.push_back({{"control", c.what},
-                            {"ratio", c.ratio},
-                            {"required", c.required},
-                            {"rect", {c.rect.x, c.rect.y, c.rect.width, c.rect.height}},
-                            {"foreground", colourJson(c.foreground.r, c.foreground.g, c.foreground.b, 1)},
-                            {"background", colourJson(c.background.r, c.background.g, c.background.b, 1)},
-                            {"causedByTweak", f.causedByTweak}});
-    }
+    for (const palette::ShapeFinding& f : p.verdict.failingShapes) controls.push_back(nlohmann::json(palette::findingJson(f)));
     return {{"lowContrast", low}, {"controls", controls}, {"fails", p.verdict.caused()},
             {"platformFails", p.verdict.platform()}};
 }

@@ -193,4 +193,12 @@ TemporaryFolder::~TemporaryFolder() {
     if (slot_ >= 0) slots[slot_].state.store(0);
 }
 
+DeviceCopy::DeviceCopy(const std::filesystem::path& root, const std::string& purpose)
+    : folder_("tintara-" + purpose, TempPlace::Memory) {
+    std::error_code ec;
+    std::filesystem::copy(root, path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, ec);
+    if (ec) throw std::runtime_error("cannot copy the device at " + root.string() + " for the " + purpose);
+}
+
 }  // namespace tools

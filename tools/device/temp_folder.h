@@ -31,6 +31,18 @@ private:
     int slot_ = -1;
 };
 
+// A private copy of a device (its folder copied whole, links kept as links) in
+// a temporary folder in memory, removed with it. purpose names the copy's
+// folder and the error: "cannot copy the device at ROOT for the PURPOSE".
+class DeviceCopy {
+public:
+    DeviceCopy(const std::filesystem::path& root, const std::string& purpose);
+    std::filesystem::path path() const { return folder_.path() / "device"; }
+
+private:
+    TemporaryFolder folder_;
+};
+
 // Makes SIGINT, SIGTERM and SIGHUP remove this process's temporary folders
 // before it ends as the signal says. Signals a program already handles, or
 // blocks for a watcher thread of its own, are left to it. For programs only,

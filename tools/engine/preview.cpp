@@ -20,20 +20,6 @@ namespace scene {
 
 namespace {
 
-// A private copy of a device, removed when done with.
-class DeviceCopy {
-public:
-    explicit DeviceCopy(const std::filesystem::path& root) : folder_("tintara-preview", tools::TempPlace::Memory) {
-        std::error_code ec;
-        std::filesystem::copy(
-            root, path(), std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, ec);
-        if (ec) throw std::runtime_error("cannot copy the device at " + root.string() + " for the preview");
-    }
-    std::filesystem::path path() const { return folder_.path() / "device"; }
-
-private:
-    tools::TemporaryFolder folder_;
-};
 
 void writeColours(const std::filesystem::path& root, const PaletteChoice& colours) {
     std::filesystem::path file = root / std::filesystem::path(layout::kSettingsPath).relative_path();
@@ -178,10 +164,10 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
                     const PreviewOptions& options) {
     const bool checkContrast = options.checkContrast;
     if (!std::filesystem::is_directory(root)) throw std::runtime_error("no device at " + root.string());
-    std::optional<DeviceCopy> copy;
+    std::optional<tools::DeviceCopy> copy;
     std::filesystem::path deviceRoot = root;
     if (colours.any() || options.privateCopy) {
-        copy.emplace(root);
+        copy.emplace(root, "preview");
         if (colours.any()) writeColours(copy->path(), colours);
         deviceRoot = copy->path();
     }
@@ -195,7 +181,7 @@ Preview makePreview(const Scene& scene, const std::filesystem::path& root, const
         // so that both start from the same settings and the device keeps its own.
         for (auto [shot, inject] : {std::pair{&before, false}, std::pair{&after, true}}) {
             if (!inject && keptBefore) continue;
-            DeviceCopy half(deviceRoot);
+            tools::DeviceCopy half(deviceRoot, "preview");
             platform::Device device(half.path());
             *shot = shoot(device, scene, inject, checkContrast, options);
         }

@@ -24,20 +24,6 @@
 namespace palette {
 namespace {
 
-// A private copy of a device, removed when done with.
-class DeviceCopy {
-public:
-    explicit DeviceCopy(const std::filesystem::path& root) : folder_("tintara-audit", tools::TempPlace::Memory) {
-        std::error_code ec;
-        std::filesystem::copy(
-            root, path(), std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, ec);
-        if (ec) throw std::runtime_error("cannot copy the device at " + root.string() + " for the audit");
-    }
-    std::filesystem::path path() const { return folder_.path() / "device"; }
-
-private:
-    tools::TemporaryFolder folder_;
-};
 
 void writeColours(const std::filesystem::path& root, const scene::PaletteChoice& colours) {
     if (!colours.any()) return;
@@ -115,7 +101,7 @@ Drawing drawOn(const std::filesystem::path& root, const SceneRef& ref, bool inje
     if (isPanePage(ref.scene)) return drawPane(root, ref.scene.substr(std::string(kPanePrefix).size()), inject);
     const scene::Scene sc = sceneFor(ref);
     if (sc.changesSettings) {
-        DeviceCopy own(root);
+        tools::DeviceCopy own(root, "audit");
         platform::Device device(own.path());
         return draw(device, sc, inject);
     }
@@ -252,7 +238,7 @@ SceneVerdict DrawnAuditor::run(const SceneRef& ref, const std::filesystem::path&
 }
 
 SceneVerdict DrawnAuditor::auditScene(const SceneRef& ref, const scene::PaletteChoice& colours) {
-    DeviceCopy copy(root_);
+    tools::DeviceCopy copy(root_, "audit");
     writeColours(copy.path(), colours);
     preparePane(copy.path(), {ref});
     return run(ref, copy.path());
@@ -260,7 +246,7 @@ SceneVerdict DrawnAuditor::auditScene(const SceneRef& ref, const scene::PaletteC
 
 DeviceVerdict DrawnAuditor::audit(const scene::PaletteChoice& colours, const AuditScope& scope) {
     const std::vector<SceneRef> refs = scenesOfDevice(root_, scope);
-    DeviceCopy copy(root_);
+    tools::DeviceCopy copy(root_, "audit");
     writeColours(copy.path(), colours);
     preparePane(copy.path(), refs);
     DeviceVerdict out;
@@ -288,30 +274,38 @@ DeviceVerdict DrawnAuditor::audit(const scene::PaletteChoice& colours, const Aud
     return out;
 }
 
+nlohmann::ordered_json findingJson(const TextFinding& f) {
+    using Json = nlohmann::ordered_json;
+    return {{"text", f.text.text},
+            {"size", f.text.size},
+            {"bold", f.text.bold},
+            {"ratio", f.text.ratio},
+            {"required", f.text.required},
+            {"rect", rectOf(f.text.rect)},
+            {"foreground", colourOf(f.text.foreground)},
+            {"background", colourOf(f.text.background)},
+            {"causedByTweak", f.causedByTweak},
+            {"ratioWithout", f.ratioWithout ? Json(*f.ratioWithout) : Json(nullptr)}};
+}
+
+nlohmann::ordered_json findingJson(const ShapeFinding& f) {
+    using Json = nlohmann::ordered_json;
+    return {{"control", f.shape.what},
+            {"ratio", f.shape.ratio},
+            {"required", f.shape.required},
+            {"rect", rectOf(f.shape.rect)},
+            {"foreground", colourOf(f.shape.foreground)},
+            {"background", colourOf(f.shape.background)},
+            {"causedByTweak", f.causedByTweak},
+            {"ratioWithout", f.ratioWithout ? Json(*f.ratioWithout) : Json(nullptr)}};
+}
+
 nlohmann::ordered_json sceneJson(const SceneVerdict& s) {
     using Json = nlohmann::ordered_json;
     Json texts = Json::array();
-    for (const TextFinding& f : s.verdict.failing)
-        texts.push_back({{"text", f.text.text},
-                         {"size", f.text.size},
-                         {"bold", f.text.bold},
-                         {"ratio", f.text.ratio},
-                         {"required", f.text.required},
-                         {"rect", rectOf(f.text.rect)},
-                         {"foreground", colourOf(f.text.foreground)},
-                         {"background", colourOf(f.text.background)},
-                         {"causedByTweak", f.causedByTweak},
-                         {"ratioWithout", f.ratioWithout ? Json(*f.ratioWithout) : Json(nullptr)}});
+    for (const TextFinding& f : s.verdict.failing) texts.push_back(findingJson(f));
     Json controls = Json::array();
-    for (const ShapeFinding& f : s.verdict.failingShapes)
-        controls.push_back({{"control", f.shape.what},
-                            {"ratio", f.shape.ratio},
-                            {"required", f.shape.required},
-                            {"rect", rectOf(f.shape.rect)},
-                            {"foreground", colourOf(f.shape.foreground)},
-                            {"background", colourOf(f.shape.background)},
-                            {"causedByTweak", f.causedByTweak},
-                            {"ratioWithout", f.ratioWithout ? Json(*f.ratioWithout) : Json(nullptr)}});
+    for (const ShapeFinding& f : s.verdict.failingShapes) controls.push_back(findingJson(f));
     Json kept = Json::array();
     for (const KeptColour& k : s.kept)
         kept.push_back({{"colour", k.hex}, {"hue", std::round(k.hueDegrees * 10) / 10}, {"key", k.key}, {"why", k.why}});

@@ -111,6 +111,9 @@ private:
 //   "why"}], "fails", "platformFails", "measured"}], "fails", "platformFails", "measured"}
 nlohmann::ordered_json auditJson(const DeviceVerdict& verdict);
 nlohmann::ordered_json sceneJson(const SceneVerdict& scene);
+// One failing text or control, as the scenes' "texts" and "controls" list them.
+nlohmann::ordered_json findingJson(const TextFinding& finding);
+nlohmann::ordered_json findingJson(const ShapeFinding& finding);
 // The pair model's pairs, the explanation beside the drawn audit:
 // [{"what", "foreground", "background", "ratio", "passes3", "passes4_5",
 //   "passes7", "isText", "required", "passes", "suggestion": {"key", "value"} | null}]
